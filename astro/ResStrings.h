@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace astro {
+
+// The main program's shared texts, fetched by their fixed identifiers
+// (65120..65231). An identifier outside the table gives an empty text.
+std::string ResStr(int id);
+
+}  // namespace astro

@@ -1,0 +1,63 @@
+#pragma once
+#include <chrono>
+#include <string>
+
+namespace astro {
+
+// A calendar date as typed (year 0 and negative years allowed) and its short date text.
+struct TDateRec {
+  int Day = 0;
+  int Month = 0;
+  int Year = 0;
+  std::string DateText;  // at most 10 characters
+};
+
+// A time of day as read from an h:m:s text.
+struct TTimeRec {
+  int Hours = 0;
+  int Minutes = 0;
+  double Seconds = 0;
+  std::string TimeText;  // at most 10 characters
+};
+
+// Fields Index..Index+Count-1 (from 1) of Text split at Sep, joined by Sep.
+std::string GetFields(const std::string& Text, const std::string& Sep, int Index, int Count);
+// Field Index (from 0) of Text at Delim, or fields Index..Upto joined by Delim's first character.
+std::string ExtractFields(const std::string& Text, const std::string& Delim, int Index, int Upto);
+
+std::string TrimBlanks(const std::string& Text);
+// Lowers A-Z and the capitals Å Ä Ö Ü (UTF-8 text); nothing else changes.
+std::string LowerCaseNordic(const std::string& Text);
+bool IsDigitChar(char c);
+bool IsDigitsOnly(const std::string& Text);
+
+// Number reading in the run-time library's plain form. The result says whether
+// the whole text was a number; Value always holds what the digits read so far give.
+bool ReadInt(const std::string& Text, int& Value);
+bool ReadReal(const std::string& Text, double& Value);
+
+// Long weekday name of a date in the current locale.
+std::string DayName(std::chrono::year_month_day date);
+// Day, Month, Year and the locale's short date text (cut to 10 characters).
+TDateRec SetDateRec(std::chrono::year_month_day date);
+// Short date text of a date in the current locale.
+std::string ShortDateText(int year, int month, int day);
+
+// Reads a typed date into three normalised texts; true when valid.
+bool ParseDateText(const std::string& Text, std::string& Day, std::string& Month, std::string& Year);
+
+// Universal time, local time (hh:mm:ss) and the difference universal minus local in hours.
+void LocalUtcOffsetText(std::string& UtcText, std::string& LocalText, std::string& Difference);
+
+// Reads h:m:s into Rec; clears Ok when not a valid time, never sets it.
+void ParseTimeRec(const std::string& Text, TTimeRec& Rec, bool& Ok);
+double HMSTextToHours(const std::string& Text);
+int TimeTextToSeconds(const std::string& Text);
+std::string SecondsToTimeText(int Seconds);
+// The "hh:mm:ss" text Hours before Text, wrapped into the day.
+std::string ShiftTimeText(const std::string& Text, double Hours);
+
+// Copies a seed file from the program folder into DataDir when missing there.
+bool CopyDataFileIfMissing(const std::string& FileName);
+
+}  // namespace astro

@@ -1,0 +1,92 @@
+#include "Folders.h"
+
+#include <QStandardPaths>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace platform {
+namespace fs = std::filesystem;
+
+std::string DataDir;
+std::string DocDir;
+std::string FileToolDir;
+
+namespace {
+std::string g_programDir;
+
+std::string Documents() {
+  QString d = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (d.isEmpty()) d = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+  return d.toStdString();
+}
+
+std::string AppData() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
+}
+
+bool MakeDirs(const std::string& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return fs::is_directory(dir, ec);
+}
+
+// "/Tursoli/Kaprol3/" joined to a folder without doubling the slash.
+std::string Join(const std::string& base, const std::string& sub) {
+  std::string s = sub;
+  while (!s.empty() && (s.front() == '/' || s.front() == '\\')) s.erase(s.begin());
+  for (auto& c : s)
+    if (c == '\\') c = '/';
+  return WithSlash(WithSlash(base) + s);
+}
+}  // namespace
+
+std::string WithSlash(const std::string& dir) {
+  if (dir.empty() || dir.back() == '/') return dir;
+  return dir + "/";
+}
+
+std::string ProgramDir() {
+  if (g_programDir.empty()) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) g_programDir = WithSlash(exe.parent_path().string());
+  }
+  return g_programDir;
+}
+
+void SetProgramDir(const std::string& dir) { g_programDir = WithSlash(dir); }
+
+bool IsPortable(const std::string& programDir) {
+  std::error_code ec;
+  return fs::exists(fs::path(WithSlash(programDir) + "portable.ini"), ec);
+}
+
+std::string GetUserFolders() {
+  DocDir = Join(Documents(), "Tursoli/Kaprol3/");
+  return AppData();
+}
+
+std::string GetDataFolders() {
+  std::string appData = GetUserFolders();
+  MakeDirs(DocDir);
+  return appData;
+}
+
+bool ChooseFolders(const std::string& programDir, const std::string& dataSubDir) {
+  std::string prog = WithSlash(programDir);
+  if (IsPortable(prog)) {
+    DataDir = prog;
+    DocDir = prog;
+    FileToolDir = prog;
+    return true;
+  }
+  std::string appData = GetUserFolders();
+  DataDir = Join(appData, dataSubDir);
+  FileToolDir = Join(appData, "Tursoli/Rivomat/");
+  bool ok = MakeDirs(DataDir);
+  ok = MakeDirs(DocDir) && ok;
+  return ok;
+}
+
+}  // namespace platform

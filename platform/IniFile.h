@@ -1,0 +1,46 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A settings file with the semantics of Windows profile files: sections and
+// keys are matched without regard to case, values are kept verbatim (only the
+// blanks around them are dropped), every write goes straight to the file and
+// every read sees the file as it is on disk. Writes are atomic.
+class IniFile {
+ public:
+  explicit IniFile(std::filesystem::path file);
+
+  const std::filesystem::path& FileName() const { return file_; }
+
+  // The value, or Default when the section or key is absent.
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& Default) const;
+  // The value read as a whole number; Default when absent or not a number.
+  int ReadInteger(const std::string& section, const std::string& key, int Default) const;
+  // "1"/"0" flags; Default when absent or neither.
+  bool ReadBool(const std::string& section, const std::string& key, bool Default) const;
+
+  // False when the file cannot be written; the file is then left as it was.
+  bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+  bool WriteInteger(const std::string& section, const std::string& key, int value);
+  bool WriteBool(const std::string& section, const std::string& key, bool value);
+
+  bool SectionExists(const std::string& section) const;
+  bool ValueExists(const std::string& section, const std::string& key) const;
+  std::vector<std::string> ReadSection(const std::string& section) const;   // keys
+  std::vector<std::string> ReadSections() const;
+  bool DeleteKey(const std::string& section, const std::string& key);
+  bool EraseSection(const std::string& section);
+
+ private:
+  std::filesystem::path file_;
+};
+
+// StrToIntDef: the whole text (blanks around it allowed) must be a decimal
+// number, or hexadecimal with "$" or "0x"; otherwise Default.
+int StrToIntDef(const std::string& text, int Default);
+
+}  // namespace platform

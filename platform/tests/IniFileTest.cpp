@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "IniFile.h"
+#include "TempHome.h"
+
+using platform::IniFile;
+using testsupport::MakeTempDir;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+TEST(IniFile, AbsentFileGivesDefaults) {
+  IniFile ini(MakeTempDir() / "none.ini");
+  EXPECT_EQ(ini.ReadString("MamForm", "fAm", "-1"), "-1");
+  EXPECT_EQ(ini.ReadInteger("MamForm", "Height", -1), -1);
+  EXPECT_FALSE(ini.SectionExists("MamForm"));
+}
+
+TEST(IniFile, SectionsAndKeysIgnoreCaseAndValuesStayVerbatim) {
+  auto dir = MakeTempDir();
+  WriteBytes(dir / "s.ini",
+             "[MamForm]\r\nfAm = 0,10,20,300 \r\nBackup=C:\\Back up\\\r\n[Other]\r\nfAm=x\r\n");
+  IniFile ini(dir / "s.ini");
+  EXPECT_EQ(ini.ReadString("mamform", "FAM", "-1"), "0,10,20,300");
+  EXPECT_EQ(ini.ReadString("MamForm", "Backup", ""), "C:\\Back up\\");
+  EXPECT_EQ(ini.ReadString("Other", "fam", ""), "x");
+  EXPECT_EQ(ini.ReadString("Missing", "fAm", "-1"), "-1");
+}
+
+TEST(IniFile, WriteKeepsOtherLinesAndAddsSectionsAndKeys) {
+  auto dir = MakeTempDir();
+  WriteBytes(dir / "s.ini", "; comment\n[A]\nk1=1\n\n[B]\nk=2\n");
+  IniFile ini(dir / "s.ini");
+  ASSERT_TRUE(ini.WriteString("a", "K1", "one"));  // key keeps its spelling
+  ASSERT_TRUE(ini.WriteString("A", "k2", "two"));
+  ASSERT_TRUE(ini.WriteString("C", "k", "three"));
+  EXPECT_EQ(ReadBytes(dir / "s.ini"), "; comment\n[A]\nk1=one\nk2=two\n\n[B]\nk=2\n\n[C]\nk=three\n");
+  EXPECT_EQ(ini.ReadSection("A"), (std::vector<std::string>{"k1", "k2"}));
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST(IniFile, CreatesFileAndDeletes) {
+  auto dir = MakeTempDir();
+  IniFile ini(dir / "new.ini");
+  ASSERT_TRUE(ini.WriteInteger("S", "n", 42));
+  ASSERT_TRUE(ini.WriteBool("S", "f", true));
+  EXPECT_EQ(ini.ReadInteger("S", "n", 0), 42);
+  EXPECT_TRUE(ini.ReadBool("S", "f", false));
+  ASSERT_TRUE(ini.DeleteKey("S", "n"));
+  EXPECT_FALSE(ini.ValueExists("S", "n"));
+  ASSERT_TRUE(ini.EraseSection("S"));
+  EXPECT_FALSE(ini.SectionExists("S"));
+}
+
+TEST(IniFile, UnwritableFolderReportsFailure) {
+  IniFile ini(MakeTempDir() / "no" / "such" / "dir.ini");
+  EXPECT_FALSE(ini.WriteString("S", "k", "v"));
+}
+
+TEST(IniFile, StrToIntDef) {
+  struct Case { const char* text; int expected; } cases[] = {
+      {"12", 12}, {" -7 ", -7}, {"+3", 3}, {"$1F", 31}, {"0x10", 16}, {"", -1},
+      {"abc", -1}, {"12a", -1}, {"1.5", -1}, {"99999999999", -1}, {"-", -1}};
+  for (const auto& c : cases) EXPECT_EQ(platform::StrToIntDef(c.text, -1), c.expected) << c.text;
+}

@@ -1,0 +1,14 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TempHome.h"
+
+int main(int argc, char** argv) {
+  testsupport::UseTemporaryHome();
+  ::testing::InitGoogleTest(&argc, argv);
+  int rc = RUN_ALL_TESTS();
+  std::error_code ec;
+  std::filesystem::remove_all(testsupport::TemporaryHome(), ec);
+  return rc;
+}
