@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+// Angle and time texts, and the range checks of typed inputs.
+namespace astro {
+
+// Result of the last range check (true: accepted). Starts false.
+extern bool ValidationOk;
+
+// Fixed-point text with a point as decimal separator whatever the locale;
+// halves go to the even neighbour.
+std::string FixedText(double x, int Decimals);
+
+// "0" for exactly 0; 2 decimals up to 0.2 (negatives included); else 1 decimal.
+std::string FormatRounded(double x);
+
+struct TDegMinTexts {
+  std::string Degrees;  // abs(Trunc(x))
+  std::string Minutes;  // abs(Frac(x))*60 with 1 decimal
+};
+TDegMinTexts DegMinTexts(double x);
+
+// "12° 05.3'" (no sign).
+std::string FormatDegMin(double x);
+// "-12° 05' 3.12''".
+std::string FormatDegMinSec(double x);
+// Hours: "7 h 05 m 09 s".
+std::string FormatHMS(double h);
+// Universal time in hours to local time " 7 h 05 m", using
+// ObserverInputs::UtcMinusLocalText.
+std::string FormatZoneHM(double t);
+
+// Each check sets ValidationOk and, when rejecting, beeps and shows one message.
+bool CheckIntRange(const std::string& Text, int Max);
+bool CheckRealRange(const std::string& Text, double Max);
+bool CheckDegMin(const std::string& DegText, const std::string& MinText, int Max);
+
+}  // namespace astro
