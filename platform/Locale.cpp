@@ -52,6 +52,10 @@ std::string Padded(long long value, std::size_t width) {
 
 // Copies a quoted literal ('' is one quote); returns the index after it.
 std::size_t CopyQuoted(const std::string& pattern, std::size_t i, std::string& out) {
+  if (i + 1 < pattern.size() && pattern[i + 1] == '\'') {
+    out += '\'';
+    return i + 2;
+  }
   ++i;
   while (i < pattern.size()) {
     if (pattern[i] == '\'') {
