@@ -1,1 +1,114 @@
-// in progress
+#include "MainSettings.h"
+
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+
+#include "DriveHelpers.h"
+#include "TextFile.h"
+#include "TextUtil.h"
+
+namespace shell {
+namespace fs = std::filesystem;
+using platform::StrToIntDef;
+
+int MinimumMainHeight(const ScreenInfo& s) { return s.large() ? 230 : 205; }
+int CompactMainHeight(const ScreenInfo& s) { return s.ppi == 96 ? 196 : 224; }
+
+MainSettings ReadMainSettings(const platform::IniFile& ini, const ScreenInfo& screen,
+                              int windowWidth, int designedHeight) {
+  const std::string S = "MamForm";
+  MainSettings m;
+  m.height = designedHeight;
+  m.left = screen.width - windowWidth;
+  m.top = 0;
+
+  std::string fAm = ini.ReadString(S, "fAm", "-1");
+  if (fAm != "-1") {
+    int top = StrToIntDef(astro::GetFields(fAm, ",", 2, 1), INT32_MIN);
+    int left = StrToIntDef(astro::GetFields(fAm, ",", 3, 1), INT32_MIN);
+    int height = StrToIntDef(astro::GetFields(fAm, ",", 4, 1), INT32_MIN);
+    // A damaged position keeps the default place rather than failing.
+    if (top != INT32_MIN && left != INT32_MIN) {
+      m.hasPosition = true;
+      m.top = top;
+      m.left = left > screen.width - windowWidth ? screen.width - windowWidth : left;
+    }
+    if (height != INT32_MIN && height > 0) {
+      m.height = height;
+      m.savedHeight = height;
+    }
+  }
+  if (m.height < MinimumMainHeight(screen)) m.height = MinimumMainHeight(screen);
+
+  std::string marks = ini.ReadString(S, "Marks", "-1");
+  int mk = StrToIntDef(marks, 0);
+  m.memoLineWidth = (marks == "-1" || mk <= 0) ? 19 : mk;
+  m.memoLineCount = StrToIntDef(ini.ReadString(S, "Lines", "0"), 0);
+  if (m.memoLineCount < 0) m.memoLineCount = 0;
+
+  m.sound = ini.ReadString(S, "Sound", m.sound);
+  m.max = ini.ReadString(S, "Max", m.max);
+  m.messColor = ini.ReadString(S, "Mcolor", m.messColor);
+  m.textColor = ini.ReadString(S, "Tcolor", m.textColor);
+  m.file = ini.ReadString(S, "File", m.file);
+
+  m.utc = ini.ReadString(S, "Utc", "-1") == "1";
+  m.moonAz = ini.ReadString(S, "MoonAz", "-1") == "1";
+  m.calendarScroll = ini.ReadString(S, "CalScr", "-1") == "1";
+  m.planetAlerts = ini.ReadString(S, "Planet", "-1") == "1";
+  m.onTop = ini.ReadString(S, "OnTop", "-1") == "1";
+
+  int h = ini.ReadInteger(S, "Height", -1);
+  m.expandedHeight = h >= 0 ? h : screen.height - (screen.large() ? 50 : 40);
+
+  if (m.memoLineCount == 0) {
+    if (screen.ppi == 120) m.memoLineCount = screen.height / 25;
+    else if (screen.ppi == 96) m.memoLineCount = screen.height / 20;
+  }
+  return m;
+}
+
+bool SaveMainSettings(platform::IniFile& ini, const MainWindowState& st, const ScreenInfo& screen) {
+  const std::string S = "MamForm";
+  int h = st.height < MinimumMainHeight(screen) ? MinimumMainHeight(screen) : st.height;
+  bool ok = ini.WriteString(S, "fAm", "0," + std::to_string(st.top) + "," +
+                                          std::to_string(st.left) + "," + std::to_string(h));
+  ok = ini.WriteString(S, "Sound", st.sound) && ok;
+  ok = ini.WriteString(S, "Max", st.max) && ok;
+  ok = ini.WriteString(S, "Mcolor", st.messColor) && ok;
+  ok = ini.WriteString(S, "Tcolor", st.textColor) && ok;
+  ok = ini.WriteString(S, "File", st.file) && ok;
+  ok = ini.WriteString(S, "Utc", st.digital == "1" ? "1" : "0") && ok;
+  ok = ini.WriteString(S, "OnTop", st.onTop ? "1" : "0") && ok;
+  if (st.height > 230)
+    ok = ini.WriteInteger(S, "Height", st.height) && ok;
+  else if (st.expandedHeight > 230)
+    ok = ini.WriteInteger(S, "Height", st.expandedHeight) && ok;
+  return ok;
+}
+
+bool BackupAlertFile(const std::string& alertFile, const std::string& backupFolder,
+                     std::string& error) {
+  error.clear();
+  if (backupFolder.empty()) return true;
+  std::string folder = backupFolder;
+  // Backup folders written by the Windows program end in a backslash.
+  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  if (folder.empty()) folder = "/";
+  bool noDisk = false;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) {
+    error = DriveReady(folder, noDisk) ? "cannot create " + folder : "not ready: " + folder;
+    return false;
+  }
+  fs::path target = fs::path(folder) / fs::path(alertFile).filename();
+  if (!platform::CopyFileSafe(alertFile, target, true)) {
+    error = "cannot copy " + alertFile + " to " + target.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace shell

@@ -1,1 +1,59 @@
-// in progress
+#include "StartupForms.h"
+
+#include "AboutBox.h"
+#include "CalForm.h"
+#include "Edi3Form.h"
+#include "Form2.h"
+#include "MamForm.h"
+#include "MsgForm.h"
+#include "PlanetForm.h"
+#include "PolavenForm.h"
+#include "UniForm.h"
+
+TMamForm* MamForm = nullptr;
+TUniForm* UniForm = nullptr;
+TMessForm* MessForm = nullptr;
+TCalForm* CalForm = nullptr;
+TEdi3Form* Edi3Form = nullptr;
+TPolavenForm* PolavenForm = nullptr;
+TForm2* Form2 = nullptr;
+TMsgForm* MsgForm = nullptr;
+TAboutBox* AboutBox = nullptr;
+TPlanetForm* PlanetForm = nullptr;
+
+void CreateStartupForms() {
+  // The order matters: the message window reads the main window's colours
+  // when it is made, and the main window's showing needs all ten.
+  MamForm = new TMamForm();
+  UniForm = new TUniForm();
+  CreateMessForm();
+  CalForm = new TCalForm();
+  Edi3Form = new TEdi3Form();
+  PolavenForm = new TPolavenForm();
+  Form2 = new TForm2();
+  MsgForm = new TMsgForm();
+  AboutBox = new TAboutBox();
+  PlanetForm = new TPlanetForm();
+}
+
+void DestroyStartupForms() {
+  delete PlanetForm;
+  delete AboutBox;
+  delete MsgForm;
+  delete Form2;
+  delete PolavenForm;
+  delete Edi3Form;
+  delete CalForm;
+  DestroyMessForm();
+  delete UniForm;
+  delete MamForm;
+  PlanetForm = nullptr;
+  AboutBox = nullptr;
+  MsgForm = nullptr;
+  Form2 = nullptr;
+  PolavenForm = nullptr;
+  Edi3Form = nullptr;
+  CalForm = nullptr;
+  UniForm = nullptr;
+  MamForm = nullptr;
+}

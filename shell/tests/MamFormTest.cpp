@@ -1,1 +1,173 @@
 #include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <filesystem>
+
+#include "Folders.h"
+#include "IniFile.h"
+#include "MamForm.h"
+#include "Notifier.h"
+#include "StartupForms.h"
+#include "TempHome.h"
+
+namespace fs = std::filesystem;
+using testsupport::MakeTempDir;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+namespace {
+
+// A program folder with the seed files, and a fresh HOME for the data folder.
+class MamFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prog = MakeTempDir("prog");
+    for (const char* f : {"Kaprol3.txt", "settings.ini", "Positiot.txt", "License.txt"})
+      WriteBytes(prog / f, std::string("seed ") + f + "\n");
+    platform::SetProgramDir(prog.string());
+    data = MakeTempDir("xdg");
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+  }
+  void TearDown() { platform::SetProgramDir(""); }
+
+  fs::path DataFolder() const { return data / "Tursoli" / "Kaprol3"; }
+
+  fs::path prog, data;
+  platform::RecordingNotifier notes;
+};
+
+}  // namespace
+
+TEST_F(MamFormTest, FirstStartCopiesSeedFilesAndLaterStartsKeepUserFiles) {
+  {
+    TMamForm form;
+    EXPECT_EQ(platform::DataDir, DataFolder().string() + "/");
+  }
+  for (const char* f : {"Kaprol3.txt", "settings.ini", "Positiot.txt", "License.txt"})
+    EXPECT_EQ(ReadBytes(DataFolder() / f), std::string("seed ") + f + "\n") << f;
+  EXPECT_FALSE(fs::exists(DataFolder() / "Mstars.dat"));  // no seed for it: nothing copied
+
+  WriteBytes(DataFolder() / "Kaprol3.txt", "mine\n");
+  fs::remove(DataFolder() / "Positiot.txt");
+  fs::remove(DataFolder() / "License.txt");
+  { TMamForm form; }
+  EXPECT_EQ(ReadBytes(DataFolder() / "Kaprol3.txt"), "mine\n");
+  // With the alert file present only the place list is restored.
+  EXPECT_TRUE(fs::exists(DataFolder() / "Positiot.txt"));
+  EXPECT_FALSE(fs::exists(DataFolder() / "License.txt"));
+}
+
+TEST_F(MamFormTest, PortableMarkerKeepsEverythingInProgramFolder) {
+  WriteBytes(prog / "portable.ini", "");
+  TMamForm form;
+  EXPECT_EQ(platform::DataDir, prog.string() + "/");
+  EXPECT_EQ(platform::DocDir, prog.string() + "/");
+  EXPECT_FALSE(fs::exists(DataFolder()));
+}
+
+TEST_F(MamFormTest, CloseWritesMainSettings) {
+  fs::create_directories(DataFolder());
+  WriteBytes(DataFolder() / "Kaprol3.txt", "");
+  WriteBytes(DataFolder() / "settings.ini",
+             "[MamForm]\nfAm=0,20,30,205\nSound=horn.wav\nUtc=1\nOnTop=1\nHeight=600\n");
+  TMamForm form;
+  EXPECT_EQ(form.lbSound, "horn.wav");
+  EXPECT_EQ(form.lbDigital, "1");
+  EXPECT_TRUE(form.StayOnTop1->isChecked());
+  EXPECT_EQ(form.ExpandedHeight, 600);
+  form.SaveMainSettings();
+  platform::IniFile ini(DataFolder() / "settings.ini");
+  EXPECT_EQ(ini.ReadString("MamForm", "fAm", ""),
+            "0," + std::to_string(form.y()) + "," + std::to_string(form.x()) + ",205");
+  EXPECT_EQ(ini.ReadString("MamForm", "Sound", ""), "horn.wav");
+  EXPECT_EQ(ini.ReadString("MamForm", "Max", ""), "5");
+  EXPECT_EQ(ini.ReadString("MamForm", "Mcolor", ""), "clBtnFace");
+  EXPECT_EQ(ini.ReadString("MamForm", "Tcolor", ""), "clBlack");
+  EXPECT_EQ(ini.ReadString("MamForm", "File", ""), "lbFile");
+  EXPECT_EQ(ini.ReadString("MamForm", "Utc", ""), "1");
+  EXPECT_EQ(ini.ReadString("MamForm", "OnTop", ""), "1");
+  EXPECT_EQ(ini.ReadString("MamForm", "Height", ""), "600");
+  EXPECT_FALSE(form.AlertsEnabled);
+  EXPECT_TRUE(notes.messages.empty());
+}
+
+TEST_F(MamFormTest, GarbageSettingsStartWithoutError) {
+  fs::create_directories(DataFolder());
+  WriteBytes(DataFolder() / "Kaprol3.txt", "");
+  WriteBytes(DataFolder() / "settings.ini",
+             "[MamForm]\nfAm=zz,-99999,99999,x\nMarks=a\nLines=b\nHeight=c\nMcolor=\x01\n");
+  TMamForm form;
+  EXPECT_EQ(form.MemoLineWidth, 19);
+  EXPECT_GE(form.height(), 205);
+  form.show();
+  EXPECT_TRUE(form.AlertsEnabled);
+  EXPECT_TRUE(notes.messages.empty());
+}
+
+TEST_F(MamFormTest, BackupOnCloseCopiesAlertFileOrReportsFailure) {
+  fs::create_directories(DataFolder());
+  WriteBytes(DataFolder() / "Kaprol3.txt", "46388\t0700\tDaily\n");
+  fs::path back = MakeTempDir("back") / "sub";
+  WriteBytes(DataFolder() / "settings.ini", "[MamForm]\nBackup=" + back.string() + "/\n");
+  {
+    TMamForm form;
+    form.SaveMainSettings();
+  }
+  EXPECT_EQ(ReadBytes(back / "Kaprol3.txt"), "46388\t0700\tDaily\n");
+  EXPECT_TRUE(notes.messages.empty());
+
+  WriteBytes(back.parent_path() / "file", "x");
+  WriteBytes(DataFolder() / "settings.ini",
+             "[MamForm]\nBackup=" + (back.parent_path() / "file" / "x").string() + "\n");
+  {
+    TMamForm form;
+    form.SaveMainSettings();
+  }
+  ASSERT_EQ(notes.messages.size(), 1u);
+  EXPECT_EQ(notes.messages[0].rfind("Backup could not be taken", 0), 0u);
+}
+
+TEST_F(MamFormTest, ShowingLoadsTheNamedFileIntoTheMemo) {
+  fs::create_directories(DataFolder());
+  WriteBytes(DataFolder() / "Kaprol3.txt", "");
+  WriteBytes(prog / "notes.txt", "first\r\nsecond\r\n");
+  WriteBytes(DataFolder() / "settings.ini", "[MamForm]\nFile=" + (prog / "notes.txt").string() + "\n");
+  TMamForm form;
+  form.show();
+  EXPECT_EQ(form.MemoT->toPlainText(), "first\nsecond");
+}
+
+TEST_F(MamFormTest, CompactAndExpandedHeights) {
+  fs::create_directories(DataFolder());
+  WriteBytes(DataFolder() / "Kaprol3.txt", "");
+  WriteBytes(DataFolder() / "settings.ini", "[MamForm]\nHeight=500\n");
+  TMamForm form;
+  form.MemoT->setPlainText("x");
+  form.Calendar1Click();  // compact: expand
+  EXPECT_EQ(form.height(), 500);
+  form.Calendar1Click();  // expanded: collapse, remember the height
+  EXPECT_EQ(form.ExpandedHeight, 500);
+  EXPECT_LE(form.height(), 230);
+}
+
+TEST_F(MamFormTest, StartupCreatesTenWindowsShowingOnlyTheMain) {
+  CreateStartupForms();
+  QStringList names;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (!w->objectName().isEmpty() && w->parent() == nullptr) names << w->objectName();
+  for (const char* n : {"MamForm", "UniForm", "CalForm", "Edi3Form", "PolavenForm", "Form2",
+                        "MsgForm", "AboutBox", "PlanetForm"})
+    EXPECT_TRUE(names.contains(n)) << n;
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+  ASSERT_NE(MamForm, nullptr);
+  for (const char* c : {"Panel1", "AMClock1", "edUtc", "lbUtc", "DateTimePicker1", "lbWeekday",
+                        "Image1", "lbHc", "lbAz", "MemoT"})
+    EXPECT_NE(MamForm->findChild<QWidget*>(c), nullptr) << c;
+  EXPECT_NE(MamForm->findChild<QMenu*>("PopupMenu1"), nullptr);
+  DestroyStartupForms();
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <string>
+
+#include "IniFile.h"
+
+namespace shell {
+
+// The screen as the main window sees it.
+struct ScreenInfo {
+  int width = 1024;
+  int height = 768;
+  int ppi = 96;  // logical pixels per inch
+  bool large() const { return ppi == 120; }
+};
+
+// Heights of the main window that depend on the screen.
+int MinimumMainHeight(const ScreenInfo& s);  // 230 large, else 205
+int CompactMainHeight(const ScreenInfo& s);  // after collapsing
+
+// [MamForm] as read when the main window is created.
+struct MainSettings {
+  int top = 0;
+  int left = 0;
+  int height = 205;
+  bool hasPosition = false;
+  int savedHeight = -1;
+  int expandedHeight = 0;
+  int memoLineWidth = 19;  // Marks
+  int memoLineCount = 0;   // Lines
+  std::string sound = "lbSound";
+  std::string max = "5";
+  std::string messColor = "clBtnFace";
+  std::string textColor = "clBlack";
+  std::string file = "lbFile";
+  bool utc = false;
+  bool moonAz = false;
+  bool calendarScroll = false;
+  bool planetAlerts = false;
+  bool onTop = false;
+};
+
+// Reads [MamForm]; values that are not numbers fall back to the defaults.
+// windowWidth is the main window's width, used to keep it on the screen.
+MainSettings ReadMainSettings(const platform::IniFile& ini, const ScreenInfo& screen,
+                              int windowWidth, int designedHeight);
+
+// What the main window holds when it closes.
+struct MainWindowState {
+  int top = 0;
+  int left = 0;
+  int height = 205;
+  int expandedHeight = 0;
+  std::string sound, max, messColor, textColor, file, digital;
+  bool onTop = false;
+};
+
+// Writes [MamForm] as the window leaves it. False when the file cannot be written.
+bool SaveMainSettings(platform::IniFile& ini, const MainWindowState& st, const ScreenInfo& screen);
+
+// Copies the alert file into the backup folder ([MamForm] Backup), never leaving a
+// half-written copy. Empty folder: nothing to do (true). False with error set on failure.
+bool BackupAlertFile(const std::string& alertFile, const std::string& backupFolder,
+                     std::string& error);
+
+}  // namespace shell

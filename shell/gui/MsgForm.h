@@ -1,0 +1,27 @@
+#pragma once
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QTimer;
+
+// The timed notice window: shows a short text sized to its lines and hides
+// itself after the hint-hide pause.
+class TMsgForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TMsgForm(QWidget* parent = nullptr);
+
+  void ShowText(const QString& Text);
+  void CloseForm();
+
+  // The application's hint-hide pause in milliseconds; 0 keeps the window open.
+  static int HintHidePause;
+
+  QFrame* panMessage;
+  QLabel* lbMes;
+  QTimer* Timer1;
+};
+
+// Shows Text in the program's notice window.
+void ShowMsg(const QString& Text);

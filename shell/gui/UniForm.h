@@ -1,0 +1,13 @@
+#pragma once
+#include <QWidget>
+
+class QPlainTextEdit;
+
+// Never shown by the main window: its memo is the shared line buffer of the
+// alert file's lines.
+class TUniForm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TUniForm(QWidget* parent = nullptr);
+  QPlainTextEdit* Memo1;
+};
