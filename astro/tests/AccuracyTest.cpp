@@ -1,0 +1,145 @@
+// Compares the library with a modern ephemeris (tests/data/reference.csv,
+// written by tests/reference/gen.mjs from astronomy-engine).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "JulianDay.h"
+#include "ResultSink.h"
+#include "RiseSet.h"
+#include "SunMoon.h"
+
+using namespace astro;
+
+namespace {
+
+std::vector<std::vector<std::string>> ReadRows(const std::string& kind) {
+  std::ifstream in(std::string(KAPROL_TEST_DATA_DIR) + "/reference.csv");
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    std::string field;
+    while (std::getline(ss, field, ',')) f.push_back(field);
+    if (line.back() == ',') f.emplace_back();
+    if (!f.empty() && f[0] == kind) rows.push_back(f);
+  }
+  return rows;
+}
+
+double Wrap(double x, double period) {
+  x = std::fmod(x, period);
+  if (x > period / 2) x -= period;
+  if (x < -period / 2) x += period;
+  return x;
+}
+
+double Centuries(double jd) { return (jd - 2451545.0) / 36525; }
+
+}  // namespace
+
+TEST(Accuracy, SunAndMoonApparentPlaces) {
+  const auto rows = ReadRows("pos");
+  ASSERT_GE(rows.size(), 100u);
+  double sunWorst = 0, moonWorst = 0, moonSum = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r[1]);
+    const double T = Centuries(std::stod(r[1]));
+    const TSunApparent sun = SunApparent(T, false);
+    const TMoonPosition moon = MoonPosition(T, "A", false);
+    const double sRA = std::abs(Wrap(sun.RA - std::stod(r[2]), 360));
+    const double sDec = std::abs(sun.Dec - std::stod(r[3]));
+    const double mRA = std::abs(Wrap(moon.RA - std::stod(r[4]), 360));
+    const double mDec = std::abs(moon.Dec - std::stod(r[5]));
+    EXPECT_LT(sRA, 0.01);
+    EXPECT_LT(sDec, 0.01);
+    EXPECT_LT(mRA, 0.01);
+    EXPECT_LT(mDec, 0.01);
+    sunWorst = std::max({sunWorst, sRA, sDec});
+    moonWorst = std::max({moonWorst, mRA, mDec});
+    moonSum += std::hypot(mRA * std::cos(moon.Dec * 3.14159265358979 / 180), mDec);
+  }
+  std::cout << "[ accuracy ] Sun worst " << sunWorst << " deg, Moon worst " << moonWorst
+            << " deg, Moon mean separation " << moonSum / rows.size() << " deg\n";
+}
+
+TEST(Accuracy, ApparentSiderealTime) {
+  const auto rows = ReadRows("gast");
+  ASSERT_GE(rows.size(), 20u);
+  double worst = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r[1]);
+    const double jd = std::stod(r[1]);
+    const double JD0 = std::floor(jd - 0.5) + 0.5;
+    const double ut = (jd - JD0) * 24;
+    const double seconds = std::abs(Wrap(ApparentSiderealTime(ut, JD0).Apparent - std::stod(r[2]), 24)) * 3600;
+    EXPECT_LT(seconds, 0.1);
+    worst = std::max(worst, seconds);
+  }
+  std::cout << "[ accuracy ] apparent sidereal time worst " << worst << " s\n";
+}
+
+// Rise, transit and set as the Celestial Body window computes them: places at
+// 0h dynamical time of the day before, the day and the day after.
+TEST(Accuracy, RiseTransitSetOfSunAndMoon) {
+  const auto rows = ReadRows("rts");
+  ASSERT_GE(rows.size(), 100u);
+  double worst[2] = {0, 0};
+  int checked = 0, notes = 0;
+  for (const auto& r : rows) {
+    const std::string where = r[1] + " " + r[5] + " " + r[6] + " " + r[7];
+    SCOPED_TRACE(where);
+    const double lat = std::stod(r[2]);
+    const double L = -std::stod(r[3]);  // west positive
+    FixedInputs inputs;
+    inputs.utcMinusLocal = r[4];
+    TDateRec date;
+    date.Year = std::stoi(r[5].substr(0, 4));
+    date.Month = std::stoi(r[5].substr(5, 2));
+    date.Day = std::stoi(r[5].substr(8, 2));
+    const double JD0 = JulianDayT(date, 0).JD0;
+    const bool moon = r[6] == "Moon";
+    double ra[3], dec[3], parallax = 0;
+    for (int k = 0; k < 3; ++k) {
+      const double T = Centuries(JD0 + k - 1);
+      if (moon) {
+        const TMoonPosition m = MoonPosition(T, "A", false);
+        ra[k] = m.RA;
+        dec[k] = m.Dec;
+        if (k == 1) parallax = m.Parallax;
+      } else {
+        const TSunApparent s = SunApparent(T, false);
+        ra[k] = s.RA;
+        dec[k] = s.Dec;
+      }
+    }
+    const double h0 = moon ? 0.7275 * parallax - 0.5667 : -0.8333;
+    const TRiseTransitSet rts =
+        RiseTransitSet(JD0, lat, L, DeltaT(Centuries(JD0)), h0, ra[0], ra[1], ra[2], dec[0], dec[1], dec[2]);
+    if (rts.State != TRiseState::Normal) {  // polar cases are not compared
+      ++notes;
+      continue;
+    }
+    const double m = r[7] == "rise" ? rts.Rise : r[7] == "set" ? rts.Set : rts.Transit;
+    // The nearest reference event of that kind, compared as a time of day.
+    double best = 1e9;
+    std::stringstream ss(r[8]);
+    std::string ev;
+    while (std::getline(ss, ev, ';'))
+      best = std::min(best, std::abs(Wrap(24 * m - std::stod(ev), 24)) * 60);
+    EXPECT_LT(best, moon ? 2.0 : 1.0) << "minutes";
+    worst[moon] = std::max(worst[moon], best);
+    ++checked;
+  }
+  EXPECT_GE(checked, 200);
+  std::cout << "[ accuracy ] rise/transit/set worst: Sun " << worst[0] << " min, Moon " << worst[1]
+            << " min (" << checked << " checked, " << notes << " polar skipped)\n";
+}

@@ -1,0 +1,150 @@
+#include "RiseSet.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "JulianDay.h"
+#include "ResultSink.h"
+
+using namespace astro;
+
+// Venus at Boston on 1988 March 20 (Meeus, Rising, Transit and Setting).
+TEST(RiseTransitSet, MeeusVenusAtBoston) {
+  FixedInputs inputs;
+  inputs.utcMinusLocal = "0";
+  RecordingSink sink;
+  const double JD0 = 2447240.5;
+  EXPECT_NEAR(15 * ApparentSiderealTime(0, JD0).Apparent, 177.74208, 1e-4);
+  const TRiseTransitSet r = RiseTransitSet(JD0, 42.3333, 71.0833, 56, -0.5667, 40.68021, 41.73129,
+                                           42.78204, 18.04761, 18.44092, 18.82742);
+  EXPECT_EQ(r.State, TRiseState::Normal);
+  EXPECT_NEAR(r.Transit, 0.81965, 3e-5);  // 19h40m UT
+  EXPECT_NEAR(r.Rise, 0.51766, 3e-5);     // 12h25m UT
+  EXPECT_NEAR(r.Set, 0.12130, 3e-5);      // 2h55m UT
+  EXPECT_EQ(sink.riseNoteCalls, 0);
+}
+
+TEST(RiseTransitSet, NeverRisesAndAlwaysUp) {
+  struct Case {
+    double dec;
+    TRiseState state;
+    const char* note;
+  };
+  const Case cases[] = {
+      {-20, TRiseState::NeverRises, "Ei koskaan"},
+      {20, TRiseState::AlwaysUp, "Aina näkyvissä"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    FixedInputs inputs;
+    RecordingSink sink;
+    const TRiseTransitSet r =
+        RiseTransitSet(2451544.5, 80, 0, 64, -0.8333, 100, 100, 100, c.dec, c.dec, c.dec);
+    EXPECT_EQ(r.State, c.state);
+    EXPECT_EQ(sink.riseNoteCalls, 1);
+    EXPECT_EQ(sink.riseNote, c.note);
+    EXPECT_EQ(r.Rise, 0);
+    // The unrefined transit estimate: (RA + L - Theta0) / 360.
+    const double theta0 = std::fmod(15 * ApparentSiderealTime(0, 2451544.5).Apparent, 360);
+    double m0 = (100 - theta0) / 360;
+    if (m0 < 0) m0 += 1;
+    EXPECT_NEAR(r.Transit, m0, 1e-12);
+    if (c.state == TRiseState::NeverRises) {
+      EXPECT_NEAR(r.Set, m0, 1e-12);
+    } else {
+      EXPECT_NEAR(r.Set, m0 + 0.5 > 1 ? m0 - 0.5 : m0 + 0.5, 1e-12);
+    }
+  }
+}
+
+namespace {
+
+// A star at 50 N whose set falls near 22h UT on 2000 January 1.
+TRiseTransitSet StarOn2000Jan1(const char* utcMinusLocal) {
+  FixedInputs inputs;
+  inputs.utcMinusLocal = utcMinusLocal;
+  return RiseTransitSet(2451544.5, 50, 0, 64, -0.5667, 326.94, 326.94, 326.94, 10, 10, 10);
+}
+
+}  // namespace
+
+TEST(RiseTransitSet, SetAfterLocalMidnightIsTakenFromTheDayBefore) {
+  const TRiseTransitSet utc = StarOn2000Jan1("0");
+  ASSERT_NEAR(utc.Set * 24, 22, 0.05);
+  // Three hours east of Greenwich the 22h UT set is 1h local on the next day:
+  // the set of the local day happened a sidereal day earlier.
+  const TRiseTransitSet east = StarOn2000Jan1("-3");
+  const double siderealShortfall = 1 - 360 / 360.985647;
+  EXPECT_NEAR(east.Set - utc.Set, siderealShortfall, 2e-5);
+  EXPECT_NEAR(east.Rise, utc.Rise, 1e-12);
+  EXPECT_NEAR(east.Transit, utc.Transit, 1e-12);
+  // West of Greenwich nothing moves.
+  const TRiseTransitSet west = StarOn2000Jan1("5");
+  EXPECT_NEAR(west.Set, utc.Set, 1e-12);
+  EXPECT_NEAR(west.Rise, utc.Rise, 1e-12);
+}
+
+TEST(RiseTransitSet, RightAscensionAcrossZero) {
+  FixedInputs inputs;
+  const TRiseTransitSet a =
+      RiseTransitSet(2451544.5, 40, -20, 64, -0.8333, 359.0, 0.5, 2.0, -1, 0, 1);
+  const TRiseTransitSet b =
+      RiseTransitSet(2451544.5, 40, -20, 64, -0.8333, -1.0, 0.5, 362.0, -1, 0, 1);
+  EXPECT_EQ(a.State, TRiseState::Normal);
+  EXPECT_NEAR(a.Transit, b.Transit, 1e-12);
+  EXPECT_NEAR(a.Rise, b.Rise, 1e-12);
+  EXPECT_NEAR(a.Set, b.Set, 1e-12);
+}
+
+namespace {
+
+double Wrap180(double x) {
+  x = std::fmod(x, 360);
+  if (x > 180) x -= 360;
+  if (x < -180) x += 360;
+  return x;
+}
+
+}  // namespace
+
+// A body moving like the Moon, for every right ascension and longitude: the
+// returned times are events of the day itself (hour angle 0 at the transit,
+// altitude h0 at rise and set), never a neighbouring day's event moved into it.
+TEST(RiseTransitSet, EventsOfTheDayForAFastBody) {
+  FixedInputs inputs;
+  const double JD0 = 2451544.5;
+  const double theta0 = 15 * ApparentSiderealTime(0, JD0).Apparent;
+  const double lat = 45, h0 = 0.125, dt = 64;
+  for (int i = 0; i < 72; ++i) {
+    const double ra = i * 5.0;
+    for (double L : {-170.0, -100.0, -60.0, 0.0, 75.0, 130.0, 179.0}) {
+      SCOPED_TRACE(testing::Message() << "RA " << ra << " L " << L);
+      const double ra1 = ra - 13, ra3 = ra + 13, d1 = 5, d2 = 8, d3 = 11;
+      const TRiseTransitSet r = RiseTransitSet(JD0, lat, L, dt, h0, ra1, ra, ra3, d1, d2, d3);
+      ASSERT_EQ(r.State, TRiseState::Normal);
+      auto place = [&](double m, double& H, double& alt) {
+        const double n = m + dt / 86400;
+        const double a = ra + n / 2 * ((ra - ra1) + (ra3 - ra) + n * ((ra3 - ra) - (ra - ra1)));
+        const double d = d2 + n / 2 * ((d2 - d1) + (d3 - d2) + n * ((d3 - d2) - (d2 - d1)));
+        H = Wrap180(theta0 + 360.985647 * m - L - a);
+        const double rad = 3.14159265358979323846 / 180;
+        alt = std::asin(std::sin(lat * rad) * std::sin(d * rad) +
+                        std::cos(lat * rad) * std::cos(d * rad) * std::cos(H * rad)) / rad;
+      };
+      for (double m : {r.Transit, r.Rise, r.Set}) {
+        ASSERT_GE(m, 0);
+        ASSERT_LE(m, 1);
+      }
+      double H, alt;
+      place(r.Transit, H, alt);
+      EXPECT_NEAR(H, 0, 0.1);
+      place(r.Rise, H, alt);
+      EXPECT_NEAR(alt, h0, 0.1);
+      EXPECT_LT(H, 0);
+      place(r.Set, H, alt);
+      EXPECT_NEAR(alt, h0, 0.1);
+      EXPECT_GT(H, 0);
+    }
+  }
+}
