@@ -1,0 +1,124 @@
+#include "AngleText.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "Notifier.h"
+#include "ResultSink.h"
+#include "TextUtil.h"
+
+namespace astro {
+
+bool ValidationOk = false;
+
+namespace {
+
+const char kDegree[] = "\xC2\xB0";  // °
+
+std::string IntText(long long v) { return std::to_string(v); }
+
+std::string TwoDigits(long long v) { return (v < 10 ? "0" : "") + IntText(v); }
+
+bool Reject(const std::string& message) {
+  ValidationOk = false;
+  platform::Beep();
+  platform::ShowMessage(message);
+  return false;
+}
+
+}  // namespace
+
+std::string FixedText(double x, int Decimals) {
+  char buf[400];
+  auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, Decimals);
+  if (res.ec != std::errc()) return {};
+  std::string s(buf, res.ptr);
+  // A negative value that rounds to zero is written without its sign.
+  if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  return s;
+}
+
+std::string FormatRounded(double x) {
+  if (x == 0) return "0";
+  if (x <= 0.2) return FixedText(std::nearbyint(x * 100) / 100, 2);
+  return FixedText(std::nearbyint(x * 10) / 10, 1);
+}
+
+TDegMinTexts DegMinTexts(double x) {
+  const double i = std::trunc(x);
+  return {IntText(static_cast<long long>(std::fabs(i))), FixedText(std::fabs(x - i) * 60, 1)};
+}
+
+std::string FormatDegMin(double x) {
+  const double i = std::trunc(x);
+  const double min = std::fabs(x - i) * 60;
+  // The leading zero is decided before rounding: 9.96 gives "010.0".
+  return IntText(static_cast<long long>(std::fabs(i))) + kDegree + " " + (min < 10 ? "0" : "") +
+         FixedText(min, 1) + "'";
+}
+
+std::string FormatDegMinSec(double x) {
+  const double i = std::trunc(x);
+  const double frac = std::fabs(x - i);
+  const long long m = static_cast<long long>(std::trunc(frac * 60));
+  const double sec = frac * 3600 - 60.0 * m;
+  return IntText(static_cast<long long>(i)) + kDegree + " " + TwoDigits(m) + "' " +
+         FixedText(sec, 2) + "''";
+}
+
+std::string FormatHMS(double h) {
+  if (h < 0) h += 24;
+  long long H = static_cast<long long>(std::trunc(h));
+  const double frac = std::fabs(h - std::trunc(h));
+  const long long M = static_cast<long long>(std::trunc(frac * 60));
+  const double S = frac * 3600 - 60.0 * M;
+  if (H >= 24) H -= 24;
+  const long long s = static_cast<long long>(std::nearbyint(S));
+  return IntText(H) + " h " + TwoDigits(M) + " m " + (S < 10 ? "0" : "") + IntText(s) + " s";
+}
+
+std::string FormatZoneHM(double t) {
+  double d = 0;
+  ReadReal(observerInputs().UtcMinusLocalText(), d);  // digits read so far; empty gives 0
+  double L = t - d;
+  if (L < 0) L += 24;
+  long long H = static_cast<long long>(std::trunc(L));
+  const double frac = std::fabs(L - std::trunc(L));
+  long long M = static_cast<long long>(std::trunc(frac * 60));
+  const double S = frac * 3600 - 60.0 * M;
+  // Exactly 30 seconds rounds down; the margin keeps binary noise from rounding it up.
+  if (S > 30 + 1e-7) ++M;
+  if (M >= 60) {
+    ++H;
+    M -= 60;
+  }
+  if (H >= 24) H -= 24;
+  return (H < 10 ? " " : "") + IntText(H) + " h " + TwoDigits(M) + " m";
+}
+
+bool CheckIntRange(const std::string& Text, int Max) {
+  ValidationOk = true;
+  int v = 0;
+  if (!ReadInt(Text, v) || v < 0 || v > Max) return Reject("0 .. " + IntText(Max));
+  return true;
+}
+
+bool CheckRealRange(const std::string& Text, double Max) {
+  ValidationOk = true;
+  double v = 0;
+  if (!ReadReal(Text, v) || v < 0 || v > Max) return Reject("0.0 .. " + FixedText(Max, 1));
+  return true;
+}
+
+bool CheckDegMin(const std::string& DegText, const std::string& MinText, int Max) {
+  ValidationOk = true;
+  double min = 0;
+  if (!ReadReal(MinText, min) || min < 0 || min > 59.9) return Reject("0 .. 59.9");
+  int deg = 0;
+  ReadInt(DegText, deg);
+  if (min > 0 && deg == Max) return Reject("Not greater than " + IntText(Max) + " degrees");
+  return true;
+}
+
+}  // namespace astro

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "AngleText.h"
+#include "Notifier.h"
+#include "ResultSink.h"
+
+namespace astro {
+namespace {
+
+TEST(AngleTextTest, FixedTextUsesAPointWhateverTheLocale) {
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = old ? old : "C";
+  // A decimal-comma locale where one is installed (Qt applications adopt the user's).
+  if (!std::setlocale(LC_NUMERIC, "fi_FI.UTF-8")) std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  EXPECT_EQ(FixedText(1234.5678, 2), "1234.57");
+  EXPECT_EQ(FixedText(-0.004, 2), "0.00");
+  EXPECT_EQ(FixedText(-0.006, 2), "-0.01");
+  EXPECT_EQ(FixedText(3, 0), "3");
+  EXPECT_EQ(FixedText(1e7, 1), "10000000.0");
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(AngleTextTest, FormatRounded) {
+  struct Case {
+    double x;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0"},       {0.15, "0.15"}, {0.123, "0.12"}, {0.21, "0.2"},     {0.25, "0.2"},
+      {0.35, "0.4"},  {-1.26, "-1.26"}, {0.2, "0.20"}, {2.96, "3.0"},     {12.345, "12.3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatRounded(c.x), c.text) << c.x;
+}
+
+TEST(AngleTextTest, DegreeMinuteTexts) {
+  const TDegMinTexts t = DegMinTexts(-12.0883);
+  EXPECT_EQ(t.Degrees, "12");
+  EXPECT_EQ(t.Minutes, "5.3");
+  EXPECT_EQ(DegMinTexts(0.5).Degrees, "0");
+  EXPECT_EQ(DegMinTexts(0.5).Minutes, "30.0");
+
+  EXPECT_EQ(FormatDegMin(12.0883), "12\xC2\xB0 05.3'");
+  EXPECT_EQ(FormatDegMin(-12.0883), "12\xC2\xB0 05.3'");
+  EXPECT_EQ(FormatDegMin(12 + 9.96 / 60), "12\xC2\xB0 010.0'");
+  EXPECT_EQ(FormatDegMin(45.5), "45\xC2\xB0 30.0'");
+
+  EXPECT_EQ(FormatDegMinSec(-12.0842), "-12\xC2\xB0 05' 3.12''");
+  EXPECT_EQ(FormatDegMinSec(-0.5), "0\xC2\xB0 30' 0.00''");
+  EXPECT_EQ(FormatDegMinSec(197.693195), "197\xC2\xB0 41' 35.50''");
+}
+
+TEST(AngleTextTest, FormatHMS) {
+  struct Case {
+    double h;
+    const char* text;
+  };
+  const Case cases[] = {
+      {7.0858, "7 h 05 m 09 s"},    {23.9999, "23 h 59 m 60 s"}, {24.5, "0 h 30 m 00 s"},
+      {-1.5, "22 h 30 m 00 s"},     {13.25, "13 h 15 m 00 s"},   {0, "0 h 00 m 00 s"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatHMS(c.h), c.text) << c.h;
+}
+
+TEST(AngleTextTest, FormatZoneHMUsesTheUtcDifference) {
+  FixedInputs inputs;
+  struct Case {
+    const char* diff;
+    double t;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"-3", 21.5, " 0 h 30 m"},
+      {"2", 1.0, "23 h 00 m"},
+      {"0", 10.5083, "10 h 30 m"},
+      {"0", 10 + 30 / 60.0 + 30.0 / 3600, "10 h 30 m"},  // exactly 30 s rounds down
+      {"0", 10 + 30 / 60.0 + 30.1 / 3600, "10 h 31 m"},
+      {"0", 7 + 5 / 60.0, " 7 h 05 m"},
+      {"0", 23 + 59.6 / 60, " 0 h 00 m"},  // rounds past midnight
+      {"0", 17.5, "17 h 30 m"},
+      {"", 17.5, "17 h 30 m"},
+      {"2x", 17.5, "15 h 30 m"},  // the digits read before the error count
+  };
+  for (const auto& c : cases) {
+    inputs.utcMinusLocal = c.diff;
+    EXPECT_EQ(FormatZoneHM(c.t), c.text) << c.diff << " " << c.t;
+  }
+}
+
+TEST(AngleTextTest, IntRangeCheck) {
+  platform::RecordingNotifier n;
+  EXPECT_TRUE(CheckIntRange("90", 90));
+  EXPECT_TRUE(ValidationOk);
+  EXPECT_TRUE(CheckIntRange("0", 90));
+  EXPECT_TRUE(n.messages.empty());
+  EXPECT_EQ(n.beeps, 0);
+
+  for (const char* bad : {"91", "-1", "4x", "", "4.5"}) {
+    n.messages.clear();
+    n.beeps = 0;
+    EXPECT_FALSE(CheckIntRange(bad, 90)) << bad;
+    EXPECT_FALSE(ValidationOk);
+    ASSERT_EQ(n.messages.size(), 1u);
+    EXPECT_EQ(n.messages[0], "0 .. 90");
+    EXPECT_EQ(n.beeps, 1);
+  }
+  CheckIntRange("5", 90);
+  EXPECT_TRUE(ValidationOk);
+}
+
+TEST(AngleTextTest, RealRangeCheck) {
+  platform::RecordingNotifier n;
+  EXPECT_TRUE(CheckRealRange("8900", 8900));
+  EXPECT_TRUE(CheckRealRange("12.5", 8900));
+  EXPECT_TRUE(n.messages.empty());
+  EXPECT_FALSE(CheckRealRange("-1", 8900));
+  EXPECT_FALSE(ValidationOk);
+  EXPECT_FALSE(CheckRealRange("8900.1", 8900));
+  EXPECT_FALSE(CheckRealRange("1,5", 8900));
+  ASSERT_EQ(n.messages.size(), 3u);
+  EXPECT_EQ(n.messages[0], "0.0 .. 8900.0");
+  EXPECT_EQ(n.beeps, 3);
+}
+
+TEST(AngleTextTest, DegreeMinuteCheck) {
+  platform::RecordingNotifier n;
+  EXPECT_TRUE(CheckDegMin("90", "0", 90));
+  EXPECT_TRUE(CheckDegMin("45", "59.9", 90));
+  EXPECT_TRUE(CheckDegMin("179", "30", 180));
+  EXPECT_TRUE(ValidationOk);
+  EXPECT_TRUE(n.messages.empty());
+
+  EXPECT_FALSE(CheckDegMin("90", "0.1", 90));
+  EXPECT_FALSE(ValidationOk);
+  EXPECT_FALSE(CheckDegMin("45", "60", 90));
+  EXPECT_FALSE(CheckDegMin("45", "-1", 90));
+  EXPECT_FALSE(CheckDegMin("45", "x", 90));
+  ASSERT_EQ(n.messages.size(), 4u);
+  EXPECT_EQ(n.messages[0], "Not greater than 90 degrees");
+  EXPECT_EQ(n.messages[1], "0 .. 59.9");
+  EXPECT_EQ(n.messages[2], "0 .. 59.9");
+  EXPECT_EQ(n.messages[3], "0 .. 59.9");
+  EXPECT_EQ(n.beeps, 4);
+}
+
+}  // namespace
+}  // namespace astro
