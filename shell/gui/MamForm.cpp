@@ -139,6 +139,9 @@ void TMamForm::CreateComponents() {
 
   MemoT = new QPlainTextEdit(this);
   MemoT->setObjectName("MemoT");
+  // In the compact window the memo shrinks away; the panel never does.
+  MemoT->setMinimumHeight(0);
+  MemoT->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   layout->addWidget(MemoT, 1);
 
   PopupMenu1 = new QMenu(this);
