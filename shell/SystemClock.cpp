@@ -1,0 +1,42 @@
+#include "SystemClock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+namespace shell {
+namespace {
+
+class RealSystemClock : public SystemClock {
+ public:
+  Result SetUtc(time_point utc, std::string& error) override {
+    using namespace std::chrono;
+    const auto ns = duration_cast<nanoseconds>(utc.time_since_epoch()).count();
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(ns / 1000000000);
+    ts.tv_nsec = static_cast<long>(ns % 1000000000);
+    if (ts.tv_nsec < 0) {
+      ts.tv_nsec += 1000000000;
+      --ts.tv_sec;
+    }
+    if (clock_settime(CLOCK_REALTIME, &ts) == 0) return Result::Set;
+    const int e = errno;
+    error = std::strerror(e);
+    return e == EPERM ? Result::NotPermitted : Result::Failed;
+  }
+};
+
+RealSystemClock g_real;
+SystemClock* g_current = &g_real;
+
+}  // namespace
+
+SystemClock& systemClock() { return *g_current; }
+
+SystemClock* SetSystemClock(SystemClock* c) {
+  SystemClock* prev = g_current;
+  g_current = c ? c : &g_real;
+  return prev == &g_real ? nullptr : prev;
+}
+
+}  // namespace shell
