@@ -94,8 +94,11 @@ TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double Del
   d.Theta0 = Mod360(15 * ApparentSiderealTime(0, JD0).Apparent);
 
   const double cosH0 = (SinD(h0) - SinD(Latitude) * SinD(Dec2)) / (CosD(Latitude) * CosD(Dec2));
+  // RA + L - Theta0 spans -540..540 degrees: a single +1 for negative values
+  // could leave m0 outside the day, and a fast body (the Moon) would then be
+  // refined onto the next day's transit and wrapped back as a wrong time.
   double m0 = (RA2 + L - d.Theta0) / 360;
-  if (m0 < 0) m0 += 1;
+  m0 -= Floor(m0);
 
   TRiseTransitSet r;
   double m1, m2;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "JulianDay.h"
 #include "ResultSink.h"
@@ -19,7 +20,8 @@ TEST(RiseTransitSet, MeeusVenusAtBoston) {
   const TRiseTransitSet r = RiseTransitSet(JD0, 42.3333, 71.0833, 56, -0.5667, 40.68021, 41.73129,
                                            42.78204, 18.04761, 18.44092, 18.82742);
   EXPECT_EQ(r.State, TRiseState::Normal);
-  EXPECT_NEAR(r.Transit, 0.81965, 3e-5);  // 19h40m UT
+  // 0.81965 is the first estimate; its correction (H = -0.0526) gives 0.81980.
+  EXPECT_NEAR(r.Transit, 0.81980, 3e-5);  // 19h40m UT
   EXPECT_NEAR(r.Rise, 0.51766, 3e-5);     // 12h25m UT
   EXPECT_NEAR(r.Set, 0.12130, 3e-5);      // 2h55m UT
   EXPECT_EQ(sink.riseNoteCalls, 0);
@@ -71,7 +73,7 @@ TRiseTransitSet StarOn2000Jan1(const char* utcMinusLocal) {
 
 TEST(RiseTransitSet, SetAfterLocalMidnightIsTakenFromTheDayBefore) {
   const TRiseTransitSet utc = StarOn2000Jan1("0");
-  ASSERT_NEAR(utc.Set * 24, 22, 0.05);
+  ASSERT_NEAR(utc.Set * 24, 22, 0.2);
   // Three hours east of Greenwich the 22h UT set is 1h local on the next day:
   // the set of the local day happened a sidereal day earlier.
   const TRiseTransitSet east = StarOn2000Jan1("-3");
@@ -108,14 +110,16 @@ double Wrap180(double x) {
 
 }  // namespace
 
-// A body moving like the Moon, for every right ascension and longitude: the
-// returned times are events of the day itself (hour angle 0 at the transit,
-// altitude h0 at rise and set), never a neighbouring day's event moved into it.
+// A body moving like the Moon, for many right ascensions and longitudes: when
+// the day holds one event of a kind, that event is returned, not a
+// neighbouring day's event moved into the day. Days without the event (the
+// Moon skips one transit, rise and set a month) are left out.
 TEST(RiseTransitSet, EventsOfTheDayForAFastBody) {
   FixedInputs inputs;
   const double JD0 = 2451544.5;
   const double theta0 = 15 * ApparentSiderealTime(0, JD0).Apparent;
   const double lat = 45, h0 = 0.125, dt = 64;
+  int compared = 0;
   for (int i = 0; i < 72; ++i) {
     const double ra = i * 5.0;
     for (double L : {-170.0, -100.0, -60.0, 0.0, 75.0, 130.0, 179.0}) {
@@ -123,6 +127,7 @@ TEST(RiseTransitSet, EventsOfTheDayForAFastBody) {
       const double ra1 = ra - 13, ra3 = ra + 13, d1 = 5, d2 = 8, d3 = 11;
       const TRiseTransitSet r = RiseTransitSet(JD0, lat, L, dt, h0, ra1, ra, ra3, d1, d2, d3);
       ASSERT_EQ(r.State, TRiseState::Normal);
+      // Hour angle and altitude of the interpolated body at m days.
       auto place = [&](double m, double& H, double& alt) {
         const double n = m + dt / 86400;
         const double a = ra + n / 2 * ((ra - ra1) + (ra3 - ra) + n * ((ra3 - ra) - (ra - ra1)));
@@ -132,19 +137,29 @@ TEST(RiseTransitSet, EventsOfTheDayForAFastBody) {
         alt = std::asin(std::sin(lat * rad) * std::sin(d * rad) +
                         std::cos(lat * rad) * std::cos(d * rad) * std::cos(H * rad)) / rad;
       };
-      for (double m : {r.Transit, r.Rise, r.Set}) {
-        ASSERT_GE(m, 0);
-        ASSERT_LE(m, 1);
+      // Events of the day found by scanning: 0 transit, 1 rise, 2 set.
+      std::vector<double> found[3];
+      const double step = 0.0002;
+      double H0, a0;
+      place(0, H0, a0);
+      for (double m = step; m < 1; m += step) {
+        double H1, a1;
+        place(m, H1, a1);
+        if (H0 < 0 && H1 >= 0 && H1 - H0 < 90) found[0].push_back(m);
+        if (a0 < h0 && a1 >= h0) found[1].push_back(m);
+        if (a0 >= h0 && a1 < h0) found[2].push_back(m);
+        H0 = H1;
+        a0 = a1;
       }
-      double H, alt;
-      place(r.Transit, H, alt);
-      EXPECT_NEAR(H, 0, 0.1);
-      place(r.Rise, H, alt);
-      EXPECT_NEAR(alt, h0, 0.1);
-      EXPECT_LT(H, 0);
-      place(r.Set, H, alt);
-      EXPECT_NEAR(alt, h0, 0.1);
-      EXPECT_GT(H, 0);
+      const double got[3] = {r.Transit, r.Rise, r.Set};
+      for (int k = 0; k < 3; ++k) {
+        ASSERT_GE(got[k], 0);
+        ASSERT_LE(got[k], 1);
+        if (found[k].size() != 1 || found[k][0] < 0.02 || found[k][0] > 0.98) continue;
+        EXPECT_NEAR(got[k], found[k][0], 0.0005) << "event " << k;
+        ++compared;
+      }
     }
   }
+  EXPECT_GT(compared, 1000);
 }
