@@ -1,0 +1,287 @@
+#include "AlertFile.h"
+
+#include <algorithm>
+#include <numeric>
+#include <system_error>
+
+#include "Folders.h"
+#include "ResStrings.h"
+#include "TextFile.h"
+#include "TextUtil.h"
+
+namespace shell {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+namespace {
+
+constexpr sys_days kSerialZero = sys_days{1899y / December / 30};
+
+// Day words as the alert editor writes them.
+const char* const kDayWords[] = {"Daily",    "Monday", "Tuesday",  "Wednesday", "Thursday",
+                                 "Friday",   "Saturday", "Sunday", "Workdays"};
+
+bool IsAlarmTimeText(const std::string& s) {
+  if (astro::IsDigitsOnly(s)) return s.size() <= 4;
+  return s.size() == 5 && s[2] == ':' && astro::IsDigitChar(s[0]) && astro::IsDigitChar(s[1]) &&
+         astro::IsDigitChar(s[3]) && astro::IsDigitChar(s[4]);
+}
+
+bool IsDateText(const std::string& s) {
+  std::string d, m, y;
+  return astro::ParseDateText(s, d, m, y);
+}
+
+// A date (one-time marker allowed) or a day word: what field 3 holds today.
+bool IsDateOrDayWord(const std::string& field) {
+  std::string s = TrimLine(field.substr(0, field.find('*')));
+  if (s.empty()) return false;
+  if (IsDateText(s)) return true;
+  for (const char* w : kDayWords)
+    if (s.rfind(w, 0) == 0) return true;
+  return false;
+}
+
+bool IsAlertLine(const std::vector<std::string>& f) {
+  return astro::IsDigitsOnly(TrimLine(AlertField(f, 1)));
+}
+
+std::string SavedFailText(const fs::path& file) {
+  return "File could not be saved: " + file.string();
+}
+
+std::string ReadFailText(const fs::path& file) {
+  return astro::ResStr(65215) + ": " + file.string();
+}
+
+}  // namespace
+
+int DaySerial(year_month_day date) {
+  return static_cast<int>((sys_days(date) - kSerialZero).count());
+}
+
+year_month_day SerialDate(int serial) { return year_month_day(kSerialZero + days(serial)); }
+
+std::vector<std::string> SplitAlertFields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t tab = line.find('\t', start);
+    if (tab == std::string::npos) {
+      fields.push_back(line.substr(start));
+      return fields;
+    }
+    fields.push_back(line.substr(start, tab - start));
+    start = tab + 1;
+  }
+}
+
+std::string JoinAlertFields(const std::vector<std::string>& fields) {
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) line += '\t';
+    line += fields[i];
+  }
+  return line;
+}
+
+std::string AlertField(const std::vector<std::string>& fields, std::size_t n) {
+  return n >= 1 && n <= fields.size() ? fields[n - 1] : std::string();
+}
+
+std::string AlertFieldsFrom(const std::vector<std::string>& fields, std::size_t n) {
+  if (n < 1 || n > fields.size()) return {};
+  return JoinAlertFields(std::vector<std::string>(fields.begin() + (n - 1), fields.end()));
+}
+
+std::string TrimLine(const std::string& text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+  return text.substr(b, e - b);
+}
+
+std::string FirstChars(const std::string& text, std::size_t n) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      if (chars == n) return text.substr(0, i);
+      ++chars;
+    }
+  }
+  return text;
+}
+
+bool ReadLineSerial(const std::string& field1, int& serial) {
+  std::string s = TrimLine(field1);
+  if (!astro::IsDigitsOnly(s) || s.size() > 9) return false;
+  return astro::ReadInt(s, serial);
+}
+
+fs::path AlertFilePath() { return fs::path(platform::DataDir + astro::ResStr(65225)); }
+
+fs::path BackupFileName(const fs::path& file) {
+  // Only the file name counts: folders may hold dots too.
+  std::string name = file.filename().string();
+  std::size_t first = name.find('.');
+  std::string stem = name.substr(0, first);
+  std::string ext;
+  if (first != std::string::npos) {
+    std::size_t second = name.find('.', first + 1);
+    ext = name.substr(first + 1, second == std::string::npos ? std::string::npos
+                                                             : second - first - 1);
+  }
+  return file.parent_path() / (stem + ".~" + ext);
+}
+
+bool ReadAlertLines(const fs::path& file, std::vector<std::string>& lines) {
+  lines.clear();
+  std::error_code ec;
+  // A folder in the file's place opens as an empty stream; it is not an empty file.
+  if (!fs::is_regular_file(file, ec)) return false;
+  return platform::ReadTextLines(file, lines);
+}
+
+void SortAlertLines(std::vector<std::string>& lines) {
+  std::vector<std::string> keys;
+  keys.reserve(lines.size());
+  for (const auto& l : lines) keys.push_back(astro::LowerCaseNordic(l));
+  std::vector<std::size_t> order(lines.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::vector<std::string> sorted;
+  sorted.reserve(lines.size());
+  for (std::size_t i : order) sorted.push_back(std::move(lines[i]));
+  lines = std::move(sorted);
+}
+
+bool SaveAlertFileWithBackup(const fs::path& file, const std::vector<std::string>& lines) {
+  std::error_code ec;
+  if (fs::exists(file, ec)) platform::CopyFileSafe(file, BackupFileName(file), true);
+  return platform::WriteTextLines(file, lines);
+}
+
+AlertFileOrder DetectAlertFileOrder(const std::vector<std::string>& lines) {
+  bool old = false;
+  for (const auto& line : lines) {
+    if (TrimLine(line).empty()) continue;
+    auto f = SplitAlertFields(line);
+    if (!IsAlertLine(f)) continue;
+    std::string f2 = TrimLine(AlertField(f, 2));
+    if (IsAlarmTimeText(f2)) return AlertFileOrder::Current;
+    std::string f3 = TrimLine(AlertField(f, 3));
+    if (IsDateOrDayWord(f2) && IsAlarmTimeText(f3)) old = true;
+  }
+  return old ? AlertFileOrder::Old : AlertFileOrder::Unknown;
+}
+
+std::vector<std::string> ConvertOldOrderLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const auto& line : lines) {
+    if (TrimLine(line).empty()) continue;
+    auto f = SplitAlertFields(line);
+    if (!IsAlertLine(f)) {
+      out.push_back(line);  // not an alert, but not ours to drop either
+      continue;
+    }
+    std::vector<std::string> n = {TrimLine(AlertField(f, 1)), TrimLine(AlertField(f, 3)),
+                                  TrimLine(AlertField(f, 2))};
+    for (std::size_t i = 3; i < f.size(); ++i) n.push_back(f[i]);
+    out.push_back(JoinAlertFields(n));
+  }
+  SortAlertLines(out);
+  return out;
+}
+
+CheckAlertFileResult CheckAlertFile(const fs::path& file) {
+  using S = CheckAlertFileResult::Status;
+  CheckAlertFileResult r;
+  std::error_code ec;
+  if (!fs::exists(file, ec)) {
+    if (ec) {
+      r.status = S::Failed;
+      r.message = ReadFailText(file);
+    } else if (platform::WriteTextLines(file, {})) {
+      r.status = S::Created;
+    } else {
+      r.status = S::Failed;
+      r.message = SavedFailText(file);
+    }
+    return r;
+  }
+  std::vector<std::string> lines;
+  if (!ReadAlertLines(file, lines)) {
+    r.status = S::Failed;
+    r.message = ReadFailText(file);
+    return r;
+  }
+  if (DetectAlertFileOrder(lines) != AlertFileOrder::Old) return r;
+  if (!SaveAlertFileWithBackup(file, ConvertOldOrderLines(lines))) {
+    r.status = S::Failed;
+    r.message = SavedFailText(file);
+    return r;
+  }
+  r.status = S::Converted;
+  return r;
+}
+
+std::vector<std::string> RollForwardYearlyLines(const std::vector<std::string>& lines,
+                                                int todaySerial,
+                                                std::vector<std::string>& errorLines) {
+  std::vector<std::string> kept, moved;
+  for (const auto& line : lines) {
+    std::string t = TrimLine(line);
+    if (t.empty()) {
+      kept.push_back(line);
+      continue;
+    }
+    auto f = SplitAlertFields(line);
+    std::string f1 = TrimLine(AlertField(f, 1));
+    int serial = 0;
+    if (!ReadLineSerial(f1, serial)) {
+      errorLines.push_back(astro::ResStr(65199) + "sDT=" + f1 + " " + t);
+      kept.push_back(line);
+      continue;
+    }
+    std::string f3 = TrimLine(AlertField(f, 3));
+    if (f3.find('*') != std::string::npos || f3.empty() || !astro::IsDigitChar(f3[0]) ||
+        serial >= todaySerial) {
+      kept.push_back(line);
+      continue;
+    }
+    year_month_day d = SerialDate(serial);
+    if (d.month() == February && d.day() == 29d) d = d.year() / March / 1;
+    year_month_day next = (d.year() + years(1)) / d.month() / d.day();
+    std::vector<std::string> n = {
+        std::to_string(DaySerial(next)) + " ", astro::TrimBlanks(AlertField(f, 2)),
+        astro::ShortDateText(static_cast<int>(next.year()),
+                             static_cast<int>(static_cast<unsigned>(next.month())),
+                             static_cast<int>(static_cast<unsigned>(next.day())))};
+    for (std::size_t i = 3; i < f.size(); ++i) n.push_back(f[i]);
+    moved.push_back(JoinAlertFields(n));
+  }
+  kept.insert(kept.end(), moved.begin(), moved.end());
+  return kept;
+}
+
+RollForwardResult RollForwardYearlyAlerts(const fs::path& file, int todaySerial) {
+  RollForwardResult r;
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return r;
+  std::vector<std::string> lines;
+  if (!ReadAlertLines(file, lines)) {
+    r.ok = false;
+    r.message = ReadFailText(file);
+    return r;
+  }
+  auto out = RollForwardYearlyLines(lines, todaySerial, r.errorLines);
+  if (!platform::WriteTextLines(file, out)) {
+    r.ok = false;
+    r.message = SavedFailText(file);
+  }
+  return r;
+}
+
+}  // namespace shell

@@ -1,0 +1,84 @@
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The alert file: one alert per line, TAB-separated fields
+//   1 day serial, 2 alarm time, 3 date or day word, 4 repeats, 5 sound,
+//   6 event time, 7 message, 8 year, 9 e-mail
+// and any further fields, which every writer here keeps as they are.
+namespace shell {
+
+// Day count of the alert file: 0 is 30 December 1899.
+int DaySerial(std::chrono::year_month_day date);
+std::chrono::year_month_day SerialDate(int serial);
+
+// Fields at TAB, nothing trimmed or dropped (trailing empty fields included).
+std::vector<std::string> SplitAlertFields(const std::string& line);
+std::string JoinAlertFields(const std::vector<std::string>& fields);
+// Field n (from 1); empty when the line has fewer fields.
+std::string AlertField(const std::vector<std::string>& fields, std::size_t n);
+// Fields from n (from 1) to the end, joined by TAB; empty when none.
+std::string AlertFieldsFrom(const std::vector<std::string>& fields, std::size_t n);
+
+// Blanks and control characters cut at both ends.
+std::string TrimLine(const std::string& text);
+// First n characters of a UTF-8 text.
+std::string FirstChars(const std::string& text, std::size_t n);
+
+// Field 1 with blanks cut, all digits: the line's day serial.
+bool ReadLineSerial(const std::string& field1, int& serial);
+
+// DataDir + "Kaprol3.txt".
+std::filesystem::path AlertFilePath();
+// One-step backup beside a file: "Kaprol3.txt" gives "Kaprol3.~txt".
+std::filesystem::path BackupFileName(const std::filesystem::path& file);
+
+// Reads the file's lines (UTF-8 or Windows-1252); false when it is not a
+// readable regular file.
+bool ReadAlertLines(const std::filesystem::path& file, std::vector<std::string>& lines);
+
+// Whole lines, letter case ignored; equal lines keep their order.
+void SortAlertLines(std::vector<std::string>& lines);
+
+// Keeps the current file as the backup, then replaces the file atomically.
+// False when the new file could not be written (the old one is then intact).
+bool SaveAlertFileWithBackup(const std::filesystem::path& file,
+                             const std::vector<std::string>& lines);
+
+// Older versions kept the date in field 2 and the alarm time in field 3.
+enum class AlertFileOrder {
+  Current,  // some line has a time (digits or hh:mm) in field 2
+  Old,      // no such line, and some line has a date or day word in field 2 and a time in field 3
+  Unknown,  // neither: left as it is
+};
+AlertFileOrder DetectAlertFileOrder(const std::vector<std::string>& lines);
+// Swaps fields 2 and 3 of every alert line and sorts; empty lines go, other
+// lines that are not alerts stay unchanged.
+std::vector<std::string> ConvertOldOrderLines(const std::vector<std::string>& lines);
+
+struct CheckAlertFileResult {
+  enum class Status { Created, Unchanged, Converted, Failed };
+  Status status = Status::Unchanged;
+  // For a message box when not empty.
+  std::string message;
+};
+// Creates a missing file empty, or converts a file in the old order (the old
+// file is kept as the backup). A file that cannot be read stays untouched.
+CheckAlertFileResult CheckAlertFile(const std::filesystem::path& file);
+
+// Moves past yearly lines (dated, no "*") one year on, appended at the end.
+// Lines whose field 1 is not a serial stay and add an "Error: sDT=" line.
+std::vector<std::string> RollForwardYearlyLines(const std::vector<std::string>& lines,
+                                                int todaySerial,
+                                                std::vector<std::string>& errorLines);
+
+struct RollForwardResult {
+  bool ok = true;                       // false: not read or not written
+  std::vector<std::string> errorLines;  // for the result window
+  std::string message;                  // for a message box when not empty
+};
+RollForwardResult RollForwardYearlyAlerts(const std::filesystem::path& file, int todaySerial);
+
+}  // namespace shell

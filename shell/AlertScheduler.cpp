@@ -1,0 +1,348 @@
+#include "AlertScheduler.h"
+
+#include <ctime>
+#include <exception>
+#include <system_error>
+
+#include "AlertFile.h"
+#include "Clock.h"
+#include "Locale.h"
+#include "ResStrings.h"
+#include "TextFile.h"
+#include "TextUtil.h"
+
+namespace shell {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+namespace {
+
+// The weekdays that "Workdays" stands for.
+constexpr const char* kWorkdayLetters = "ma ti ke to pe";
+
+int Y(year_month_day d) { return static_cast<int>(d.year()); }
+int M(year_month_day d) { return static_cast<int>(static_cast<unsigned>(d.month())); }
+int D(year_month_day d) { return static_cast<int>(static_cast<unsigned>(d.day())); }
+
+std::string ShortDate(year_month_day d) { return astro::ShortDateText(Y(d), M(d), D(d)); }
+
+std::string AsciiLower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// Characters from (from 0) on, at most count of them, of a UTF-8 text.
+std::string CharSlice(const std::string& text, std::size_t from, std::size_t count) {
+  std::string head = FirstChars(text, from);
+  return FirstChars(text.substr(head.size()), count);
+}
+
+std::size_t CharCount(const std::string& text) {
+  std::size_t n = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+bool ParsedDate(const std::string& text, year_month_day& date) {
+  std::string d, m, y;
+  if (!astro::ParseDateText(text, d, m, y)) return false;
+  int dd = 0, mm = 0, yy = 0;
+  astro::ReadInt(d, dd);
+  astro::ReadInt(m, mm);
+  astro::ReadInt(y, yy);
+  date = year{yy} / month{static_cast<unsigned>(mm)} / day{static_cast<unsigned>(dd)};
+  return date.ok();
+}
+
+// "0730", "07:30" or "730"; empty is "2400", which never fires.
+bool ReadAlarmTime(const std::string& field2, std::string& timeText, int& hhmm) {
+  timeText = TrimLine(field2);
+  if (timeText.empty()) timeText = "2400";
+  if (timeText.size() >= 3 && timeText[2] == ':') timeText = timeText.substr(0, 2) + timeText.substr(3, 2);
+  if (!astro::IsDigitsOnly(timeText) || timeText.size() > 4) return false;
+  astro::ReadInt(timeText, hhmm);
+  return hhmm % 100 <= 59 && hhmm <= 2400;
+}
+
+// Next day from today (offset 0..6) on which the day word matches; -1 when none does.
+int NextMatchingDay(const std::string& spec2, const AlertToday& today) {
+  for (int k = 0; k < 7; ++k) {
+    weekday wd{sys_days(today.date) + days(k)};
+    std::string name = platform::locale().LongDayName(static_cast<int>(wd.iso_encoding()));
+    if (DayWordMatches(spec2, FirstChars(name, 2))) return k;
+  }
+  return -1;
+}
+
+std::string WithSerial(int serial, const std::vector<std::string>& f, std::size_t from) {
+  std::string line = std::to_string(serial);
+  if (f.size() >= from) line += "\t" + AlertFieldsFrom(f, from);
+  return line;
+}
+
+// The line that takes a fired line's place; empty when it goes.
+std::string Rescheduled(const LineMatch& m, const AlertToday& today) {
+  auto f = SplitAlertFields(m.line);
+  if (m.specIsDate) {
+    if (!m.yearly) return {};
+    std::vector<std::string> n = {today.nextYearSerialText, m.timeText, today.nextYearText};
+    for (std::size_t i = 3; i < f.size(); ++i) n.push_back(f[i]);
+    return JoinAlertFields(n);
+  }
+  std::string next = m.spec == astro::ResStr(65177) || m.spec == astro::ResStr(65181)
+                         ? today.tomorrowSerialText
+                         : today.weekLaterSerialText;
+  return next + "\t" + AlertFieldsFrom(f, 2);
+}
+
+void Fire(const LineMatch& m, const AlertToday& today, std::vector<AlertAction>& actions) {
+  using K = AlertAction::Kind;
+  auto f = SplitAlertFields(m.line);
+  std::string repeats = TrimLine(AlertField(f, 4));
+  std::string sound = TrimLine(AlertField(f, 5));
+  actions.push_back({K::SetSound, sound, repeats});
+
+  std::string message = TrimLine(AlertField(f, 7));
+  std::string event = TrimLine(AlertField(f, 6));
+  if (event == ":") event.clear();
+  if (!event.empty() && event.find(':') == std::string::npos)
+    event = CharSlice(event, 0, 2) + ":" + CharSlice(event, 2, 2);
+  if (!event.empty()) message = event + " " + message;
+  std::string born = TrimLine(AlertField(f, 8));
+  int bornYear = 0;
+  if (astro::IsDigitsOnly(born) && astro::ReadInt(born, bornYear))
+    message += " " + std::to_string(today.year - bornYear) + " v";
+
+  // A message that is an absolute path names a program or a document.
+  if (!message.empty() && message[0] == '/') {
+    std::error_code ec;
+    fs::file_status st = fs::status(message, ec);
+    if (!ec && fs::exists(st)) {
+      bool executable = fs::is_regular_file(st) &&
+                        (st.permissions() & (fs::perms::owner_exec | fs::perms::group_exec |
+                                             fs::perms::others_exec)) != fs::perms::none;
+      actions.push_back({executable ? K::RunProgram : K::OpenDocument, message, {}});
+    } else {
+      message += astro::ResStr(65158);
+    }
+  }
+  actions.push_back({K::ShowMessage, message, {}});
+  bool timeSync = message == astro::ResStr(65132);
+  // The sync decides this alert's sound only: a failed sync must not silence later alerts.
+  if (timeSync) actions.push_back({K::TimeSync, sound, repeats});
+  std::string email = TrimLine(AlertField(f, 9));
+  if (!email.empty()) actions.push_back({K::OfferEmail, email, {}});
+  if (!timeSync) actions.push_back({K::StartSound, sound, repeats});
+}
+
+void ReportOnce(AlertPassState& state, std::vector<AlertAction>& actions, const std::string& text) {
+  if (state.reported.insert(text).second)
+    actions.push_back({AlertAction::Kind::ReportError, text, {}});
+}
+
+}  // namespace
+
+LocalDateTime LocalNow() {
+  std::time_t t = system_clock::to_time_t(platform::clock().Now());
+  std::tm lt{};
+  localtime_r(&t, &lt);
+  return {lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min};
+}
+
+int IsoWeek(year_month_day date) {
+  sys_days d{date};
+  weekday wd{d};
+  sys_days thursday = d + days(4 - static_cast<int>(wd.iso_encoding()));
+  year_month_day t{thursday};
+  sys_days jan1{t.year() / January / 1};
+  return static_cast<int>((thursday - jan1).count() / 7 + 1);
+}
+
+bool DayWordMatches(const std::string& spec2, const std::string& letters) {
+  if (spec2.empty() || letters.empty()) return false;
+  if (spec2 == letters || AsciiLower(spec2) == AsciiLower(letters)) return true;
+  if (spec2 == astro::ResStr(65177)) return true;
+  return spec2 == astro::ResStr(65181) &&
+         std::string(kWorkdayLetters).find(letters) != std::string::npos;
+}
+
+bool MakeAlertToday(const LocalDateTime& now, AlertToday& t) {
+  year_month_day date = year{now.year} / month{static_cast<unsigned>(now.month)} /
+                        day{static_cast<unsigned>(now.day)};
+  if (!date.ok()) return false;
+  t.date = date;
+  t.nowHHMM = now.hour * 100 + now.minute;
+  t.serial = DaySerial(date);
+  t.text = ShortDate(date);
+  year_month_day back;
+  if (!ParsedDate(t.text, back) || back != date) return false;
+  std::string dayName = astro::DayName(date);
+  t.letters = FirstChars(dayName, 2);
+  t.year = now.year;
+  t.nextYearDate = date.month() == February && date.day() == 29d
+                       ? (date.year() + years(1)) / March / 1
+                       : (date.year() + years(1)) / date.month() / date.day();
+  std::string next = ShortDate(t.nextYearDate);
+  std::size_t n = CharCount(next);
+  t.nextYearText = n >= 14 ? FirstChars(next, 14) : next + std::string(14 - n, ' ');
+  t.nextYearSerialText = std::to_string(DaySerial(t.nextYearDate)) + " ";
+  t.tomorrowSerialText = std::to_string(t.serial + 1);
+  t.weekLaterSerialText = std::to_string(t.serial + 7);
+  t.weekdayText = dayName + "  " + std::to_string(IsoWeek(date)) + astro::ResStr(65180);
+  return true;
+}
+
+LineMatch MatchAlertLine(const std::string& line, const AlertToday& today) {
+  using V = LineMatch::Verdict;
+  LineMatch m;
+  m.line = line;
+  if (TrimLine(line).empty()) return m;
+  auto f = SplitAlertFields(line);
+  int serial = 0;
+  if (!ReadLineSerial(AlertField(f, 1), serial)) return m;
+
+  std::string field3 = TrimLine(AlertField(f, 3));
+  std::size_t star = field3.find('*');
+  std::string spec = star == std::string::npos ? field3 : TrimLine(field3.substr(0, star));
+  m.yearly = star == std::string::npos;
+  bool wholeDay = field3.find("\xC2\xA4") != std::string::npos;  // "¤"
+  m.special = !m.yearly || wholeDay;
+  year_month_day specDate;
+  m.specIsDate = ParsedDate(spec, specDate);
+  m.spec = m.specIsDate ? spec : FirstChars(spec, 2);
+
+  bool due = false;
+  if (serial < today.serial) {
+    if (m.specIsDate) {
+      if (!m.yearly) return m;  // a missed one-time date stays for the user to see
+      // Its next date from today on; when that is today it may still fire today.
+      year_month_day d = specDate;
+      if (d.month() == February && d.day() == 29d) d = d.year() / March / 1;
+      int y = std::max(Y(d), today.year - 1);
+      year_month_day next = year{y} / d.month() / d.day();
+      while (sys_days(next) < sys_days(today.date)) next = year{++y} / d.month() / d.day();
+      std::vector<std::string> n = {std::to_string(DaySerial(next)), TrimLine(AlertField(f, 2)),
+                                    ShortDate(next)};
+      for (std::size_t i = 3; i < f.size(); ++i) n.push_back(f[i]);
+      std::string rolled = JoinAlertFields(n);
+      if (DaySerial(next) == today.serial) return MatchAlertLine(rolled, today);
+      m.line = rolled;
+      return m;
+    }
+    if (wholeDay) {
+      // A whole-day line is caught up on its next matching day.
+      due = DayWordMatches(m.spec, today.letters);
+    } else {
+      // A missed day line moves to its next matching day instead of staying behind for good.
+      int k = NextMatchingDay(m.spec, today);
+      if (k < 0) return m;
+      std::string moved = WithSerial(today.serial + k, f, 2);
+      if (k == 0) return MatchAlertLine(moved, today);
+      m.line = moved;
+      return m;
+    }
+  } else if (serial == today.serial) {
+    if (m.specIsDate) {
+      year_month_day own = SerialDate(serial);
+      due = (m.yearly && own.month() == today.nextYearDate.month() &&
+             own.day() == today.nextYearDate.day()) ||
+            spec == today.text || specDate == today.date;
+    } else {
+      due = DayWordMatches(m.spec, today.letters);
+    }
+  }
+  if (!due) return m;
+
+  int alarm = 0;
+  if (!ReadAlarmTime(AlertField(f, 2), m.timeText, alarm)) {
+    m.verdict = V::TimeError;
+    return m;
+  }
+  if (today.nowHHMM >= alarm &&
+      (m.specIsDate || m.special || today.nowHHMM < alarm + 20))
+    m.verdict = V::Due;
+  return m;
+}
+
+AlertPassResult RunAlertPass(const std::vector<std::string>& lines, const LocalDateTime& now,
+                             AlertPassState& state) {
+  using K = AlertAction::Kind;
+  AlertPassResult r;
+  AlertToday today;
+  if (!MakeAlertToday(now, today)) {
+    r.dateOk = false;
+    r.lines = lines;
+    r.actions.push_back({K::Beep, {}, {}});
+    r.actions.push_back({K::AlertsOff, {}, {}});
+    if (state.lastError != "1") r.actions.push_back({K::ReportError, astro::ResStr(65213), {}});
+    state.lastError = "1";
+    return r;
+  }
+  r.weekdayText = today.weekdayText;
+  r.actions.push_back({K::HideEmail, {}, {}});
+
+  for (const auto& line : lines) {
+    LineMatch m;
+    try {
+      m = MatchAlertLine(line, today);
+    } catch (const std::exception&) {
+      r.lines.push_back(line);  // one bad line must not stop the others
+      continue;
+    }
+    switch (m.verdict) {
+      case LineMatch::Verdict::Skip:
+        r.lines.push_back(m.line);
+        break;
+      case LineMatch::Verdict::TimeError:
+        // Only this line is skipped; the other alerts keep firing.
+        r.lines.push_back(m.line);
+        ReportOnce(state, r.actions, astro::ResStr(65187) + TrimLine(m.line));
+        state.lastError = m.timeText;
+        break;
+      case LineMatch::Verdict::Due: {
+        // A line fired earlier whose new date was not saved fires only once.
+        if (state.firedUnsaved.insert(m.line).second) {
+          Fire(m, today, r.actions);
+          r.fired.push_back(m.line);
+        }
+        std::string next = Rescheduled(m, today);
+        if (!next.empty()) r.lines.push_back(next);
+        break;
+      }
+    }
+  }
+  SortAlertLines(r.lines);
+  return r;
+}
+
+AlertPassResult AmCounter(const fs::path& file, const LocalDateTime& now, AlertPassState& state) {
+  AlertToday today;
+  if (!MakeAlertToday(now, today)) return RunAlertPass({}, now, state);
+  AlertPassResult r;
+  r.weekdayText = today.weekdayText;
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return r;
+
+  std::vector<std::string> lines;
+  std::string readError = astro::ResStr(65215) + ": " + file.string();
+  if (!ReadAlertLines(file, lines)) {
+    // Never write over a file that was not read.
+    ReportOnce(state, r.actions, readError);
+    return r;
+  }
+  state.reported.erase(readError);
+  r = RunAlertPass(lines, now, state);
+  std::string saveError = "File could not be saved: " + file.string();
+  if (platform::WriteTextLines(file, r.lines)) {
+    state.firedUnsaved.clear();
+    state.reported.erase(saveError);
+  } else {
+    ReportOnce(state, r.actions, saveError);
+  }
+  return r;
+}
+
+}  // namespace shell

@@ -1,0 +1,107 @@
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+// The per-minute alert pass over the alert file (see AlertFile.h). Dates,
+// weekday names and date texts come from platform::locale().
+namespace shell {
+
+struct LocalDateTime {
+  int year = 2000, month = 1, day = 1, hour = 0, minute = 0;
+};
+// platform::clock() in the local time zone.
+LocalDateTime LocalNow();
+
+// Values fixed for every line of one pass.
+struct AlertToday {
+  std::chrono::year_month_day date;
+  int nowHHMM = 0;                // 07:05 is 705
+  int serial = 0;                 // day serial of today
+  std::string text;               // short date text
+  std::string letters;            // first two characters of today's long weekday name
+  int year = 0;
+  std::chrono::year_month_day nextYearDate;  // same day next year; 29 February gives 1 March
+  std::string nextYearText;       // its short date text padded with blanks to 14 characters
+  std::string nextYearSerialText; // its serial and one blank
+  std::string tomorrowSerialText, weekLaterSerialText;
+  std::string weekdayText;        // "Monday  12.wk"
+};
+// False when today's short date text does not read back as today (the user's
+// date format cannot hold the alert dates).
+bool MakeAlertToday(const LocalDateTime& now, AlertToday& today);
+
+// ISO 8601 week number.
+int IsoWeek(std::chrono::year_month_day date);
+
+// How a day word or date of field 3 meets a day whose weekday name begins with letters.
+bool DayWordMatches(const std::string& spec2, const std::string& letters);
+
+struct LineMatch {
+  enum class Verdict {
+    Skip,       // not an alert, not due, or not yet: the line stays
+    Due,        // fires now
+    TimeError,  // due, but its alarm time cannot be read: the line stays
+  };
+  Verdict verdict = Verdict::Skip;
+  // The line as it stands after a past date was moved on (else the line itself).
+  std::string line;
+  std::string spec;      // date text, or the first two characters of the day word
+  bool specIsDate = false;
+  bool yearly = false;
+  bool special = false;  // one-time ("*") or whole day ("¤")
+  std::string timeText;  // four digits
+};
+// Decides one line; a past yearly line is rolled on to its next date from today
+// on, a past day line without "¤" to its next matching day from today on.
+LineMatch MatchAlertLine(const std::string& line, const AlertToday& today);
+
+// What the main window does, in this order.
+struct AlertAction {
+  enum class Kind {
+    HideEmail,     // hide the message window's "Email" button
+    SetSound,      // lbSound := text, lbMax := text2
+    RunProgram,    // start text (an executable file), no shell, no arguments
+    OpenDocument,  // open text with the desktop's default program
+    ShowMessage,   // ShowAlertMessage(text)
+    TimeSync,      // set the clock from the time server; success: ShowAlertMessage("Time repaired")
+                   // and start the sound text, text2; failure: ShowAlertMessage("Contact not established")
+    OfferEmail,    // show "Email", lbEmail := text
+    StartSound,    // StartAlarmThread with sound text and repeat count text2
+    Beep,
+    ReportError,   // message box with text
+    AlertsOff,     // AlertsEnabled := false
+  };
+  Kind kind;
+  std::string text;
+  std::string text2;
+  bool operator==(const AlertAction&) const = default;
+};
+
+// Kept by the main window between passes.
+struct AlertPassState {
+  std::string lastError;               // lbError: "1" after a date error, else the last bad time
+  std::set<std::string> reported;      // errors shown once
+  std::set<std::string> firedUnsaved;  // lines fired since the last successful save
+};
+
+struct AlertPassResult {
+  bool dateOk = true;            // false: date error, the file was not touched
+  std::string weekdayText;       // for lbWeekday
+  std::vector<std::string> lines;  // the new file, sorted
+  std::vector<std::string> fired;  // lines that fired, as they were
+  std::vector<AlertAction> actions;
+};
+
+// One pass over lines; no file access beyond testing a path named in a message.
+AlertPassResult RunAlertPass(const std::vector<std::string>& lines, const LocalDateTime& now,
+                             AlertPassState& state);
+
+// The pass on the alert file: a missing file ends it quietly; a file that
+// cannot be read is reported once and never written.
+AlertPassResult AmCounter(const std::filesystem::path& file, const LocalDateTime& now,
+                          AlertPassState& state);
+
+}  // namespace shell
