@@ -1,0 +1,60 @@
+#pragma once
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+#include <string>
+
+// The small stay-on-top "Message" window that shows fired alerts and short
+// status texts, with an "Email" button for alerts that carry an address.
+class TMessForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The colour texts are the main window's lbMessColor and lbTextColor.
+  explicit TMessForm(const QString& messColor = QStringLiteral("clBtnFace"),
+                     const QString& textColor = QStringLiteral("clBlack"),
+                     QWidget* parent = nullptr);
+
+  // New colour texts; applied now and at every showing.
+  void SetColorNames(const QString& messColor, const QString& textColor);
+
+  // Shows the window when hidden (which empties its lines), puts Text into the
+  // first empty line (or over the first when all are full) and widens the
+  // window for long texts.
+  void ShowAlertMessage(const QString& text);
+  void ShowAlertMessage(const std::string& text);
+
+  // True while the window is visible; alert sounds stop when it turns false.
+  std::shared_ptr<const std::atomic<bool>> VisibleFlag() const { return visible_; }
+
+  // The mail message the "Email" button opens, every part encoded.
+  static QUrl MailtoUrl(const QString& email);
+  // A colour text of the settings; an unknown one gives the colour of defaultName.
+  static QColor ColorFromName(const QString& text, const QString& defaultName);
+
+  QFrame* Panel1;
+  QLabel* lbMessage;
+  QLabel* lbMessage2;
+  QLabel* lbMessage3;
+  QLabel* lbEmail;
+  QPushButton* btEmail;
+
+ public slots:
+  void btEmailClick();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void ApplyColors();
+
+  QString messColor_;
+  QString textColor_;
+  std::shared_ptr<std::atomic<bool>> visible_ = std::make_shared<std::atomic<bool>>(false);
+};

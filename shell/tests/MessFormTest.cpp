@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QUrlQuery>
+#include <string>
+#include <vector>
+
+#include "ColorNames.h"
+#include "MessForm.h"
+
+namespace {
+
+QColor PanelColor(TMessForm& f) { return f.Panel1->palette().color(QPalette::Window); }
+QColor TextColor(QLabel* l) { return l->palette().color(QPalette::WindowText); }
+
+}  // namespace
+
+// Receives the URLs that the desktop would hand to the mail program.
+class MailCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> urls;
+ public slots:
+  void Open(const QUrl& url) { urls.push_back(url); }
+};
+
+TEST(ColorNames, NamesAndNumbersAndWhatIsRejected) {
+  using colornames::ParseColorText;
+  struct Case {
+    const char* text;
+    std::optional<std::uint32_t> expected;
+  };
+  const Case cases[] = {
+      {"clBlack", 0x000000u},
+      {"clRed", 0x0000FFu},
+      {"CLRED", 0x0000FFu},
+      {" clWhite ", 0xFFFFFFu},
+      {"clBtnFace", 0x8000000Fu},
+      {"255", 0x0000FFu},
+      {"$FF0000", 0xFF0000u},
+      {"0x00FF00", 0x00FF00u},
+      {"-2147483633", 0x8000000Fu},  // clBtnFace as a signed number
+      {"clNone", std::nullopt},
+      {"clDefault", std::nullopt},
+      {"$1FFFFFFF", std::nullopt},
+      {"$80000019", std::nullopt},  // no such system colour
+      {"$800000FF", std::nullopt},
+      {"clPink", std::nullopt},
+      {"", std::nullopt},
+      {"12abc", std::nullopt},
+      {"$", std::nullopt},
+      {"99999999999", std::nullopt},
+      {"1.5", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseColorText(c.text), c.expected) << c.text;
+
+  EXPECT_EQ(colornames::ToRgb(0x0080FFu), (colornames::Rgb{255, 128, 0}));
+  EXPECT_EQ(colornames::ToRgb(0x8000000Fu), (colornames::Rgb{240, 240, 240}));
+}
+
+TEST(MessForm, ComponentsAtTheirPlaces) {
+  TMessForm f;
+  EXPECT_EQ(f.windowTitle(), "Message");
+  EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(f.size(), QSize(283, 81));
+  struct Child {
+    const char* name;
+    QPoint pos;
+  };
+  const Child lines[] = {{"lbMessage", {8, 8}}, {"lbMessage2", {8, 30}}, {"lbMessage3", {8, 51}}};
+  for (const Child& c : lines) {
+    auto* l = f.findChild<QLabel*>(c.name);
+    ASSERT_NE(l, nullptr) << c.name;
+    EXPECT_EQ(l->pos(), c.pos) << c.name;
+    EXPECT_TRUE(l->font().bold());
+    EXPECT_EQ(l->font().pixelSize(), 16);
+  }
+  auto* panel = f.findChild<QFrame*>("Panel1");
+  ASSERT_NE(panel, nullptr);
+  auto* bt = f.findChild<QPushButton*>("btEmail");
+  ASSERT_NE(bt, nullptr);
+  EXPECT_EQ(bt->geometry(), QRect(223, 48, 41, 25));
+  EXPECT_EQ(bt->text(), "Email");
+  EXPECT_TRUE(bt->isHidden());
+  ASSERT_NE(f.findChild<QLabel*>("lbEmail"), nullptr);
+  EXPECT_TRUE(f.lbEmail->isHidden());
+
+  f.show();
+  EXPECT_EQ(panel->geometry(), f.rect());
+  EXPECT_FALSE(f.lbEmail->isVisible());
+}
+
+TEST(MessForm, FourthTextReplacesTheFirstLine) {
+  TMessForm f;
+  f.ShowAlertMessage(QString("one"));
+  EXPECT_TRUE(f.isVisible());
+  f.ShowAlertMessage(QString("two"));
+  f.ShowAlertMessage(std::string("three"));
+  EXPECT_EQ(f.lbMessage->text(), "one");
+  EXPECT_EQ(f.lbMessage2->text(), "two");
+  EXPECT_EQ(f.lbMessage3->text(), "three");
+  f.ShowAlertMessage(QString("four"));
+  EXPECT_EQ(f.lbMessage->text(), "four");
+  EXPECT_EQ(f.lbMessage2->text(), "two");
+  EXPECT_EQ(f.lbMessage3->text(), "three");
+
+  // Hidden and shown again: empty lines, the next text goes first.
+  f.hide();
+  f.ShowAlertMessage(QString("five"));
+  EXPECT_EQ(f.lbMessage->text(), "five");
+  EXPECT_EQ(f.lbMessage2->text(), "");
+  EXPECT_EQ(f.lbMessage3->text(), "");
+}
+
+TEST(MessForm, WidthFollowsTheLongestRecentText) {
+  struct Step {
+    QString text;
+    int width;
+  };
+  const std::vector<Step> steps = {
+      {QString(25, 'a'), 283},  {QString(26, 'a'), 350}, {QString(10, 'a'), 350},
+      {QString(36, 'a'), 450},  {QString(30, 'a'), 350}, {QString(46, 'a'), 550},
+      {QString(55, 'a'), 550},  {QString(56, 'a'), 650}, {QString(60, 'a'), 650},
+      // Characters, not bytes: 26 letters "ä" are 52 bytes in UTF-8.
+      {QString(26, QChar(0xE4)), 350},
+  };
+  TMessForm f;
+  for (const Step& s : steps) {
+    f.ShowAlertMessage(s.text);
+    EXPECT_EQ(f.width(), s.width) << s.text.size();
+  }
+}
+
+TEST(MessForm, VisibleFlagFollowsTheWindow) {
+  TMessForm f;
+  auto flag = f.VisibleFlag();
+  EXPECT_FALSE(flag->load());
+  f.ShowAlertMessage(QString("x"));
+  EXPECT_TRUE(flag->load());
+  f.close();
+  EXPECT_FALSE(flag->load());
+  f.show();
+  EXPECT_TRUE(flag->load());
+  f.hide();
+  EXPECT_FALSE(flag->load());
+}
+
+TEST(MessForm, ColoursFromTheSettingsWithFallbacks) {
+  const QColor btnFace = QGuiApplication::palette().color(QPalette::Button);
+  struct Case {
+    const char* mess;
+    const char* text;
+    QColor panel, line;
+  };
+  const Case cases[] = {
+      {"clBtnFace", "clBlack", btnFace, QColor(0, 0, 0)},
+      {"clRed", "clWhite", QColor(255, 0, 0), QColor(255, 255, 255)},
+      {"clyellow", "CLNAVY", QColor(255, 255, 0), QColor(0, 0, 128)},
+      {"255", "$FF0000", QColor(255, 0, 0), QColor(0, 0, 255)},
+      {"nonsense", "", btnFace, QColor(0, 0, 0)},
+      {"clNone", "-1", btnFace, QColor(0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    TMessForm f(c.mess, c.text);
+    EXPECT_EQ(PanelColor(f), c.panel) << c.mess;
+    EXPECT_EQ(TextColor(f.lbMessage), c.line) << c.text;
+    f.ShowAlertMessage(QString("x"));
+    EXPECT_EQ(PanelColor(f), c.panel) << c.mess;
+    EXPECT_EQ(TextColor(f.lbMessage), c.line) << c.text;
+    // Only the first line takes the text colour.
+    EXPECT_EQ(TextColor(f.lbMessage2), QColor(0, 0, 0));
+    EXPECT_EQ(TextColor(f.lbMessage3), QColor(0, 0, 0));
+  }
+}
+
+TEST(MessForm, MailtoUrlEncodesEveryPart) {
+  const QString addresses[] = {
+      "john.doe@example.com",
+      "a b@example.com",
+      "x&cc=evil@example.com?subject=spam",
+      QString::fromUtf8("äiti.öljy@åland.fi"),
+      "#frag@example.com",
+      "",
+  };
+  for (const QString& a : addresses) {
+    const QUrl url = TMessForm::MailtoUrl(a);
+    ASSERT_TRUE(url.isValid()) << a.toStdString();
+    EXPECT_EQ(url.scheme(), "mailto");
+    EXPECT_EQ(url.path(QUrl::FullyDecoded), a);
+    EXPECT_TRUE(url.fragment().isEmpty());
+    const QUrlQuery q(url);
+    const auto items = q.queryItems(QUrl::FullyDecoded);
+    ASSERT_EQ(items.size(), 2) << url.toString().toStdString();
+    EXPECT_EQ(items[0].first, "Subject");
+    EXPECT_EQ(items[0].second, "Best Greetings!");
+    EXPECT_EQ(items[1].first, "Body");
+    EXPECT_EQ(items[1].second, "-- ");
+    const QByteArray enc = url.toEncoded();
+    EXPECT_FALSE(enc.contains(' '));
+    EXPECT_EQ(enc.count('?'), 1);
+    EXPECT_EQ(enc.count('&'), 1);
+  }
+  EXPECT_EQ(TMessForm::MailtoUrl("john.doe@example.com").toEncoded(),
+            "mailto:john.doe@example.com?Subject=Best%20Greetings%21&Body=--%20");
+}
+
+TEST(MessForm, EmailButtonOpensTheMailMessage) {
+  MailCatcher catcher;
+  QDesktopServices::setUrlHandler("mailto", &catcher, "Open");
+  TMessForm f;
+  f.lbEmail->setText("friend@example.com");
+  f.btEmail->show();
+  f.ShowAlertMessage(QString("Birthday Anna"));
+  f.btEmail->click();
+  QDesktopServices::unsetUrlHandler("mailto");
+  ASSERT_EQ(catcher.urls.size(), 1);
+  EXPECT_EQ(catcher.urls[0], TMessForm::MailtoUrl("friend@example.com"));
+}
+
+#include "MessFormTest.moc"
