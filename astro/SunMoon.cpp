@@ -119,7 +119,8 @@ TMoonPosition MoonPosition(double T, const std::string& Mode, bool Show) {
   const double eps = MeanObliquity(T) + nut.DeltaEps / 3600;
 
   // Both longitudes may lie a few degrees outside 0..360 (neither is reduced),
-  // so a single +360 could leave the difference at 360 or more near a new Moon.
+  // so near a new Moon a single +360 could leave the difference negative or
+  // above 360, and the picture would show the wrong side lit.
   r.LongitudeDifference = Mod360Pos(r.Longitude - r.SunLongitude);
 
   const double i = 180 - D - 6.289 * SinD(Mp) + 2.100 * SinD(M) - 1.274 * SinD(2 * D - Mp) -

@@ -140,28 +140,22 @@ TEST(MoonPhaseTexts, RoundingAndRange) {
   EXPECT_EQ(ElongationText(359.7), "360");
 }
 
-// Near a new Moon at the March equinox the Moon's unreduced longitude can pass
-// 360 while the Sun's stays near 0: the elongation must still read 0..360 and
-// tell waxing from waning.
-TEST(MoonPosition, ElongationStaysInRangeAroundNewMoons) {
-  // New Moon of 2015 March 20 (a solar eclipse at the equinox), 9:36 TD.
-  const double tNew = (2457101.9 - 2451545.0) / 36525;
-  bool sawWrappedLongitude = false;
-  for (int i = -48; i <= 48; ++i) {
-    const double T = tNew + i / 24.0 / 36525;
-    const TMoonPosition m = MoonPosition(T, "A", false);
-    if (m.Longitude >= 360 || m.Longitude < 0) sawWrappedLongitude = true;
-    ASSERT_GE(m.LongitudeDifference, 0);
-    ASSERT_LT(m.LongitudeDifference, 360);
+// Neither longitude is reduced after its series, so near a new Moon the Moon's
+// may lie just below 0 while the Sun's is near 360. The difference must still
+// read 0..360: these instants lie a few degrees before a new Moon (waning).
+TEST(MoonPosition, ElongationOfAWrappedLongitude) {
+  const double instants[] = {2419480.22, 2422403.64, 2432266.72, 2439206.40};
+  for (double jde : instants) {
+    SCOPED_TRACE(jde);
+    const TMoonPosition m = MoonPosition((jde - 2451545.0) / 36525, "A", false);
+    ASSERT_LT(m.Longitude, 0);  // the case itself
+    EXPECT_GE(m.LongitudeDifference, 350);
+    EXPECT_LT(m.LongitudeDifference, 360);
     const int e = std::stoi(m.ElongationText);
-    ASSERT_GE(e, 0);
-    ASSERT_LE(e, 360);
-    // Two days either side of the new Moon the elongation is small or near 360.
-    EXPECT_TRUE(e <= 40 || e >= 320) << e;
-    if (i > 12) EXPECT_LE(e, 40);   // waxing after the new Moon
-    if (i < -12) EXPECT_GE(e, 320); // waning before it
+    EXPECT_GE(e, 350);
+    EXPECT_LE(e, 360);
+    EXPECT_LT(m.Illuminated, 0.01);
   }
-  EXPECT_TRUE(sawWrappedLongitude);
 }
 
 // ---------------------------------------------------------------------------
