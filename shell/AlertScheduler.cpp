@@ -152,6 +152,11 @@ LocalDateTime LocalNow() {
   return {lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min};
 }
 
+int SerialOf(const LocalDateTime& now) {
+  return DaySerial(year{now.year} / month{static_cast<unsigned>(now.month)} /
+                   day{static_cast<unsigned>(now.day)});
+}
+
 int IsoWeek(year_month_day date) {
   sys_days d{date};
   weekday wd{d};

@@ -14,6 +14,8 @@ struct LocalDateTime {
 };
 // platform::clock() in the local time zone.
 LocalDateTime LocalNow();
+// Day serial of the date (see AlertFile.h), for RollForwardYearlyAlerts.
+int SerialOf(const LocalDateTime& now);
 
 // Values fixed for every line of one pass.
 struct AlertToday {

@@ -336,3 +336,15 @@ TEST(AmCounterFile, MissingOrUnreadableFileIsNeverWritten) {
   EXPECT_EQ(Count(AmCounter(dir / "Kaprol3.txt", AtMon(7, 31), state), K::ReportError), 0);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "Kaprol3.txt"));
 }
+
+TEST(AmCounterFile, Utf8LinesComeBackByteForByte) {
+  platform::FixedLocale en{"d.M.yyyy"};
+  auto dir = MakeTempDir("amc3");
+  auto file = dir / "Kaprol3.txt";
+  std::string bytes = S(kMon, 2) + "\t0900\tDaily\xC2\xA4\t1\tb.wav\t\t\xC3\x85land \xC3\xB6\t\t\t\textra\t\n" +
+                      S(kMon, 3) + "\t0900\t19.3.2026*\t1\tb.wav\t\tP\xC3\xA4iv\xC3\xA4\n";
+  WriteBytes(file, bytes);
+  AlertPassState state;
+  AmCounter(file, AtMon(9, 0), state);
+  EXPECT_EQ(ReadBytes(file), bytes);
+}
