@@ -269,7 +269,9 @@ TEST(DrawMoonPhase, NewMoonIsDarkAndTheFillStaysInTheDisc) {
   // Every pixel outside the disc's box keeps the background.
   for (int y = 0; y < c.Height; ++y)
     for (int x = 0; x < c.Width; ++x)
-      if (x < 3 || x >= 83 || y < 2 || y >= 82) ASSERT_EQ(c.At(x, y), kBackground) << x << "," << y;
+      if (x < 3 || x >= 83 || y < 2 || y >= 82) {
+        ASSERT_EQ(c.At(x, y), kBackground) << x << "," << y;
+      }
 }
 
 TEST(DrawMoonPhase, SidesOfTheLitPart) {
