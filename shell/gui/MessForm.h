@@ -27,6 +27,7 @@ class TMessForm : public QWidget {
   // window for long texts.
   void ShowAlertMessage(const QString& text);
   void ShowAlertMessage(const std::string& text);
+  void ShowAlertMessage(const char* text) { ShowAlertMessage(QString::fromUtf8(text)); }
 
   // True while the window is visible; alert sounds stop when it turns false.
   std::shared_ptr<const std::atomic<bool>> VisibleFlag() const { return visible_; }

@@ -95,7 +95,7 @@ TEST(MessForm, FourthTextReplacesTheFirstLine) {
   TMessForm f;
   f.ShowAlertMessage(QString("one"));
   EXPECT_TRUE(f.isVisible());
-  f.ShowAlertMessage(QString("two"));
+  f.ShowAlertMessage("two");
   f.ShowAlertMessage(std::string("three"));
   EXPECT_EQ(f.lbMessage->text(), "one");
   EXPECT_EQ(f.lbMessage2->text(), "two");
