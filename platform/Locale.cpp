@@ -18,7 +18,7 @@ std::string WithoutZone(const QString& format) {
 class SystemLocale : public LocaleInfo {
  public:
   std::string ShortDateFormat() const override {
-    return QLocale::system().dateFormat(QLocale::ShortFormat).toStdString();
+    return NumericDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat).toStdString());
   }
   std::string LongTimeFormat() const override {
     return WithoutZone(QLocale::system().timeFormat(QLocale::LongFormat));
@@ -153,6 +153,13 @@ std::string FormatTimePattern(const std::string& pattern, int hour, int minute, 
     i += n;
   }
   return out;
+}
+
+std::string NumericDateFormat(const std::string& pattern) {
+  bool named = pattern.find("MMM") != std::string::npos || pattern.find("ddd") != std::string::npos;
+  bool separated = pattern.find_first_of("/-.") != std::string::npos;
+  if (named || !separated || pattern.find('y') == std::string::npos) return "yyyy-MM-dd";
+  return pattern;
 }
 
 }  // namespace platform

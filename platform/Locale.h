@@ -38,6 +38,11 @@ class FixedLocale : public LocaleInfo {
   LocaleInfo* previous_;
 };
 
+// Dates are stored as short date texts and read back by number: a system
+// format that names the month or the weekday ("d MMM yyyy" of the C locale)
+// gives way to ISO "yyyy-MM-dd".
+std::string NumericDateFormat(const std::string& pattern);
+
 // Formats a date or a time with a Qt-style pattern (d dd M MM yy yyyy, H HH h hh m mm s ss AP ap).
 std::string FormatDatePattern(const std::string& pattern, int year, int month, int day);
 std::string FormatTimePattern(const std::string& pattern, int hour, int minute, int second);

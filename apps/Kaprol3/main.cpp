@@ -3,6 +3,7 @@
 #include "Folders.h"
 #include "MamForm.h"
 #include "QtNotifier.h"
+#include "QtSoundPlayer.h"
 #include "StartupForms.h"
 
 int main(int argc, char** argv) {
@@ -13,11 +14,14 @@ int main(int argc, char** argv) {
   platform::SetProgramDir(QApplication::applicationDirPath().toStdString());
   platform::QtNotifier notifier;
   platform::SetNotifier(&notifier);
+  platform::QtSoundPlayer player;
+  platform::SetSoundPlayer(&player);
 
   CreateStartupForms();
   MamForm->show();
   int rc = app.exec();
   DestroyStartupForms();
+  platform::SetSoundPlayer(nullptr);
   platform::SetNotifier(nullptr);
   return rc;
 }

@@ -71,3 +71,12 @@ TEST(Locale, SystemLocaleGivesUsablePatterns) {
   EXPECT_EQ(time.find('t'), std::string::npos);
   for (int i = 1; i <= 7; ++i) EXPECT_FALSE(sys.LongDayName(i).empty()) << i;
 }
+
+TEST(Locale, StoredDatesAreAlwaysNumeric) {
+  struct Case { const char* qt; const char* used; } cases[] = {
+      {"d MMM yyyy", "yyyy-MM-dd"}, {"dddd d.M.yyyy", "yyyy-MM-dd"}, {"d.M.yyyy", "d.M.yyyy"},
+      {"M/d/yy", "M/d/yy"},         {"yyyy-MM-dd", "yyyy-MM-dd"},      {"dMyyyy", "yyyy-MM-dd"}};
+  for (const auto& c : cases) EXPECT_EQ(NumericDateFormat(c.qt), c.used) << c.qt;
+  // Whatever the system's locale, its short date text reads back as numbers.
+  EXPECT_EQ(locale().ShortDateFormat().find("MMM"), std::string::npos);
+}

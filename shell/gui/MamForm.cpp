@@ -1,6 +1,9 @@
 #include "MamForm.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QProcess>
+#include <QUrl>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
@@ -17,7 +20,13 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "AMClock.h"
+#include "Alarm.h"
+#include "AlertFile.h"
 #include "Folders.h"
+#include "MessForm.h"
+#include "StartupForms.h"
+#include "TimeForm.h"
 #include "IniFile.h"
 #include "Notifier.h"
 #include "ResStrings.h"
@@ -88,10 +97,14 @@ void TMamForm::CreateComponents() {
   Panel1->setToolTip("Open Memo by clicking this corner.");
   layout->addWidget(Panel1);
 
-  AMClock1 = new QWidget(Panel1);
+  AMClock1 = new TAMClock(Panel1);
   AMClock1->setObjectName("AMClock1");
   AMClock1->setGeometry(3, 1, 100, 100);
   AMClock1->setToolTip("Click to correct the time through internet");
+  AMClock1->Loaded();
+  connect(AMClock1, &TAMClock::OnMinute, this, [this](quint16 m) { AMClock1Minute(m); });
+  connect(AMClock1, &TAMClock::OnSecond, this, [this](quint16 s) { AMClock1Second(s); });
+  AMClock1->installEventFilter(this);
 
   edUtc = new QLineEdit(Panel1);
   edUtc->setObjectName("edUtc");
@@ -157,7 +170,7 @@ void TMamForm::CreateComponents() {
   connect(this, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
 
-  for (QWidget* w : {static_cast<QWidget*>(lbWeekday), static_cast<QWidget*>(Image1), AMClock1,
+  for (QWidget* w : {static_cast<QWidget*>(lbWeekday), static_cast<QWidget*>(Image1), static_cast<QWidget*>(AMClock1),
                      static_cast<QWidget*>(DateTimePicker1)})
     w->setCursor(Qt::PointingHandCursor);
 }
@@ -261,6 +274,8 @@ void TMamForm::showEvent(QShowEvent* e) {
 }
 
 void TMamForm::FormShow() {
+  shell::CheckAlertFileResult check = shell::CheckAlertFile(shell::AlertFilePath());
+  if (!check.message.empty()) platform::ShowMessage(check.message);
   AlertsEnabled = true;
   if (lbFile != "lbFile") {
     if (lbFile == "Calendar" && SavedHeight > 230) {
@@ -272,6 +287,81 @@ void TMamForm::FormShow() {
         for (const auto& s : lines) l << QString::fromStdString(s);
         MemoT->setPlainText(l.join('\n'));
       }
+    }
+  }
+  AmCounter();
+  RollForwardYearlyAlerts();
+}
+
+void TMamForm::RollForwardYearlyAlerts() {
+  shell::RollForwardResult r =
+      shell::RollForwardYearlyAlerts(shell::AlertFilePath(), shell::SerialOf(shell::LocalNow()));
+  std::string text;
+  for (const auto& e : r.errorLines) text += e + "\n";
+  if (!r.message.empty()) text += r.message;
+  if (!text.empty()) platform::ShowMessage(text);
+}
+
+void TMamForm::AmCounter() {
+  shell::AlertPassResult r = shell::AmCounter(shell::AlertFilePath(), shell::LocalNow(), alertState_);
+  if (!r.weekdayText.empty()) lbWeekday->setText(QString::fromStdString(r.weekdayText));
+  lbWeekday->adjustSize();
+  lbError = QString::fromStdString(alertState_.lastError);
+  PerformAlertActions(r.actions);
+}
+
+void TMamForm::PerformAlertActions(const std::vector<shell::AlertAction>& actions) {
+  using K = shell::AlertAction::Kind;
+  for (const shell::AlertAction& a : actions) {
+    QString text = QString::fromStdString(a.text);
+    QString text2 = QString::fromStdString(a.text2);
+    switch (a.kind) {
+      case K::HideEmail:
+        if (MessForm) MessForm->btEmail->hide();
+        break;
+      case K::SetSound:
+        lbSound = text;
+        lbMax = text2;
+        break;
+      case K::RunProgram:
+        // Started directly, never through a shell.
+        if (!QProcess::startDetached(text, {}))
+          QDesktopServices::openUrl(QUrl::fromLocalFile(text));
+        break;
+      case K::OpenDocument:
+        QDesktopServices::openUrl(QUrl::fromLocalFile(text));
+        break;
+      case K::ShowMessage:
+        ShowAlertMessage(text);
+        break;
+      case K::TimeSync: {
+        shell::SyncResult sync = TTimeForm::Instance(this)->SyncClock();
+        if (sync.ok()) {
+          ShowAlertMessage(QString::fromStdString(astro::ResStr(65130)));
+          if (MessForm) StartAlarmThread(text, text2, MessForm->VisibleFlag());
+        } else {
+          ShowAlertMessage(QString::fromStdString(sync.text));
+        }
+        break;
+      }
+      case K::OfferEmail:
+        if (MessForm) {
+          MessForm->lbEmail->setText(text);
+          MessForm->btEmail->show();
+        }
+        break;
+      case K::StartSound:
+        if (MessForm) StartAlarmThread(text, text2, MessForm->VisibleFlag());
+        break;
+      case K::Beep:
+        platform::Beep();
+        break;
+      case K::ReportError:
+        platform::ShowMessage(a.text);
+        break;
+      case K::AlertsOff:
+        AlertsEnabled = false;
+        break;
     }
   }
 }
@@ -334,11 +424,17 @@ void TMamForm::Calendar1Click() {
   }
 }
 
-void TMamForm::AMClock1Minute(int Minute) { (void)Minute; }
+void TMamForm::AMClock1Minute(int Minute) {
+  if (AlertsEnabled) AmCounter();
+  (void)Minute;  // the Moon display every tenth minute comes with the Moon work
+}
 
 void TMamForm::AMClock1Second(int Second) { (void)Second; }
 
-void TMamForm::ShowAlertMessage(const QString& Text) { platform::ShowMessage(Text.toStdString()); }
+void TMamForm::ShowAlertMessage(const QString& Text) {
+  if (MessForm) MessForm->ShowAlertMessage(Text);
+  else platform::ShowMessage(Text.toStdString());
+}
 
 void TMamForm::SetStayOnTop(bool on) {
   if (inStayOnTopChange_) return;
@@ -350,12 +446,25 @@ void TMamForm::SetStayOnTop(bool on) {
 }
 
 bool TMamForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Image1 && event->type() == QEvent::MouseButtonPress) {
-    Calendar1Click();
-    return true;
+  if (event->type() == QEvent::MouseButtonPress) {
+    if (watched == Image1) {
+      Calendar1Click();
+      return true;
+    }
+    if (watched == AMClock1) {
+      TTimeForm::ShowWindow(this);
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void CreateMessForm() {}
-void DestroyMessForm() {}
+void CreateMessForm() {
+  // The message window takes its colours from the main window's settings.
+  MessForm = MamForm ? new TMessForm(MamForm->lbMessColor, MamForm->lbTextColor) : new TMessForm();
+}
+
+void DestroyMessForm() {
+  delete MessForm;
+  MessForm = nullptr;
+}

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "AlertScheduler.h"
 #include "MainSettings.h"
 
 class QAction;
@@ -12,6 +13,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QSystemTrayIcon;
+class TAMClock;
 
 // The resident main window: clock, digital time, date, Moon, memo, tray icon.
 class TMamForm : public QWidget {
@@ -22,7 +24,7 @@ class TMamForm : public QWidget {
 
   // Components.
   QFrame* Panel1;
-  QWidget* AMClock1;
+  TAMClock* AMClock1;
   QLineEdit* edUtc;
   QLabel* lbUtc;
   QDateEdit* DateTimePicker1;
@@ -67,6 +69,10 @@ class TMamForm : public QWidget {
   void Calendar1Click();
   void FillUpcomingMemo();
   void AMClock1Minute(int Minute);
+  // The per-minute alert pass over the alert file.
+  void AmCounter();
+  // Shows the running tasks' errors of the yearly roll-forward.
+  void RollForwardYearlyAlerts();
   void AMClock1Second(int Second);
   void ShowAlertMessage(const QString& Text);
   void SetStayOnTop(bool on);
@@ -81,7 +87,9 @@ class TMamForm : public QWidget {
   void CreateComponents();
   void ApplyLayout();
   void CreateTrayIcon();
+  void PerformAlertActions(const std::vector<shell::AlertAction>& actions);
   shell::ScreenInfo screen_;
+  shell::AlertPassState alertState_;
   bool inStayOnTopChange_ = false;
 };
 

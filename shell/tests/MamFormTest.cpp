@@ -10,7 +10,12 @@
 
 #include "Folders.h"
 #include "IniFile.h"
+#include "AMClock.h"
+#include "Clock.h"
+#include "Locale.h"
 #include "MamForm.h"
+#include "MessForm.h"
+#include "SoundPlayer.h"
 #include "Notifier.h"
 #include "StartupForms.h"
 #include "TempHome.h"
@@ -106,7 +111,7 @@ TEST_F(MamFormTest, GarbageSettingsStartWithoutError) {
   EXPECT_GE(form.height(), 205);
   form.show();
   EXPECT_TRUE(form.AlertsEnabled);
-  EXPECT_TRUE(notes.messages.empty());
+  EXPECT_TRUE(notes.messages.empty()) << (notes.messages.empty() ? "" : notes.messages[0]);
 }
 
 TEST_F(MamFormTest, BackupOnCloseCopiesAlertFileOrReportsFailure) {
@@ -170,4 +175,40 @@ TEST_F(MamFormTest, StartupCreatesTenWindowsShowingOnlyTheMain) {
     EXPECT_NE(MamForm->findChild<QWidget*>(c), nullptr) << c;
   EXPECT_NE(MamForm->findChild<QMenu*>("PopupMenu1"), nullptr);
   DestroyStartupForms();
+}
+
+TEST_F(MamFormTest, MinuteTickFiresTheDueAlertOnceWithMessageAndSound) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  platform::FixedLocale locale("d.M.yyyy");
+  platform::FakeSoundPlayer player(false);
+  fs::create_directories(DataFolder());
+  WriteBytes(DataFolder() / "settings.ini", "");
+  // A one-time alert at 09:00 and a later one that must stay.
+  WriteBytes(DataFolder() / "Kaprol3.txt",
+             "46461\t0900\t15.3.2027*\t2\tbird.wav\t\tWake up\t\t\n"
+             "46461\t2300\t15.3.2027*\t1\tship.wav\t\tLater\t\t\n");
+  using namespace std::chrono;
+  platform::FakeClock clock(sys_days{year{2027} / 3 / 15} + hours{8} + minutes{50});
+  CreateStartupForms();
+  MamForm->show();  // first pass: nothing due yet
+  EXPECT_TRUE(player.plays.empty());
+
+  clock.Set(sys_days{year{2027} / 3 / 15} + hours{9});
+  MamForm->AMClock1->ClockTick();  // the clock's minute event runs the pass
+  ASSERT_NE(MessForm, nullptr);
+  EXPECT_TRUE(MessForm->isVisible());
+  EXPECT_NE(MessForm->lbMessage->text().indexOf("Wake up"), -1);
+  ASSERT_EQ(player.plays.size(), 1u);
+  EXPECT_EQ(fs::path(player.plays[0]).filename(), "bird.wav");
+  EXPECT_EQ(MamForm->lbSound, "bird.wav");
+  EXPECT_EQ(MamForm->lbMax, "2");
+  EXPECT_EQ(ReadBytes(DataFolder() / "Kaprol3.txt"), "46461\t2300\t15.3.2027*\t1\tship.wav\t\tLater\t\t\n");
+
+  // The same minute again fires nothing more.
+  MamForm->AmCounter();
+  EXPECT_EQ(player.plays.size(), 1u);
+  DestroyStartupForms();
+  unsetenv("TZ");
+  tzset();
 }
