@@ -63,8 +63,12 @@ std::string FormatDegMinSec(double x) {
   const double frac = std::fabs(x - i);
   const long long m = static_cast<long long>(std::trunc(frac * 60));
   const double sec = frac * 3600 - 60.0 * m;
-  return IntText(static_cast<long long>(i)) + kDegree + " " + TwoDigits(m) + "' " +
-         FixedText(sec, 2) + "''";
+  const std::string secText = FixedText(sec, 2);
+  // Whole degrees of 0 cannot carry the sign of an angle between -1 and 0;
+  // a text that shows nothing but zeros stays unsigned, as FixedText does.
+  const bool smallNegative = x < 0 && i == 0 && (m > 0 || secText != "0.00");
+  return (smallNegative ? "-" : "") + IntText(static_cast<long long>(i)) + kDegree + " " +
+         TwoDigits(m) + "' " + secText + "''";
 }
 
 std::string FormatHMS(double h) {

@@ -22,7 +22,7 @@ TDegMinTexts DegMinTexts(double x);
 
 // "12° 05.3'" (no sign).
 std::string FormatDegMin(double x);
-// "-12° 05' 3.12''".
+// "-12° 05' 3.12''"; -0.5 gives "-0° 30' 0.00''".
 std::string FormatDegMinSec(double x);
 // Hours: "7 h 05 m 09 s".
 std::string FormatHMS(double h);

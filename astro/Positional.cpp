@@ -36,9 +36,9 @@ TNutation NutationLow(double T, bool Show) {
 }
 
 double Refraction(double h, double Pressure, double Temperature) {
-  // The formula is singular at h = -5.11 (and at -273 degrees Celsius); give no
-  // refraction there rather than a math error or an infinite altitude.
-  if (h + 5.11 == 0) return 0;
+  // Far below the horizon refraction means nothing, and the formula has a pole
+  // at h = -5.11: give none below -2 degrees (and none at -273 degrees Celsius).
+  if (h < -2) return 0;
   const double R = (Pressure / 1010) * (283 / (273 + Temperature)) * 1.02 /
                    TanD(h + 10.3 / (h + 5.11));
   return std::isfinite(R) ? R : 0;
@@ -51,14 +51,12 @@ THorizontal HorizontalCoords(const TObserverPos& Observer, double GHA, double De
   r.HourAngle = Mod360(GHA - Observer.Longitude);
   if (r.HourAngle < 0) r.HourAngle += 360;
   r.Altitude = ArcSinD(SinD(phi) * SinD(Dec) + CosD(phi) * CosD(Dec) * CosD(r.HourAngle));
-  // At a pole or in the zenith the quotient is 0/0 or grows without bound;
-  // keep it a cosine so that the azimuth stays an angle.
-  const double den = CosD(phi) * CosD(r.Altitude);
-  double c = den != 0 ? (SinD(Dec) - SinD(r.Altitude) * SinD(phi)) / den : 1;
-  if (!(c <= 1)) c = 1;  // NaN included
-  if (c < -1) c = -1;
-  r.Azimuth = ArcCosD(c);
-  if (SinD(r.HourAngle) > 0) r.Azimuth = 360 - r.Azimuth;
+  // The arccosine of a quotient by cos(latitude)·cos(altitude) is 0/0 at a pole
+  // and in the zenith; the quadrant form needs no division and stays defined.
+  const double y = -CosD(Dec) * SinD(r.HourAngle);
+  const double x = SinD(Dec) * CosD(phi) - CosD(Dec) * CosD(r.HourAngle) * SinD(phi);
+  r.Azimuth = ArcTan2D(y, x);
+  if (r.Azimuth >= 360) r.Azimuth -= 360;  // a tiny negative angle rounds up to 360
   r.Refraction = Refraction(r.Altitude, Pressure, Temperature) / 60;
   return r;
 }

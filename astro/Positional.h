@@ -20,12 +20,12 @@ struct TNutation {
 // With Show, the ShowNutation rows.
 TNutation NutationLow(double T, bool Show);
 
-// Refraction in arc minutes at altitude h (degrees).
+// Refraction in arc minutes at altitude h (degrees); 0 below -2 degrees.
 double Refraction(double h, double Pressure, double Temperature);
 
 struct THorizontal {
   double Altitude = 0;    // geometric
-  double Azimuth = 0;     // from north through east
+  double Azimuth = 0;     // from north through east, 0..360 (defined at poles)
   double HourAngle = 0;   // local, 0..360
   double Refraction = 0;  // degrees
 };

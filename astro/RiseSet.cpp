@@ -60,10 +60,12 @@ double Refine(const Day& d, double m, Event ev) {
   return m;
 }
 
+// A true modulo into [0, 1): a single +1 or -1 leaves values more than a day
+// away (or exactly 1) outside the day.
 double WrapDay(double m) {
-  if (m < 0) m += 1;
-  if (m > 1) m -= 1;
-  return m;
+  double f = m - Floor(m);
+  if (f >= 1) f = 0;  // a tiny negative m rounds up to 1
+  return f;
 }
 
 // Moves an event whose local time falls after local midnight on the next
@@ -80,6 +82,14 @@ double ToLocalDay(double m, double UtcMinusLocal) {
 TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double DeltaT, double h0,
                                double RA1, double RA2, double RA3, double Dec1, double Dec2,
                                double Dec3) {
+  TRiseTransitSet r;
+  for (double v : {JD0, Latitude, L, DeltaT, h0, RA1, RA2, RA3, Dec1, Dec2, Dec3}) {
+    if (!std::isfinite(v)) {
+      r.State = TRiseState::Invalid;
+      return r;
+    }
+  }
+
   Day d{};
   d.Latitude = Latitude;
   d.L = L;
@@ -97,10 +107,8 @@ TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double Del
   // RA + L - Theta0 spans -540..540 degrees: a single +1 for negative values
   // could leave m0 outside the day, and a fast body (the Moon) would then be
   // refined onto the next day's transit and wrapped back as a wrong time.
-  double m0 = (RA2 + L - d.Theta0) / 360;
-  m0 -= Floor(m0);
+  double m0 = WrapDay((RA2 + L - d.Theta0) / 360);
 
-  TRiseTransitSet r;
   double m1, m2;
   if (cosH0 > 1) {
     r.State = TRiseState::NeverRises;
@@ -114,8 +122,8 @@ TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double Del
     m1 = m0 - H0 / 360;
     m2 = m0 + H0 / 360;
   }
-  if (m1 < 0) m1 += 1;
-  if (m2 > 1) m2 -= 1;
+  m1 = WrapDay(m1);
+  m2 = WrapDay(m2);
 
   if (r.State == TRiseState::Normal) {
     double zone = 0;

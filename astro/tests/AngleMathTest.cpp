@@ -110,6 +110,8 @@ TEST(AngleMathTest, DegreeAndMinuteTexts) {
       {"0", "30", 0.5},    // 0° 30' north
       {"-0", "30", -0.5},  // a "-00" declination just south of the equator
       {"-00", "30", -0.5},
+      {" -0", "30", -0.5},  // leading blanks before the sign
+      {"+0", "30", 0.5},
       {"9.7", "0", 9},  // digits read before the error still count
       {"", "30", 0.5},
   };

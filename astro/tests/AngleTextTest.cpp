@@ -47,8 +47,31 @@ TEST(AngleTextTest, DegreeMinuteTexts) {
   EXPECT_EQ(FormatDegMin(45.5), "45\xC2\xB0 30.0'");
 
   EXPECT_EQ(FormatDegMinSec(-12.0842), "-12\xC2\xB0 05' 3.12''");
-  EXPECT_EQ(FormatDegMinSec(-0.5), "0\xC2\xB0 30' 0.00''");
+  EXPECT_EQ(FormatDegMinSec(-0.5), "-0\xC2\xB0 30' 0.00''");
   EXPECT_EQ(FormatDegMinSec(197.693195), "197\xC2\xB0 41' 35.50''");
+}
+
+// Angles between -1 and 0 have no whole degrees to carry their sign.
+TEST(AngleTextTest, SmallNegativeAnglesKeepTheirSign) {
+  struct Case {
+    double x;
+    const char* text;
+  };
+  const Case cases[] = {
+      {-0.5, "-0\xC2\xB0 30' 0.00''"},
+      {0.5, "0\xC2\xB0 30' 0.00''"},
+      {-0.0001, "-0\xC2\xB0 00' 0.36''"},
+      {-0.999, "-0\xC2\xB0 59' 56.40''"},
+      {-1.5, "-1\xC2\xB0 30' 0.00''"},
+      {-1e-9, "0\xC2\xB0 00' 0.00''"},  // shows only zeros: no sign
+      {0, "0\xC2\xB0 00' 0.00''"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatDegMinSec(c.x), c.text) << c.x;
+  // The hour texts bring negative hours into the day before writing them.
+  EXPECT_EQ(FormatHMS(-0.5), "23 h 30 m 00 s");
+  FixedInputs inputs;
+  inputs.utcMinusLocal = "1";
+  EXPECT_EQ(FormatZoneHM(0.5), "23 h 30 m");
 }
 
 TEST(AngleTextTest, FormatHMS) {

@@ -72,6 +72,35 @@ TEST(JulianDayTest, BeforeChrist) {
   EXPECT_DOUBLE_EQ(JulianDay(Date(1, 1, 1), 0).JD0, 1721423.5);
 }
 
+// Day by day through the last B.C. years into A.D. 1: the Julian day grows by
+// exactly one a day. Cutting 365.25 Y towards zero for years below 0 would
+// give 29 February and 1 March of 1 B.C. the same Julian day.
+TEST(JulianDayTest, BeforeChristDaysRunOn) {
+  FixedInputs inputs;
+  inputs.bc = true;
+  EXPECT_DOUBLE_EQ(JulianDay(Date(1, 1, 1), 0).JD0, 1721057.5);  // 1 January of 1 B.C.
+  EXPECT_DOUBLE_EQ(JulianDay(Date(5, 1, 1), 0).JD0, 1719596.5);  // 1 January of 5 B.C.
+  const int length[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  double expected = 1719596.5;
+  int days = 0;
+  for (int typed = 5; typed >= 1; --typed) {
+    const bool leap = (1 - typed) % 4 == 0;  // Julian calendar, astronomical year
+    for (int month = 1; month <= 12; ++month) {
+      const int n = length[month] + (month == 2 && leap ? 1 : 0);
+      for (int day = 1; day <= n; ++day) {
+        SCOPED_TRACE(testing::Message() << day << "." << month << "." << typed << " B.C.");
+        ASSERT_DOUBLE_EQ(JulianDay(Date(typed, month, day), 0).JD0, expected);
+        ASSERT_DOUBLE_EQ(JulianDayT(Date(typed, month, day), 0).JD0, expected);
+        expected += 1;
+        ++days;
+      }
+    }
+  }
+  EXPECT_EQ(days, 5 * 365 + 2);  // 5 B.C. and 1 B.C. are leap years
+  inputs.bc = false;
+  EXPECT_DOUBLE_EQ(JulianDay(Date(1, 1, 1), 0).JD0, expected);  // 1 January of A.D. 1
+}
+
 TEST(JulianDayTest, DeltaT) {
   auto at = [](double year) { return DeltaT((year - 2000) / 100); };
   EXPECT_NEAR(at(1620), 124.0, 1e-9);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "AngleMath.h"
 #include "AngleText.h"
 #include "Positional.h"
@@ -43,6 +46,31 @@ TEST(PositionalTest, Refraction) {
   EXPECT_EQ(Refraction(10, 1010, -273), 0);
 }
 
+// Below -2 degrees no refraction: the formula's pole at -5.11 and its
+// meaningless values far below the horizon are never reached.
+TEST(PositionalTest, NoRefractionFarBelowTheHorizon) {
+  struct Case {
+    double h;
+    bool zero;
+  };
+  const Case cases[] = {
+      {-2.0001, true}, {-3, true},   {-5.11, true},  {-5.1100001, true}, {-5.10999, true},
+      {-8, true},      {-90, true},  {-2, false},    {-1, false},        {-0.5, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.h);
+    double R = -1;
+    EXPECT_NO_THROW(R = Refraction(c.h, 1010, 10));
+    if (c.zero) {
+      EXPECT_EQ(R, 0);
+    } else {
+      EXPECT_DOUBLE_EQ(R, 1.02 / TanD(c.h + 10.3 / (c.h + 5.11)));
+      EXPECT_GT(R, 28.98);  // more than at the horizon, and finite
+      EXPECT_LT(R, 60);
+    }
+  }
+}
+
 TEST(PositionalTest, HorizontalCoordinates) {
   struct Case {
     double lat, lon, gha, dec;
@@ -78,6 +106,53 @@ TEST(PositionalTest, HorizontalCoordinatesStayAnglesAtThePoleAndZenith) {
   EXPECT_NEAR(z.Altitude, 90, 1e-6);
   EXPECT_GE(z.Azimuth, 0);
   EXPECT_LE(z.Azimuth, 360);
+}
+
+// At a pole the azimuth is the limit of the azimuths just beside the pole on
+// the Greenwich meridian: every direction from the North Pole is south.
+TEST(PositionalTest, AzimuthAtThePoleIsTheLimitBesideIt) {
+  struct Case {
+    double lat, gha, dec;
+  };
+  const Case cases[] = {
+      {90, 123, 20}, {90, 0, 45},   {90, 270, -10}, {90, 45, 80},
+      {-90, 123, 20}, {-90, 200, -30}, {-90, 10, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lat << " " << c.gha << " " << c.dec);
+    const THorizontal at = HorizontalCoords({0, c.lat, 0}, c.gha, c.dec, 1010, 10);
+    const double beside = c.lat > 0 ? c.lat - 1e-6 : c.lat + 1e-6;
+    const THorizontal near = HorizontalCoords({0, beside, 0}, c.gha, c.dec, 1010, 10);
+    double diff = std::fmod(at.Azimuth - near.Azimuth + 540, 360) - 180;
+    EXPECT_NEAR(diff, 0, 1e-3);
+    EXPECT_GE(at.Azimuth, 0);
+    EXPECT_LT(at.Azimuth, 360);
+  }
+}
+
+// Away from the poles and the zenith the azimuth is the book's arccosine form.
+TEST(PositionalTest, AzimuthMatchesTheArcCosineForm) {
+  const double rad = 3.14159265358979323846 / 180;
+  int compared = 0;
+  for (double lat : {-70.0, -33.0, 0.0, 12.5, 51.0, 78.0}) {
+    for (double dec : {-60.0, -23.4, 0.0, 8.0, 41.0, 75.0}) {
+      for (double H = 0; H < 360; H += 17.5) {
+        SCOPED_TRACE(testing::Message() << lat << " " << dec << " " << H);
+        const THorizontal h = HorizontalCoords({0, lat, 0}, H, dec, 1010, 10);
+        const double sa = std::sin(lat * rad) * std::sin(dec * rad) +
+                          std::cos(lat * rad) * std::cos(dec * rad) * std::cos(H * rad);
+        if (std::abs(sa) > 0.999) continue;  // near the zenith or nadir
+        const double ca = std::sqrt(1 - sa * sa);
+        const double c = (std::sin(dec * rad) - sa * std::sin(lat * rad)) / (std::cos(lat * rad) * ca);
+        double A = std::acos(std::clamp(c, -1.0, 1.0)) / rad;
+        if (std::sin(H * rad) > 0) A = 360 - A;
+        double diff = std::fmod(h.Azimuth - A + 540, 360) - 180;
+        EXPECT_NEAR(diff, 0, 1e-5);  // the arccosine loses digits near 0 and 180
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 600);
 }
 
 TEST(PositionalTest, ObserverOnTheSpheroid) {

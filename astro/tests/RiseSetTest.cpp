@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "JulianDay.h"
@@ -162,4 +164,68 @@ TEST(RiseTransitSet, EventsOfTheDayForAFastBody) {
     }
   }
   EXPECT_GT(compared, 1000);
+}
+
+// Every time is a fraction of the day from 0 to below 1, also when an estimate
+// lands exactly on the end of the day.
+TEST(RiseTransitSet, TimesStayInsideTheDay) {
+  const double JD0 = 2451730.5;  // 2000 July 5: sidereal angle in 256..360
+  const double theta0 = std::fmod(15 * ApparentSiderealTime(0, JD0).Apparent, 360);
+  ASSERT_GE(theta0, 256);
+  ASSERT_LT(theta0, 360);
+  // RA 0 and L = theta0 - 180 (both exact) put the transit estimate at exactly
+  // half a day, so the always-up set estimate m0 + 0.5 is exactly 1.
+  {
+    FixedInputs inputs;
+    RecordingSink sink;
+    const TRiseTransitSet r =
+        RiseTransitSet(JD0, 80, theta0 - 180, 64, -0.8333, 0, 0, 0, 20, 20, 20);
+    ASSERT_EQ(r.State, TRiseState::AlwaysUp);
+    EXPECT_EQ(r.Transit, 0.5);
+    EXPECT_EQ(r.Set, 0);
+  }
+  struct Case {
+    const char* zone;
+    double L;
+  };
+  const Case cases[] = {{"-12", -179}, {"-9", -135}, {"-3", -40}, {"0", 0},
+                        {"5", 75},     {"10", 150},  {"12", 179}, {"-14", -170}};
+  for (const Case& c : cases) {
+    FixedInputs inputs;
+    inputs.utcMinusLocal = c.zone;
+    for (double ra = 0; ra < 360; ra += 7.5) {
+      SCOPED_TRACE(testing::Message() << "zone " << c.zone << " L " << c.L << " RA " << ra);
+      const TRiseTransitSet r = RiseTransitSet(JD0, 52, c.L, 64, 0.125, ra - 13, ra, ra + 13,
+                                               -8, -5, -2);
+      ASSERT_EQ(r.State, TRiseState::Normal);
+      for (double m : {r.Rise, r.Transit, r.Set}) {
+        EXPECT_GE(m, 0);
+        EXPECT_LT(m, 1);
+      }
+    }
+  }
+}
+
+// A NaN or infinite input is reported at once, with times that are harmless
+// to format, instead of being refined.
+TEST(RiseTransitSet, NonFiniteInputIsInvalid) {
+  const double good[11] = {2447240.5, 42.3333,  71.0833,  56,       -0.5667, 40.68021,
+                           41.73129,  42.78204, 18.04761, 18.44092, 18.82742};
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    for (int k = 0; k < 11; ++k) {
+      SCOPED_TRACE(testing::Message() << "argument " << k << " = " << bad);
+      double a[11];
+      std::copy(std::begin(good), std::end(good), a);
+      a[k] = bad;
+      FixedInputs inputs;
+      RecordingSink sink;
+      const TRiseTransitSet r =
+          RiseTransitSet(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10]);
+      EXPECT_EQ(r.State, TRiseState::Invalid);
+      EXPECT_EQ(r.Rise, 0);
+      EXPECT_EQ(r.Transit, 0);
+      EXPECT_EQ(r.Set, 0);
+      EXPECT_EQ(sink.riseNoteCalls, 0);
+    }
+  }
 }
