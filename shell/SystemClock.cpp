@@ -1,6 +1,7 @@
 #include "SystemClock.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -11,6 +12,11 @@ class RealSystemClock : public SystemClock {
  public:
   Result SetUtc(time_point utc, std::string& error) override {
     using namespace std::chrono;
+    // Test processes run as root: they must never move this machine's clock.
+    if (std::getenv("KAPROL_TEST_PROCESS")) {
+      error = "not in a test process";
+      return Result::NotPermitted;
+    }
     const auto ns = duration_cast<nanoseconds>(utc.time_since_epoch()).count();
     timespec ts{};
     ts.tv_sec = static_cast<time_t>(ns / 1000000000);

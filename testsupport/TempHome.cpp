@@ -28,6 +28,8 @@ void UseTemporaryHome() {
   setenv("XDG_CACHE_HOME", (g_home / ".cache").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", g_home.c_str(), 1);
   unsetenv("XDG_DOCUMENTS_DIR");
+  // The program refuses to set the system clock in a test process.
+  setenv("KAPROL_TEST_PROCESS", "1", 1);
 }
 
 fs::path TemporaryHome() { return g_home; }
