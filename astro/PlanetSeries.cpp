@@ -43,14 +43,57 @@ double InnerSum(const TAfcInnerTerm (&terms)[N], double M, const TPlanetMeanAnom
   return sum;
 }
 
-template <std::size_t N>
-double GiantSum(const TAfcJupiterSaturnTerm (&terms)[N], const TJupiterSaturnArgs& a) {
-  const double nu = a.Nu;
-  double sum = 0;
-  for (const TAfcJupiterSaturnTerm& t : terms) {
-    const double x = t.kV * a.V + t.kW * a.W + t.kZeta * a.Zeta + t.kPsi * a.Psi;
-    sum += (t.c0 + nu * (t.c1 + nu * t.c2)) * Trig(t.f1, x) * Trig(t.f2, t.kQ * a.Q);
+// Sines and cosines of the multiples of V, W, zeta, psi and Q that the Jupiter
+// and Saturn series use, by the addition theorem: a full evaluation then needs
+// a dozen trigonometric calls instead of several hundred.
+class TGiantTrig {
+ public:
+  static constexpr int kMax = 6;
+  explicit TGiantTrig(const TJupiterSaturnArgs& a) {
+    const double base[5] = {a.V, a.W, a.Zeta, a.Psi, a.Q};
+    for (int b = 0; b < 5; ++b) {
+      const double s1 = SinD(base[b]), c1 = CosD(base[b]);
+      sin_[b][0] = 0;
+      cos_[b][0] = 1;
+      for (int k = 1; k <= kMax; ++k) {
+        sin_[b][k] = sin_[b][k - 1] * c1 + cos_[b][k - 1] * s1;
+        cos_[b][k] = cos_[b][k - 1] * c1 - sin_[b][k - 1] * s1;
+      }
+    }
+    for (int b = 0; b < 5; ++b) base_[b] = base[b];
   }
+  // f of k times base b.
+  double Of(TrigFn f, int b, int k) const {
+    if (f == TrigFn::One) return 1;
+    const int n = k < 0 ? -k : k;
+    if (n > kMax) return Trig(f, k * base_[b]);
+    if (f == TrigFn::Cos) return cos_[b][n];
+    return k < 0 ? -sin_[b][n] : sin_[b][n];
+  }
+  double Of(TrigFn f, const TAfcJupiterSaturnTerm& t) const {
+    const int k[4] = {t.kV, t.kW, t.kZeta, t.kPsi};
+    int used = -1, count = 0;
+    for (int b = 0; b < 4; ++b)
+      if (k[b] != 0) {
+        used = b;
+        ++count;
+      }
+    if (count == 0) return Trig(f, 0);
+    if (count == 1) return Of(f, used, k[used]);
+    return Trig(f, t.kV * base_[0] + t.kW * base_[1] + t.kZeta * base_[2] + t.kPsi * base_[3]);
+  }
+
+ private:
+  double base_[5];
+  double sin_[5][kMax + 1];
+  double cos_[5][kMax + 1];
+};
+
+template <std::size_t N>
+double GiantSum(const TAfcJupiterSaturnTerm (&terms)[N], double nu, const TGiantTrig& trig) {
+  double sum = 0;
+  for (const TAfcJupiterSaturnTerm& t : terms)
+    sum += (t.c0 + nu * (t.c1 + nu * t.c2)) * trig.Of(t.f1, t) * trig.Of(t.f2, 4, t.kQ);
   return sum;
 }
 
@@ -286,22 +329,24 @@ TGeocentricApparent GeocentricApparent(double L, double M, double v, double r, d
 
 TGiantPerturbations JupiterPerturbations(double T) {
   const TJupiterSaturnArgs a = JupiterSaturnArgs(T);
+  const TGiantTrig trig(a);
   TGiantPerturbations p;
-  p.A = GiantSum(JupiterATerms, a);
-  p.E = GiantSum(JupiterETerms, a);
-  p.B = GiantSum(JupiterBTerms, a);
-  p.Axis = GiantSum(JupiterAxisTerms, a);
+  p.A = GiantSum(JupiterATerms, a.Nu, trig);
+  p.E = GiantSum(JupiterETerms, a.Nu, trig);
+  p.B = GiantSum(JupiterBTerms, a.Nu, trig);
+  p.Axis = GiantSum(JupiterAxisTerms, a.Nu, trig);
   return p;
 }
 
 TGiantPerturbations SaturnPerturbations(double T) {
   const TJupiterSaturnArgs a = JupiterSaturnArgs(T);
+  const TGiantTrig trig(a);
   TGiantPerturbations p;
-  p.A = GiantSum(SaturnATerms, a);
-  p.E = GiantSum(SaturnETerms, a);
-  p.B = GiantSum(SaturnBTerms, a);
-  p.Axis = GiantSum(SaturnAxisTerms, a);
-  p.Latitude = GiantSum(SaturnLatitudeTerms, a);
+  p.A = GiantSum(SaturnATerms, a.Nu, trig);
+  p.E = GiantSum(SaturnETerms, a.Nu, trig);
+  p.B = GiantSum(SaturnBTerms, a.Nu, trig);
+  p.Axis = GiantSum(SaturnAxisTerms, a.Nu, trig);
+  p.Latitude = GiantSum(SaturnLatitudeTerms, a.Nu, trig);
   return p;
 }
 
