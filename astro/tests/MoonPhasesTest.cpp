@@ -228,4 +228,7 @@ TEST(EclipseSearch, NotANumberIsAFailure) {
   EXPECT_THROW(NextSolarEclipse(nan, magnitude, type), MathError);
   EXPECT_THROW(NextLunarEclipse(nan, magnitude, partial, total, type), MathError);
   EXPECT_THROW(NextSolarEclipse(-std::numeric_limits<double>::infinity(), magnitude, type), MathError);
+  // Far beyond any sensible date the series finds no eclipse: the search
+  // gives up after a bounded number of lunations instead of looping.
+  EXPECT_THROW(NextSolarEclipse(1e12, magnitude, type), MathError);
 }
