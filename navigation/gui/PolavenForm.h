@@ -1,11 +1,104 @@
 #pragma once
 #include <QWidget>
+#include <string>
 
-// The navigation window; its controls come with the navigation work.
-class TPolavenForm : public QWidget {
+#include "PolavenSettings.h"
+#include "ResultSink.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace platform {
+class IniFile;
+}
+
+// The navigation window "Polaven": the observer's position, date, universal
+// time and weather that every navigation computation reads, a running UT
+// clock, and the buttons that start the other navigation windows. Created
+// hidden at start and only hidden when closed.
+class TPolavenForm : public QWidget, public astro::ObserverInputs, public nav::ObserverSource {
+  Q_OBJECT
+
  public:
-  explicit TPolavenForm(QWidget* parent = nullptr) : QWidget(parent) {
-    setObjectName("PolavenForm");
-    setWindowTitle("Polaven");
-  }
+  explicit TPolavenForm(QWidget* parent = nullptr);
+  ~TPolavenForm() override;
+
+  // Place list operations on this window's controls.
+  std::string FindPlace(const std::string& Name);
+  void SavePlace();
+  void ApplyPlace();
+  void LoadPlaceList();
+
+  void SavePolavenSettings();
+  void ShowPcTime();
+  void RefreshLocalTime();
+  void TmtCounter();  // the clock tick
+
+  // astro::ObserverInputs, read from the controls at the moment of use.
+  bool IsBC() const override;
+  std::string UtcMinusLocalText() const override;
+  std::string HeightText() const override;
+  std::string PressureText() const override;
+  std::string TemperatureText() const override;
+
+  // nav::ObserverSource: the position and weather as the controls show them now.
+  nav::ObserverPosition CurrentObserver() const override;
+  nav::PolavenSettings ControlTexts() const;
+
+  QMenuBar* MainMenu1;
+  QComboBox* cbxPlace;
+  QPushButton* BitBtn1;
+  QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5;
+  QRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4;
+  QLineEdit *edtHeight, *edtPressure, *edtTemperature;
+  QDateEdit* DateTimePicker1;
+  QLabel* lbWeekday;
+  QLineEdit *edtTime, *edLocTime;
+  QPushButton* btClock1;
+  QRadioButton *rbPcTime, *rbOthTime;
+  QCheckBox* chBChr;
+  QWidget* Panel4;
+  QLineEdit* edDelta;
+  QLabel* Label9;
+  QTimer* Timer1;
+  QPushButton *Sun, *Moon, *Jupiter, *Mars, *Mercury, *Saturn, *Venus, *Neptune, *Uranus;
+  QPushButton *Stars, *Identify, *Almanac;
+
+ signals:
+  // "&About": the About box is the main program's.
+  void AboutRequested();
+  // After the settings were saved on close: the owner frees the child navigation windows.
+  void Closed();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void FormCreate();
+  void ApplySettings(const nav::PolavenSettings& s);
+  void PlaceWindow(const platform::IniFile& ini);
+  void btClock1Click();
+  void UtcToLoc();
+  void DateTimePicker1Change();
+  void rbOthTimeClick();
+  void cbxPlaceChange();
+  void BodyClick(const char* body, const std::string& window);
+  void Edit1Change();
+  void Edit2Change();
+  void Edit4Change();
+  void edtHeightChange();
+  void Print1Click();
+  void HelpClick();
+  double Difference() const;
+
+  astro::ObserverInputs* previousInputs_;
+  nav::ObserverSource* previousSource_;
 };

@@ -1,0 +1,177 @@
+#include "PolavenSettings.h"
+
+#include "AngleMath.h"
+#include "Folders.h"
+#include "PlaceList.h"
+#include "ResStrings.h"
+#include "TextUtil.h"
+
+namespace nav {
+
+namespace {
+
+constexpr int kSettingsFile = 65226;
+
+ObserverSource* g_source = nullptr;
+
+// Sets Value from the key when the key is there.
+void ReadKey(const platform::IniFile& ini, const char* key, std::string& value) {
+  if (ini.ValueExists(kPolavenSection, key)) value = ini.ReadString(kPolavenSection, key, "");
+}
+
+double Number(const std::string& text) {
+  double v = 0;
+  astro::ReadReal(text, v);  // a failed reading keeps what was read before the error
+  return v;
+}
+
+std::string PcDifference() {
+  std::string utc, local, dif;
+  astro::LocalUtcOffsetText(utc, local, dif);
+  return dif;
+}
+
+}  // namespace
+
+std::filesystem::path SettingsPath() {
+  return std::filesystem::path(platform::DataDir + astro::ResStr(kSettingsFile));
+}
+
+PolavenSettings ReadPolavenSettings(const platform::IniFile& ini) {
+  PolavenSettings s;
+  if (!ini.ValueExists(kPolavenSection, "LatDeg")) return s;
+  s.Stored = true;
+  s.Place.clear();
+  ReadKey(ini, "LatDeg", s.LatDeg);
+  ReadKey(ini, "LatMin", s.LatMin);
+  ReadKey(ini, "LonDeg", s.LonDeg);
+  ReadKey(ini, "LonMin", s.LonMin);
+  ReadKey(ini, "Height", s.Height);
+  ReadKey(ini, "Place", s.Place);
+  ReadKey(ini, "Temp", s.Temperature);
+  ReadKey(ini, "Pressure", s.Pressure);
+  ReadKey(ini, "Delta", s.Delta);
+  if (ini.ValueExists(kPolavenSection, "LatPos"))
+    s.North = ini.ReadString(kPolavenSection, "LatPos", "") == "N";
+  if (ini.ValueExists(kPolavenSection, "LonPos"))
+    s.West = ini.ReadString(kPolavenSection, "LonPos", "") == "W";
+  s.OtherTime = ini.ReadString(kPolavenSection, "PcTime", "-1") == "0";
+  if (s.OtherTime && ini.ValueExists(kPolavenSection, "Dif")) {
+    s.DifStored = true;
+    s.Dif = ini.ReadString(kPolavenSection, "Dif", "");
+  }
+  return s;
+}
+
+void WritePolavenSettings(platform::IniFile& ini, const PolavenSettings& s) {
+  const char* sec = kPolavenSection;
+  ini.WriteString(sec, "LatDeg", s.LatDeg);
+  ini.WriteString(sec, "LatMin", s.LatMin);
+  ini.WriteString(sec, "LonDeg", s.LonDeg);
+  ini.WriteString(sec, "LonMin", s.LonMin);
+  ini.WriteString(sec, "Height", s.Height);
+  ini.WriteString(sec, "Temp", s.Temperature);
+  ini.WriteString(sec, "Pressure", s.Pressure);
+  ini.WriteString(sec, "Place", s.Place);
+  ini.WriteString(sec, "Dif", s.Dif);
+  ini.WriteString(sec, "Delta", s.Delta);
+  ini.WriteString(sec, "LatPos", s.North ? "N" : "S");
+  ini.WriteString(sec, "LonPos", s.West ? "W" : "E");
+  ini.WriteString(sec, "PcTime", s.OtherTime ? "0" : "1");
+}
+
+int ScreenClass(double dpi, int width) {
+  if (dpi >= 101) return 2;
+  return width > 1000 ? 1 : 0;
+}
+
+void WriteDefaultLayout(platform::IniFile& ini, int cls) {
+  const bool large = cls == 2;
+  const char* sec = kPolavenSection;
+  ini.WriteString(sec, "ResFonts", large ? "2" : "1");
+  ini.WriteString(sec, "fPolaven", "1,-1,3");
+  ini.WriteString(sec, "fPlanet", large ? "0,-1,424" : "0,-1,349");
+  ini.WriteString(sec, "fJupiter", large ? "0,-2,426" : "0,2,394");
+  ini.WriteString(sec, "fAlmanac", "0,-2,348");
+  ini.WriteString(sec, "fStar", large ? "0,9,1" : "0,43,4");
+  ini.WriteString(sec, "fIdentify", "1,21,1");
+}
+
+bool UpdateLayout(platform::IniFile& ini, int cls) {
+  const std::string v = cls == 2 ? "2" : "1";
+  if (ini.ReadString(kPolavenSection, "ResFonts", "-1") != v) {
+    WriteDefaultLayout(ini, cls);
+    return true;
+  }
+  if (!ini.ValueExists(kPolavenSection, "NewSet")) {
+    WriteDefaultLayout(ini, cls);
+    ini.WriteString(kPolavenSection, "NewSet", "1");
+    return true;
+  }
+  return false;
+}
+
+bool ParseWindowPos(const std::string& text, int& top, int& left) {
+  if (text == "-1") return false;
+  int t = 0, l = 0;
+  if (!astro::ReadInt(astro::ExtractFields(text, ",", 1, 0), t) ||
+      !astro::ReadInt(astro::ExtractFields(text, ",", 2, 0), l))
+    return false;
+  top = t;
+  left = l;
+  return true;
+}
+
+std::string WindowPosText(bool flag, int top, int left) {
+  return std::string(flag ? "1" : "0") + "," + std::to_string(top) + "," + std::to_string(left);
+}
+
+ObserverPosition ObserverFromTexts(const PolavenSettings& s) {
+  auto orZero = [](const std::string& t, const char* zero) { return t.empty() ? std::string(zero) : t; };
+  ObserverPosition o;
+  o.Latitude = astro::DegMinTextToDeg(orZero(s.LatDeg, "0"), orZero(s.LatMin, "0.0"));
+  if (!s.North) o.Latitude = -o.Latitude;
+  o.Longitude = astro::DegMinTextToDeg(orZero(s.LonDeg, "0"), orZero(s.LonMin, "0.0"));
+  if (!s.West) o.Longitude = -o.Longitude;
+  o.Height = Number(s.Height);
+  o.Pressure = Number(s.Pressure);
+  o.Temperature = Number(s.Temperature);
+  o.UtcMinusLocal = s.Dif;
+  return o;
+}
+
+ObserverPosition ObserverFromSettings(const platform::IniFile& ini) {
+  PolavenSettings s = ReadPolavenSettings(ini);
+  std::string dif = PcDifference();
+  if (s.OtherTime && !s.Place.empty()) {
+    // The window applies the named place before it reads Dif.
+    std::optional<std::string> value = LookupPlace(s.Place);
+    if (value && !value->empty()) {
+      PlaceFields p = ParsePlaceValue(*value);
+      s.LatDeg = p.LatDeg;
+      s.LatMin = p.LatMin;
+      s.North = p.North;
+      s.LonDeg = p.LonDeg;
+      s.LonMin = p.LonMin;
+      s.West = p.West;
+      dif = p.Dif;
+    }
+  }
+  if (s.DifStored) dif = s.Dif;
+  s.Dif = dif;
+  return ObserverFromTexts(s);
+}
+
+ObserverPosition ObserverFromSettings() { return ObserverFromSettings(platform::IniFile(SettingsPath())); }
+
+ObserverSource* SetObserverSource(ObserverSource* s) {
+  ObserverSource* previous = g_source;
+  g_source = s;
+  return previous;
+}
+
+ObserverPosition CurrentObserver() {
+  return g_source ? g_source->CurrentObserver() : ObserverFromSettings();
+}
+
+}  // namespace nav

@@ -1,0 +1,450 @@
+#include "PolavenForm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include "AngleText.h"
+#include "Clock.h"
+#include "Folders.h"
+#include "IniFile.h"
+#include "Locale.h"
+#include "Notifier.h"
+#include "PlaceList.h"
+#include "ResStrings.h"
+#include "TextUtil.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+QDateTime NowUtc() {
+  auto now = platform::clock().Now();
+  qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+}
+
+QDate TodayLocal() {
+  return NowUtc().toLocalTime().date();
+}
+
+// The time of day in the form that edtTime's mask takes.
+QString TimeText(const QDateTime& t) { return t.time().toString(QStringLiteral("HH:mm:ss")); }
+
+std::chrono::year_month_day Ymd(const QDate& d) {
+  return std::chrono::year{d.year()} / std::chrono::month{static_cast<unsigned>(d.month())} /
+         std::chrono::day{static_cast<unsigned>(d.day())};
+}
+
+template <class W>
+W* Put(W* w, const char* name, int x, int y, int width, int height) {
+  if (name) w->setObjectName(name);
+  w->setGeometry(x, y, width, height);
+  return w;
+}
+
+QLabel* Caption(QWidget* parent, const char* text, int x, int y, int width = 70) {
+  return Put(new QLabel(QString::fromUtf8(text), parent), nullptr, x, y, width, 17);
+}
+
+QLineEdit* Edit(QWidget* parent, const char* name, const char* hint, int x, int y, int width) {
+  auto* e = Put(new QLineEdit(parent), name, x, y, width, 21);
+  if (hint) e->setToolTip(QString::fromUtf8(hint));
+  return e;
+}
+
+}  // namespace
+
+TPolavenForm::TPolavenForm(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setObjectName("PolavenForm");
+  setWindowTitle("Polaven");
+
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName("MainMenu1");
+  QAction* close1 = MainMenu1->addAction("&Close Form");
+  close1->setObjectName("Close1");
+  QAction* print1 = MainMenu1->addAction("&Print");
+  print1->setObjectName("Print1");
+  QAction* about1 = MainMenu1->addAction("&About");
+  about1->setObjectName("About1");
+  QAction* help = MainMenu1->addAction("&Help");
+  help->setObjectName("Help");
+
+  auto* client = new QWidget(this);
+  client->setFixedSize(430, 345);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setMenuBar(MainMenu1);
+  layout->addWidget(client);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  cbxPlace = Put(new QComboBox(client), "cbxPlace", 8, 8, 160, 22);
+  cbxPlace->setEditable(true);
+  cbxPlace->setInsertPolicy(QComboBox::NoInsert);
+  cbxPlace->setMaxVisibleItems(16);
+  cbxPlace->lineEdit()->setMaxLength(20);
+  cbxPlace->setToolTip("Select from drop-down list. Countries are in alphabetical order according to ARRL");
+  BitBtn1 = Put(new QPushButton("S", client), "BitBtn1", 172, 8, 24, 22);
+  BitBtn1->setToolTip("Select from drop-down list. Countries in alphabetical order according to ARRL.");
+  btClock1 = Put(new QPushButton(client), "btClock1", 300, 7, 122, 25);
+
+  Caption(client, "Latitude", 8, 42);
+  Edit1 = Edit(client, "Edit1", "Degrees", 80, 40, 32);
+  Edit2 = Edit(client, "Edit2", "Minutes", 116, 40, 44);
+  auto* latPanel = Put(new QWidget(client), "LatPanel", 166, 40, 130, 21);
+  RadioButton1 = Put(new QRadioButton("North", latPanel), "RadioButton1", 0, 0, 62, 21);
+  RadioButton2 = Put(new QRadioButton("South", latPanel), "RadioButton2", 64, 0, 62, 21);
+
+  Caption(client, "Longitude", 8, 68);
+  Edit3 = Edit(client, "Edit3", "Degrees", 80, 66, 32);
+  Edit4 = Edit(client, "Edit4", "Minutes", 116, 66, 44);
+  auto* lonPanel = Put(new QWidget(client), "LonPanel", 166, 66, 130, 21);
+  RadioButton3 = Put(new QRadioButton("West", lonPanel), "RadioButton3", 0, 0, 62, 21);
+  RadioButton4 = Put(new QRadioButton("East", lonPanel), "RadioButton4", 64, 0, 62, 21);
+
+  Caption(client, "Obs Height", 8, 102);
+  edtHeight = Edit(client, "edtHeight", nullptr, 80, 100, 44);
+  Caption(client, "Pressure", 8, 128);
+  edtPressure = Edit(client, "edtPressure", "Integer millibars", 80, 126, 44);
+  Caption(client, "mb", 128, 128, 24);
+  Caption(client, "Temperature", 8, 154);
+  edtTemperature = Edit(client, "edtTemperature", "Integer degrees", 80, 152, 44);
+
+  Caption(client, "Date ", 200, 102, 80);
+  DateTimePicker1 = Put(new QDateEdit(client), "DateTimePicker1", 290, 100, 110, 21);
+  DateTimePicker1->setCalendarPopup(true);
+  DateTimePicker1->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+  DateTimePicker1->setDisplayFormat(Q(platform::NumericDateFormat(platform::locale().ShortDateFormat())));
+  lbWeekday = Put(new QLabel(client), "lbWeekday", 290, 122, 110, 15);
+  Caption(client, "Utc - Local Time", 200, 142, 110);
+  Edit5 = Edit(client, "Edit5", "Difference in hours", 312, 140, 40);
+  Caption(client, "hours", 356, 142, 40);
+  Caption(client, "Time Utc", 200, 168, 80);
+  edtTime = Edit(client, "edtTime", "hh:mm:ss", 290, 166, 70);
+  edtTime->setInputMask("09:99:99;_");
+  edtTime->setMaxLength(8);
+  Caption(client, "Local Time", 200, 194, 80);
+  edLocTime = Edit(client, "edLocTime", nullptr, 290, 192, 70);
+  edLocTime->setReadOnly(true);
+  auto* timePanel = Put(new QWidget(client), "TimePanel", 200, 218, 200, 21);
+  rbPcTime = Put(new QRadioButton("PC Time", timePanel), "rbPcTime", 0, 0, 80, 21);
+  rbOthTime = Put(new QRadioButton("Other Time", timePanel), "rbOthTime", 90, 0, 100, 21);
+  rbPcTime->setChecked(true);
+  chBChr = Put(new QCheckBox("B.C.", client), "chBChr", 200, 246, 60, 21);
+  Panel4 = Put(new QWidget(client), "Panel4", 290, 244, 130, 25);
+  Caption(Panel4, "Delta", 0, 4, 36);
+  edDelta = Edit(Panel4, "edDelta", "Latest value may be given", 40, 2, 60);
+  Label9 = Put(new QLabel(client), "Label9", 8, 250, 60, 15);
+  Label9->setVisible(false);
+
+  struct Body {
+    QPushButton** button;
+    const char* name;
+    const char* caption;
+  };
+  const Body bodies[] = {{&Sun, "Sun", "Sun"},         {&Moon, "Moon", "Moon"},
+                         {&Mercury, "Mercury", "Mercury"}, {&Venus, "Venus", "Venus"},
+                         {&Mars, "Mars", "Mars"},      {&Jupiter, "Jupiter", "Jupiter"},
+                         {&Saturn, "Saturn", "Saturn"}, {&Uranus, "Uranus", "Uranus"},
+                         {&Neptune, "Neptune", "Neptune"}, {&Stars, "Stars", "Stars"},
+                         {&Identify, "Identify", "Identify"}, {&Almanac, "Almanac", "Almanac"}};
+  for (int i = 0; i < 12; ++i)
+    *bodies[i].button = Put(new QPushButton(bodies[i].caption, client), bodies[i].name,
+                            8 + (i % 6) * 70, 282 + (i / 6) * 30, 66, 25);
+  Moon->setToolTip("Click two times");
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(1000);
+
+  connect(Timer1, &QTimer::timeout, this, &TPolavenForm::TmtCounter);
+  connect(close1, &QAction::triggered, this, &QWidget::close);
+  connect(print1, &QAction::triggered, this, &TPolavenForm::Print1Click);
+  connect(about1, &QAction::triggered, this, &TPolavenForm::AboutRequested);
+  connect(help, &QAction::triggered, this, &TPolavenForm::HelpClick);
+  connect(btClock1, &QPushButton::clicked, this, &TPolavenForm::btClock1Click);
+  connect(edtTime, &QLineEdit::textChanged, this, &TPolavenForm::UtcToLoc);
+  connect(DateTimePicker1, &QDateEdit::dateChanged, this, &TPolavenForm::DateTimePicker1Change);
+  connect(rbPcTime, &QRadioButton::clicked, this, &TPolavenForm::ShowPcTime);
+  connect(rbOthTime, &QRadioButton::clicked, this, &TPolavenForm::rbOthTimeClick);
+  // Only the user's typing or picking applies a place, not a text set in code.
+  connect(cbxPlace->lineEdit(), &QLineEdit::textEdited, this, &TPolavenForm::cbxPlaceChange);
+  connect(cbxPlace, &QComboBox::textActivated, this, &TPolavenForm::cbxPlaceChange);
+  connect(BitBtn1, &QPushButton::clicked, this, &TPolavenForm::SavePlace);
+  connect(Edit1, &QLineEdit::textChanged, this, &TPolavenForm::Edit1Change);
+  connect(Edit2, &QLineEdit::textChanged, this, &TPolavenForm::Edit2Change);
+  connect(Edit4, &QLineEdit::textChanged, this, &TPolavenForm::Edit4Change);
+  connect(edtHeight, &QLineEdit::textChanged, this, &TPolavenForm::edtHeightChange);
+
+  const std::string celestialBody = "The Celestial Body window";
+  const std::pair<QPushButton*, const char*> computed[] = {
+      {Sun, "SUN"},     {Moon, "MOON"},       {Venus, "VENUS"},     {Jupiter, "JUPITER"},
+      {Mars, "MARS"},   {Mercury, "MERCURY"}, {Saturn, "SATURN"},   {Neptune, "NEPTUNE"},
+      {Uranus, "URANUS"}};
+  for (const auto& [button, body] : computed)
+    connect(button, &QPushButton::clicked, this,
+            [this, body = body, celestialBody] { BodyClick(body, celestialBody); });
+  connect(Stars, &QPushButton::clicked, this, [this] { BodyClick("STAR", "The star list window"); });
+  connect(Identify, &QPushButton::clicked, this,
+          [this] { BodyClick(nullptr, "The identification window"); });
+  connect(Almanac, &QPushButton::clicked, this,
+          [this] { BodyClick(nullptr, "The almanac window"); });
+
+  previousInputs_ = astro::SetObserverInputs(this);
+  previousSource_ = nav::SetObserverSource(this);
+  FormCreate();
+  Timer1->start();
+}
+
+TPolavenForm::~TPolavenForm() {
+  // Give the library back what it had, unless someone installed another meanwhile.
+  if (&astro::observerInputs() == this) astro::SetObserverInputs(previousInputs_);
+  nav::ObserverSource* current = nav::SetObserverSource(nullptr);
+  nav::SetObserverSource(current == this ? previousSource_ : current);
+}
+
+void TPolavenForm::FormCreate() {
+  platform::IniFile ini(nav::SettingsPath());
+  ShowPcTime();
+  PlaceWindow(ini);
+  const nav::PolavenSettings s = nav::ReadPolavenSettings(ini);
+  ApplySettings(s);
+  if (s.Stored) {
+    if (s.OtherTime) {
+      rbOthTime->setChecked(true);
+      rbOthTimeClick();
+      if (s.DifStored) Edit5->setText(Q(s.Dif));
+    }
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+      nav::UpdateLayout(ini, nav::ScreenClass(screen->logicalDotsPerInch(), screen->geometry().width()));
+  }
+  DateTimePicker1->setDate(TodayLocal());
+  DateTimePicker1Change();
+  LoadPlaceList();
+  TmtCounter();
+}
+
+void TPolavenForm::ApplySettings(const nav::PolavenSettings& s) {
+  Edit1->setText(Q(s.LatDeg));
+  Edit2->setText(Q(s.LatMin));
+  Edit3->setText(Q(s.LonDeg));
+  Edit4->setText(Q(s.LonMin));
+  edtHeight->setText(Q(s.Height));
+  cbxPlace->setEditText(Q(s.Place));
+  edtTemperature->setText(Q(s.Temperature));
+  edtPressure->setText(Q(s.Pressure));
+  edDelta->setText(Q(s.Delta));
+  (s.North ? RadioButton1 : RadioButton2)->setChecked(true);
+  (s.West ? RadioButton3 : RadioButton4)->setChecked(true);
+}
+
+void TPolavenForm::PlaceWindow(const platform::IniFile& ini) {
+  int top = 0, left = 0;
+  if (nav::ParseWindowPos(ini.ReadString(nav::kPolavenSection, "fPolaven", "-1"), top, left))
+    move(left, top);
+}
+
+nav::PolavenSettings TPolavenForm::ControlTexts() const {
+  nav::PolavenSettings s;
+  s.Stored = true;
+  s.LatDeg = S(Edit1->text());
+  s.LatMin = S(Edit2->text());
+  s.North = RadioButton1->isChecked();
+  s.LonDeg = S(Edit3->text());
+  s.LonMin = S(Edit4->text());
+  s.West = RadioButton3->isChecked();
+  s.Height = S(edtHeight->text());
+  s.Pressure = S(edtPressure->text());
+  s.Temperature = S(edtTemperature->text());
+  s.Place = S(cbxPlace->currentText());
+  s.Delta = S(edDelta->text());
+  s.OtherTime = rbOthTime->isChecked();
+  s.DifStored = true;
+  s.Dif = S(Edit5->text());
+  return s;
+}
+
+void TPolavenForm::SavePolavenSettings() {
+  platform::IniFile ini(nav::SettingsPath());
+  nav::WritePolavenSettings(ini, ControlTexts());
+  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+    ini.WriteString(nav::kPolavenSection, "fPolaven", nav::WindowPosText(true, y(), x()));
+  emit Closed();
+}
+
+void TPolavenForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  RefreshLocalTime();
+}
+
+void TPolavenForm::closeEvent(QCloseEvent* e) {
+  SavePolavenSettings();
+  e->accept();  // hidden, never freed before the program ends
+}
+
+// Time and date.
+
+double TPolavenForm::Difference() const {
+  double v = 0;
+  astro::ReadReal(S(Edit5->text()), v);  // a text that is not a number counts as far as it reads
+  return v;
+}
+
+void TPolavenForm::TmtCounter() { btClock1->setText(TimeText(NowUtc())); }
+
+void TPolavenForm::ShowPcTime() {
+  std::string utc, local, dif;
+  astro::LocalUtcOffsetText(utc, local, dif);
+  btClock1->setText(Q(utc));
+  edtTime->setText(Q(utc));
+  Edit5->setText(Q(dif));
+  edLocTime->setText(Q(local));
+}
+
+void TPolavenForm::RefreshLocalTime() {
+  edtTime->setText(Q(astro::GetFields(S(btClock1->text()), " ", 1, 1)));
+  edLocTime->setText(Q(astro::ShiftTimeText(S(edtTime->text()), Difference())));
+}
+
+void TPolavenForm::btClock1Click() {
+  const QDateTime now = NowUtc();
+  DateTimePicker1->setDate(now.date());
+  edtTime->setText(TimeText(now));
+  edLocTime->setText(Q(astro::ShiftTimeText(S(edtTime->text()), Difference())));
+}
+
+void TPolavenForm::UtcToLoc() {
+  edLocTime->setText(Q(astro::ShiftTimeText(S(edtTime->text()), Difference())));
+}
+
+void TPolavenForm::DateTimePicker1Change() {
+  const QDate d = DateTimePicker1->date();
+  Panel4->setVisible(d.year() > 2010);
+  lbWeekday->setText(Q(astro::DayName(Ymd(d))));
+}
+
+void TPolavenForm::rbOthTimeClick() {
+  if (!cbxPlace->currentText().isEmpty()) ApplyPlace();
+}
+
+// Place list.
+
+std::string TPolavenForm::FindPlace(const std::string& Name) { return nav::FindPlace(Name); }
+
+void TPolavenForm::SavePlace() {
+  nav::PlaceFields p;
+  p.LatDeg = S(Edit1->text());
+  p.LatMin = S(Edit2->text());
+  p.North = RadioButton1->isChecked();
+  p.LonDeg = S(Edit3->text());
+  p.LonMin = S(Edit4->text());
+  p.West = RadioButton3->isChecked();
+  p.Dif = S(Edit5->text());
+  nav::SavePlace(S(cbxPlace->currentText()), p);
+}
+
+void TPolavenForm::ApplyPlace() {
+  const std::string value = FindPlace(S(cbxPlace->currentText()));
+  if (value.empty()) return;
+  const nav::PlaceFields p = nav::ParsePlaceValue(value);
+  Edit1->setText(Q(p.LatDeg));
+  Edit2->setText(Q(p.LatMin));
+  (p.North ? RadioButton1 : RadioButton2)->setChecked(true);
+  Edit3->setText(Q(p.LonDeg));
+  Edit4->setText(Q(p.LonMin));
+  (p.West ? RadioButton3 : RadioButton4)->setChecked(true);
+  Edit5->setText(Q(p.Dif));
+  RefreshLocalTime();
+}
+
+void TPolavenForm::LoadPlaceList() {
+  const QString text = cbxPlace->currentText();  // adding the first item would replace it
+  for (const std::string& name : nav::LoadPlaceList()) cbxPlace->addItem(Q(name));
+  cbxPlace->setEditText(text);
+}
+
+void TPolavenForm::cbxPlaceChange() {
+  if (!cbxPlace->currentText().isEmpty()) ApplyPlace();
+}
+
+// Buttons and menu.
+
+void TPolavenForm::BodyClick(const char* body, const std::string& window) {
+  if (body) Label9->setText(body);
+  platform::ShowMessage(window + " is not available yet.");
+}
+
+void TPolavenForm::Print1Click() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QPixmap image = grab();
+  QPainter painter(&printer);
+  const QRect page = painter.viewport();
+  QSize size = image.size();
+  size.scale(page.size(), Qt::KeepAspectRatio);
+  painter.drawPixmap(QRect(page.topLeft(), size), image);
+}
+
+void TPolavenForm::HelpClick() {
+  const std::string file = platform::ProgramDir() + "Polaven.hlp";
+  if (QFileInfo::exists(Q(file)))
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Q(file)));
+  else
+    platform::ShowMessage(astro::ResStr(65149) + file);
+}
+
+// Input checks: they beep, show the range and select the text; nothing is blocked.
+
+void TPolavenForm::Edit1Change() {
+  if (!Edit1->text().isEmpty() && !astro::CheckIntRange(S(Edit1->text()), 90)) Edit1->selectAll();
+}
+
+void TPolavenForm::Edit2Change() {
+  if (!Edit2->text().isEmpty() && !astro::CheckDegMin(S(Edit1->text()), S(Edit2->text()), 90))
+    Edit2->selectAll();
+}
+
+void TPolavenForm::Edit4Change() {
+  if (!Edit4->text().isEmpty() && !astro::CheckDegMin(S(Edit3->text()), S(Edit4->text()), 180))
+    Edit4->selectAll();
+}
+
+void TPolavenForm::edtHeightChange() {
+  if (!edtHeight->text().isEmpty() && !astro::CheckRealRange(S(edtHeight->text()), 8900))
+    edtHeight->selectAll();
+}
+
+// Observer inputs of the library.
+
+bool TPolavenForm::IsBC() const { return chBChr->isChecked(); }
+std::string TPolavenForm::UtcMinusLocalText() const { return S(Edit5->text()); }
+std::string TPolavenForm::HeightText() const { return S(edtHeight->text()); }
+std::string TPolavenForm::PressureText() const { return S(edtPressure->text()); }
+std::string TPolavenForm::TemperatureText() const { return S(edtTemperature->text()); }
+
+nav::ObserverPosition TPolavenForm::CurrentObserver() const {
+  return nav::ObserverFromTexts(ControlTexts());
+}
