@@ -62,7 +62,7 @@ W* Put(W* w, const char* name, int x, int y, int width, int height) {
   return w;
 }
 
-QLabel* Caption(QWidget* parent, const char* text, int x, int y, int width = 70) {
+QLabel* Caption(QWidget* parent, const char* text, int x, int y, int width = 82) {
   return Put(new QLabel(QString::fromUtf8(text), parent), nullptr, x, y, width, 17);
 }
 
@@ -110,26 +110,26 @@ TPolavenForm::TPolavenForm(QWidget* parent)
   btClock1 = Put(new QPushButton(client), "btClock1", 300, 7, 122, 25);
 
   Caption(client, "Latitude", 8, 42);
-  Edit1 = Edit(client, "Edit1", "Degrees", 80, 40, 32);
-  Edit2 = Edit(client, "Edit2", "Minutes", 116, 40, 44);
-  auto* latPanel = Put(new QWidget(client), "LatPanel", 166, 40, 130, 21);
+  Edit1 = Edit(client, "Edit1", "Degrees", 92, 40, 32);
+  Edit2 = Edit(client, "Edit2", "Minutes", 128, 40, 44);
+  auto* latPanel = Put(new QWidget(client), "LatPanel", 178, 40, 130, 21);
   RadioButton1 = Put(new QRadioButton("North", latPanel), "RadioButton1", 0, 0, 62, 21);
   RadioButton2 = Put(new QRadioButton("South", latPanel), "RadioButton2", 64, 0, 62, 21);
 
   Caption(client, "Longitude", 8, 68);
-  Edit3 = Edit(client, "Edit3", "Degrees", 80, 66, 32);
-  Edit4 = Edit(client, "Edit4", "Minutes", 116, 66, 44);
-  auto* lonPanel = Put(new QWidget(client), "LonPanel", 166, 66, 130, 21);
+  Edit3 = Edit(client, "Edit3", "Degrees", 92, 66, 32);
+  Edit4 = Edit(client, "Edit4", "Minutes", 128, 66, 44);
+  auto* lonPanel = Put(new QWidget(client), "LonPanel", 178, 66, 130, 21);
   RadioButton3 = Put(new QRadioButton("West", lonPanel), "RadioButton3", 0, 0, 62, 21);
   RadioButton4 = Put(new QRadioButton("East", lonPanel), "RadioButton4", 64, 0, 62, 21);
 
   Caption(client, "Obs Height", 8, 102);
-  edtHeight = Edit(client, "edtHeight", nullptr, 80, 100, 44);
+  edtHeight = Edit(client, "edtHeight", nullptr, 92, 100, 44);
   Caption(client, "Pressure", 8, 128);
-  edtPressure = Edit(client, "edtPressure", "Integer millibars", 80, 126, 44);
-  Caption(client, "mb", 128, 128, 24);
+  edtPressure = Edit(client, "edtPressure", "Integer millibars", 92, 126, 44);
+  Caption(client, "mb", 140, 128, 24);
   Caption(client, "Temperature", 8, 154);
-  edtTemperature = Edit(client, "edtTemperature", "Integer degrees", 80, 152, 44);
+  edtTemperature = Edit(client, "edtTemperature", "Integer degrees", 92, 152, 44);
 
   Caption(client, "Date ", 200, 102, 80);
   DateTimePicker1 = Put(new QDateEdit(client), "DateTimePicker1", 290, 100, 110, 21);
