@@ -163,6 +163,26 @@ bool SaveAlertFileWithBackup(const fs::path& file, const std::vector<std::string
   return platform::WriteTextLines(file, lines);
 }
 
+AlertSaveStatus SaveAlertLinesWithBackup(const fs::path& file,
+                                         const std::vector<std::string>& lines) {
+  std::error_code ec;
+  fs::path staged = file.parent_path() / ("." + file.filename().string() + ".new");
+  if (!platform::WriteTextLines(staged, lines)) {
+    fs::remove(staged, ec);
+    return AlertSaveStatus::WriteFailed;
+  }
+  if (fs::exists(file, ec) && !platform::CopyFileSafe(file, BackupFileName(file), true)) {
+    fs::remove(staged, ec);
+    return AlertSaveStatus::BackupFailed;
+  }
+  fs::rename(staged, file, ec);
+  if (ec) {
+    fs::remove(staged, ec);
+    return AlertSaveStatus::WriteFailed;
+  }
+  return AlertSaveStatus::Saved;
+}
+
 AlertFileOrder DetectAlertFileOrder(const std::vector<std::string>& lines) {
   bool old = false;
   for (const auto& line : lines) {

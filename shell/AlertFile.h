@@ -47,6 +47,13 @@ void SortAlertLines(std::vector<std::string>& lines);
 bool SaveAlertFileWithBackup(const std::filesystem::path& file,
                              const std::vector<std::string>& lines);
 
+enum class AlertSaveStatus { Saved, BackupFailed, WriteFailed };
+// The new content is written beside the file first; only then is the current
+// file kept as the backup and the new one renamed into place. On failure the
+// file and the old backup are left as they were.
+AlertSaveStatus SaveAlertLinesWithBackup(const std::filesystem::path& file,
+                                         const std::vector<std::string>& lines);
+
 // Older versions kept the date in field 2 and the alarm time in field 3.
 enum class AlertFileOrder {
   Current,  // some line has a time (digits or hh:mm) in field 2

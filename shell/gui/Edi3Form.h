@@ -1,8 +1,172 @@
 #pragma once
+#include <QString>
 #include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
 
-// The alert editor; its controls come with the editor.
+#include "AlertEditor.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPrinter;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+// The alert editor: a grid holding a working copy of the alert file and an
+// entry panel below it. Created once at start, shown from the main window's
+// menu, only hidden when closed.
 class TEdi3Form : public QWidget {
+  Q_OBJECT
  public:
-  explicit TEdi3Form(QWidget* parent = nullptr) : QWidget(parent) { setObjectName("Edi3Form"); }
+  explicit TEdi3Form(QWidget* parent = nullptr);
+
+  // Components.
+  QMenuBar* MainMenu1;
+  QMenu* File1;
+  QAction* Save1;
+  QAction* Undo1;
+  QAction* Print1;
+  QAction* Show1;
+  QAction* Close1;
+  QMenu* Edit1;
+  QAction* Copy1;
+  QAction* Cut1;
+  QAction* Paste1;
+  QAction* Clear1;
+  QMenu* Alerts1;
+  QAction* Check1;
+  QAction* Search1;
+  QAction* Advice1;
+  QTableWidget* StringGrid1;
+  QFrame* Panel1;
+  QLineEdit* edNro;
+  QCheckBox* cb1;
+  QComboBox* cbx1;
+  QLabel* lbWD;
+  QCheckBox* cbWholeDay;
+  QCheckBox* cb2;
+  QDateEdit* DTPicker2;
+  QLabel* lbWeekday;
+  QCheckBox* cbEveryYear;
+  QLabel* lbAlarm;
+  QLineEdit* MaskEdit;
+  QLabel* lbRepeats;
+  QLineEdit* edMax;
+  QSpinBox* UpDown1;
+  QLabel* lbSound;
+  QComboBox* cbxSound;
+  QLabel* lbTime;
+  QLineEdit* MaskEdit2;
+  QLabel* lbMess;
+  QLineEdit* edMess;
+  QLabel* lbEmail;
+  QLineEdit* edEmail;
+  QLabel* lbYear;
+  QLineEdit* edYear;
+  QLineEdit* edMarks;
+  QLineEdit* edLines;
+  QPushButton* btNew;
+  QPushButton* btChange;
+  QPushButton* btDelete;
+  QPushButton* btOK1;
+  QPushButton* btClear1;
+  QPushButton* btSound;
+  QPushButton* btPgm;
+  QPushButton* btTest;
+
+  // Remembered panel defaults ([MamForm] Set), default alarm time and lead.
+  std::string Set;
+  QString mDay = "07:00";
+  int iMeet = 15;
+
+  // Grid access with the grid's own numbering: row 0 is the caption row,
+  // data rows count from 1.
+  int DataRowCount() const;
+  QString Cells(int col, int row) const;
+  void SetCells(int col, int row, const QString& text);
+  // The current data row; 0 when none.
+  int Row() const;
+  void SetRow(int row);
+
+  std::string BuildAlertLine();
+  void PutLineInRow(int row, const std::string& line);
+  std::string RowToLine(int row) const;
+  // False when the file exists but cannot be read.
+  bool LoadAlertFile();
+  void ClearGridCells();
+  void ClearFields();
+  // True when the file was written.
+  bool SaveAlertFile(int skipRow);
+  void Settings();
+
+  // Handlers.
+  void StringGrid1Click();
+  void StringGrid1SelectCell(int col, int row);
+  void btNewClick();
+  void btChangeClick();
+  void btClear1Click();
+  void btDeleteClick();
+  void btOK1Click();
+  void Save1Click();
+  void Undo1Click();
+  void Print1Click();
+  void Show1Click();
+  void Close1Click();
+  void Copy1Click();
+  void Cut1Click();
+  void Paste1Click();
+  void Clear1Click();
+  void Check1Click();
+  void Search1Click();
+  void Advice1Click();
+  void cb1Click();
+  void cb2Click();
+  void DTPicker2Change();
+  void edMarksChange();
+  void edLinesChange();
+  void edMessDblClick();
+
+  // Asks for the printer; a dialog unless replaced (tests print to a PDF file).
+  std::function<bool(QPrinter&)> PrinterSetup;
+  // The text editor and the search dialog come with their own windows.
+  std::function<void(QWidget* owner)> OpenTextEditor;
+  std::function<void(QWidget* owner)> OpenSearch;
+
+  // Prints lines as plain text.
+  static void PrintText(QPrinter& printer, const std::vector<std::string>& lines);
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateComponents();
+  void FormCreate();
+  void FormShow();
+  void ConnectChanges();
+  void SetDayWordMode(bool dayWord);
+  void EnsureRowCount(int dataRows);
+  // The last row holding anything; new alerts go after it.
+  int LastUsedRow() const;
+  std::vector<shell::AlertRow> Rows() const;
+  shell::AlertRow RowAt(int row) const;
+  void ShowAlertMessage(const std::string& text);
+
+  bool large_ = false;
+  bool inLoad_ = false;
+  int rowAtPress_ = -1;
+  int selCol_ = 0, selRow_ = 0;
+  QString clip_;
+  // The file's lines as the grid was filled, in the form a save writes them.
+  std::vector<std::string> loaded_;
 };

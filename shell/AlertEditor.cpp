@@ -1,0 +1,477 @@
+#include "AlertEditor.h"
+
+#include <algorithm>
+#include <map>
+#include <system_error>
+
+#include "AlertFile.h"
+#include "Notifier.h"
+#include "ResStrings.h"
+#include "TextUtil.h"
+
+namespace shell {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+namespace {
+
+const std::string kWholeDay = "\xC2\xA4";  // "¤"
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool Contains(const std::string& s, const std::string& part) {
+  return s.find(part) != std::string::npos;
+}
+
+// Characters from (from 0) on, at most count of them, of a UTF-8 text.
+std::string CharSlice(const std::string& text, std::size_t from, std::size_t count) {
+  std::string head = FirstChars(text, from);
+  return FirstChars(text.substr(head.size()), count);
+}
+
+bool ParsedDate(const std::string& text, year_month_day& date) {
+  std::string d, m, y;
+  if (!astro::ParseDateText(text, d, m, y)) return false;
+  int dd = 0, mm = 0, yy = 0;
+  astro::ReadInt(d, dd);
+  astro::ReadInt(m, mm);
+  astro::ReadInt(y, yy);
+  date = year{yy} / month{static_cast<unsigned>(mm)} / day{static_cast<unsigned>(dd)};
+  return date.ok();
+}
+
+std::string ShortDate(year_month_day d) {
+  return astro::ShortDateText(static_cast<int>(d.year()),
+                              static_cast<int>(static_cast<unsigned>(d.month())),
+                              static_cast<int>(static_cast<unsigned>(d.day())));
+}
+
+bool RowHoldsText(const AlertRow& row) {
+  for (int c = kColDate; c <= kColEmail; ++c)
+    if (!TrimLine(row.cells[c]).empty()) return true;
+  return false;
+}
+
+std::string WhyText(RowVerdict v) {
+  switch (v) {
+    case RowVerdict::BadSerial:
+      return "the day serial is not a five-digit number";
+    case RowVerdict::NoDate:
+      return "no date or day word";
+    case RowVerdict::NoMessage:
+      return "no message";
+    default:
+      return {};
+  }
+}
+
+// Alarm time and everything from the repeats on: what the alert pass keeps
+// when it moves a line to its next date.
+std::string PassKey(const std::string& line) {
+  auto f = SplitAlertFields(line);
+  return FileTime(TrimLine(AlertField(f, 2))) + "\t" + AlertFieldsFrom(f, 4);
+}
+
+bool RemoveOne(std::vector<std::string>& lines, const std::string& line) {
+  auto it = std::find(lines.begin(), lines.end(), line);
+  if (it == lines.end()) return false;
+  lines.erase(it);
+  return true;
+}
+
+// a minus b, counting equal lines.
+std::vector<std::string> Difference(const std::vector<std::string>& a,
+                                    const std::vector<std::string>& b) {
+  std::map<std::string, int> left;
+  for (const auto& l : b) ++left[l];
+  std::vector<std::string> out;
+  for (const auto& l : a) {
+    auto it = left.find(l);
+    if (it != left.end() && it->second > 0) {
+      --it->second;
+      continue;
+    }
+    out.push_back(l);
+  }
+  return out;
+}
+
+std::string Readable(const std::string& line) {
+  std::string s = TrimLine(line);
+  std::replace(s.begin(), s.end(), '\t', ' ');
+  return s;
+}
+
+}  // namespace
+
+std::string GridTime(const std::string& fileTime) {
+  if (fileTime.empty() || Contains(fileTime, ":")) return fileTime;
+  return CharSlice(fileTime, 0, 2) + ":" + CharSlice(fileTime, 2, 2);
+}
+
+std::string FileTime(const std::string& gridTime) {
+  if (gridTime.size() >= 3 && gridTime[2] == ':')
+    return CharSlice(gridTime, 0, 2) + CharSlice(gridTime, 3, 2);
+  // "7:30" must not lose a digit, and a pasted "0730" is already right.
+  std::string s = gridTime;
+  auto colon = s.find(':');
+  if (colon != std::string::npos) s.erase(colon, 1);
+  return s;
+}
+
+AlertRow LineToRow(int row, const std::string& line) {
+  auto f = SplitAlertFields(line);
+  AlertRow r;
+  r.cells[kColNo] = std::to_string(row);
+  r.cells[kColDate] = AlertField(f, 3);
+  r.cells[kColAlarm] = GridTime(AlertField(f, 2));
+  r.cells[kColRepeats] = AlertField(f, 4);
+  r.cells[kColSound] = AlertField(f, 5);
+  r.cells[kColEvent] = GridTime(AlertField(f, 6));
+  r.cells[kColMessage] = AlertField(f, 7);
+  r.cells[kColYear] = TrimLine(AlertField(f, 8));
+  r.cells[kColEmail] = AlertField(f, 9);
+  r.cells[kColSerial] = AlertField(f, 1);
+  r.extra = AlertFieldsFrom(f, 10);
+  return r;
+}
+
+std::string RowToLine(const AlertRow& row) {
+  std::string serial = TrimLine(row.cells[kColSerial]);
+  if (serial.empty()) return {};
+  std::vector<std::string> f = {serial,
+                                FileTime(row.cells[kColAlarm]),
+                                row.cells[kColDate],
+                                row.cells[kColRepeats],
+                                row.cells[kColSound],
+                                FileTime(row.cells[kColEvent]),
+                                row.cells[kColMessage],
+                                row.cells[kColYear],
+                                row.cells[kColEmail]};
+  std::string line = JoinAlertFields(f);
+  if (!row.extra.empty()) line += "\t" + row.extra;
+  return line;
+}
+
+std::vector<std::string> GridLines(std::vector<std::string> fileLines) {
+  SortAlertLines(fileLines);
+  std::vector<std::string> out;
+  for (const auto& l : fileLines) {
+    // Field 1 of the line as it stands: trimming first would make a line
+    // without a serial start with its alarm time.
+    if (!astro::IsDigitsOnly(TrimLine(AlertField(SplitAlertFields(l), 1)))) continue;
+    out.push_back(TrimLine(l));
+  }
+  return out;
+}
+
+std::string CanonicalAlertLine(const std::string& line) {
+  return TrimLine(RowToLine(LineToRow(0, TrimLine(line))));
+}
+
+std::string EntryTime(const std::string& maskText) {
+  std::string s;
+  for (char c : maskText)
+    if (c != ' ' && c != '_') s += c;
+  return s.empty() || s == ":" ? std::string() : maskText;
+}
+
+bool IsEntryTimeValid(const std::string& t) {
+  if (t.empty()) return true;
+  if (t.size() != 5 || t[2] != ':') return false;
+  for (int i : {0, 1, 3, 4})
+    if (!astro::IsDigitChar(t[i])) return false;
+  int hh = (t[0] - '0') * 10 + (t[1] - '0');
+  int mm = (t[3] - '0') * 10 + (t[4] - '0');
+  return hh <= 23 && mm <= 59;
+}
+
+std::string CheckEntryTimes(const std::string& alarmText, const std::string& eventText) {
+  std::string alarm = EntryTime(alarmText), event = EntryTime(eventText);
+  std::string bad;
+  if (!IsEntryTimeValid(alarm)) bad = "The alarm time \"" + alarm + "\"";
+  else if (!IsEntryTimeValid(event)) bad = "The event time \"" + event + "\"";
+  if (bad.empty()) return {};
+  return bad + " is not a time of day. Type hh:mm from 00:00 to 23:59, or leave it empty.";
+}
+
+BuiltAlert BuildAlertLine(const AlertEntry& e, year_month_day today) {
+  BuiltAlert b;
+  int serial = 0;
+  std::string spec;
+  if (e.dayWordMode) {
+    serial = DaySerial(today);
+    spec = e.dayWord;
+    b.set = std::to_string(e.dayWordIndex);
+    if (FirstChars(spec, 2) != astro::ResStr(65179)) {
+      if (e.wholeDay) {
+        if (!EndsWith(spec, kWholeDay)) spec += kWholeDay;
+        b.set += kWholeDay;
+      } else if (EndsWith(spec, kWholeDay)) {
+        spec.erase(spec.size() - kWholeDay.size());
+      }
+    } else {
+      spec = ShortDate(today) + "*";
+      b.pickerToday = true;
+    }
+  } else {
+    serial = DaySerial(e.date);
+    spec = ShortDate(e.date);
+    if (!e.everyYear) {
+      spec += "*";
+      b.set = "*";
+    }
+  }
+  std::string alarm = EntryTime(e.alarm), event = EntryTime(e.event);
+  b.set += "," + alarm + "," + e.repeats + "," + std::to_string(e.soundIndex);
+  b.line = JoinAlertFields({std::to_string(serial), alarm, spec, e.repeats, e.sound, event,
+                            e.message, e.year, e.email});
+  return b;
+}
+
+RowEntry ReadRowEntry(const AlertRow& row) {
+  RowEntry r;
+  std::string spec = astro::TrimBlanks(row.cells[kColDate]);
+  if (!EndsWith(spec, "*")) {
+    r.everyYear = true;
+  } else {
+    r.everyYear = false;
+    spec.pop_back();
+  }
+  year_month_day date{};
+  if (ParsedDate(spec, date)) {
+    r.dateMode = true;
+    r.date = date;
+    r.wholeDay = true;
+  } else {
+    r.dayWord = spec;
+    r.wholeDay = Contains(spec, kWholeDay);
+  }
+  r.alarm = TrimLine(row.cells[kColAlarm]);
+  r.repeats = TrimLine(row.cells[kColRepeats]);
+  r.sound = TrimLine(row.cells[kColSound]);
+  r.event = TrimLine(row.cells[kColEvent]);
+  r.message = TrimLine(row.cells[kColMessage]);
+  r.email = TrimLine(row.cells[kColEmail]);
+  std::string year = TrimLine(row.cells[kColYear]);
+  r.year = astro::IsDigitsOnly(year) ? year : "    ";
+  bool birthday = Contains(r.message, astro::ResStr(65137));
+  bool wedding = Contains(r.message, astro::ResStr(65142));
+  r.showYear = birthday || wedding;
+  r.showEmail = !r.email.empty() || birthday || wedding || Contains(r.message, astro::ResStr(65139));
+  return r;
+}
+
+bool ReadPanelSet(const std::string& set, PanelDefaults& out) {
+  if (set.empty() || set == "-1") return false;
+  std::string mode = astro::GetFields(set, ",", 1, 1);
+  out = PanelDefaults{};
+  if (mode == "*" || mode.empty()) {
+    out.dateMode = true;
+    out.everyYear = mode.empty();
+  } else {
+    if (astro::IsDigitChar(mode[0])) out.dayWordIndex = mode[0] - '0';
+    out.wholeDay = mode.compare(1, kWholeDay.size(), kWholeDay) == 0;
+  }
+  out.repeats = astro::GetFields(set, ",", 3, 1);
+  std::string sound = astro::GetFields(set, ",", 4, 1);
+  if (!sound.empty() && astro::IsDigitChar(sound[0])) out.soundIndex = sound[0] - '0';
+  return true;
+}
+
+RowVerdict CheckSaveLine(const std::string& line) {
+  if (line.empty()) return RowVerdict::Empty;
+  auto f = SplitAlertFields(line);
+  std::string serial = TrimLine(AlertField(f, 1));
+  if (serial.size() != 5 || !astro::IsDigitsOnly(serial)) return RowVerdict::BadSerial;
+  if (TrimLine(AlertField(f, 3)).empty()) return RowVerdict::NoDate;
+  if (AlertField(f, 7).empty()) return RowVerdict::NoMessage;
+  return RowVerdict::Kept;
+}
+
+SavePlan PlanAlertSave(const std::vector<AlertRow>& rows, int skipRow) {
+  SavePlan plan;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    int rowNo = static_cast<int>(i) + 1;
+    if (rowNo == skipRow) continue;
+    std::string line = RowToLine(rows[i]);
+    RowVerdict v = line.empty() ? RowVerdict::BadSerial : CheckSaveLine(line);
+    if (v == RowVerdict::Kept) {
+      plan.lines.push_back(TrimLine(line));
+    } else if (RowHoldsText(rows[i])) {
+      // A row emptied on purpose goes quietly; one with an alert in it is reported.
+      plan.dropped.push_back({rowNo, v});
+    }
+  }
+  return plan;
+}
+
+std::vector<std::string> SortForSave(const std::vector<std::string>& lines) {
+  std::vector<std::string> keyed;
+  keyed.reserve(lines.size());
+  for (const auto& l : lines) {
+    auto f = SplitAlertFields(l);
+    keyed.push_back(TrimLine(AlertField(f, 1)) + TrimLine(AlertField(f, 3)) + "\t" + l);
+  }
+  SortAlertLines(keyed);
+  std::vector<std::string> out;
+  out.reserve(keyed.size());
+  for (const auto& k : keyed) out.push_back(k.substr(k.find('\t') + 1));
+  return out;
+}
+
+std::vector<int> BadYearLines(const std::vector<std::string>& sortedLines) {
+  std::vector<int> bad;
+  for (std::size_t i = 0; i < sortedLines.size(); ++i) {
+    std::string year = TrimLine(AlertField(SplitAlertFields(sortedLines[i]), 8));
+    if (!year.empty() && !astro::IsDigitsOnly(year)) bad.push_back(static_cast<int>(i) + 1);
+  }
+  return bad;
+}
+
+std::string BadYearMessage(const std::vector<int>& lineNumbers) {
+  std::string s = "Rivissä ";
+  for (int n : lineNumbers) s += std::to_string(n) + " ";
+  return s + "syntymävuosi ei ole numeroina!";
+}
+
+std::string DroppedRowsQuestion(const std::vector<DroppedRow>& dropped) {
+  std::string s = "These rows cannot be saved and would be left out of the alert file:\n";
+  for (const auto& d : dropped) s += "Row " + std::to_string(d.row) + ": " + WhyText(d.why) + "\n";
+  return s + "Save the other alerts?";
+}
+
+AlertMerge MergeAlertLines(const std::vector<std::string>& loaded,
+                           const std::vector<std::string>& onDisk,
+                           const std::vector<std::string>& edited) {
+  AlertMerge m;
+  m.lines = edited;
+  std::vector<std::string> gone = Difference(loaded, onDisk);
+  std::vector<std::string> added = Difference(onDisk, loaded);
+  std::vector<bool> paired(gone.size(), false);
+  for (const auto& d : added) {
+    std::size_t i = 0;
+    while (i < gone.size() && (paired[i] || PassKey(gone[i]) != PassKey(d))) ++i;
+    if (i == gone.size()) {
+      m.lines.push_back(d);  // new on disk
+      continue;
+    }
+    paired[i] = true;
+    if (RemoveOne(m.lines, gone[i]))
+      m.lines.push_back(d);  // moved on by the pass, untouched here
+    else
+      m.conflicts.push_back({gone[i], d});
+  }
+  // Gone without a successor (a one-time alert that fired): gone here too,
+  // unless the editor changed it.
+  for (std::size_t i = 0; i < gone.size(); ++i)
+    if (!paired[i]) RemoveOne(m.lines, gone[i]);
+  return m;
+}
+
+std::string ConflictQuestion(const std::vector<AlertConflict>& conflicts) {
+  std::string s =
+      "The alert file was changed by the running alerts after the editor loaded it. "
+      "These alerts were also changed or deleted in the editor; the file now has them as:\n";
+  for (const auto& c : conflicts) s += Readable(c.onDisk) + "\n";
+  return s + "Keep these versions from the file as well? (No keeps only the editor's.)";
+}
+
+AlertSaveResult SaveAlertRows(const fs::path& file, const std::vector<AlertRow>& rows, int skipRow,
+                              const std::vector<std::string>& loaded) {
+  using S = AlertSaveResult::Status;
+  AlertSaveResult r;
+  SavePlan plan = PlanAlertSave(rows, skipRow);
+  if (!plan.dropped.empty() && !platform::notifier().AskYesNo(DroppedRowsQuestion(plan.dropped))) {
+    r.status = S::Cancelled;
+    return r;
+  }
+
+  std::vector<std::string> lines = plan.lines;
+  std::error_code ec;
+  if (fs::exists(file, ec)) {
+    std::vector<std::string> disk;
+    if (!ReadAlertLines(file, disk)) {
+      platform::ShowMessage(astro::ResStr(65215) + ": " + file.string() + "\nNothing was saved.");
+      r.status = S::ReadFailed;
+      return r;
+    }
+    std::vector<std::string> now;
+    for (const auto& l : GridLines(disk)) now.push_back(CanonicalAlertLine(l));
+    std::vector<std::string> a = now, b = loaded;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    if (a != b) {
+      AlertMerge m = MergeAlertLines(loaded, now, plan.lines);
+      lines = m.lines;
+      if (!m.conflicts.empty() && platform::notifier().AskYesNo(ConflictQuestion(m.conflicts)))
+        for (const auto& c : m.conflicts) lines.push_back(c.onDisk);
+      r.merged = true;
+    }
+  }
+
+  lines = SortForSave(lines);
+  switch (SaveAlertLinesWithBackup(file, lines)) {
+    case AlertSaveStatus::BackupFailed:
+      platform::ShowMessage(astro::ResStr(65144) + ": " + BackupFileName(file).string() +
+                            "\nNothing was saved.");
+      r.status = S::BackupFailed;
+      return r;
+    case AlertSaveStatus::WriteFailed:
+      platform::ShowMessage("File could not be saved: " + file.string() +
+                            "\nThe alert file was left as it was.");
+      r.status = S::WriteFailed;
+      return r;
+    case AlertSaveStatus::Saved:
+      break;
+  }
+  r.lines = lines;
+  std::vector<int> bad = BadYearLines(lines);
+  if (!bad.empty()) platform::ShowMessage(BadYearMessage(bad));
+  return r;
+}
+
+UndoStatus UndoAlertSave(const fs::path& file) {
+  fs::path backup = BackupFileName(file);
+  std::error_code ec;
+  if (!fs::exists(backup, ec)) return UndoStatus::NoBackup;
+  // Renaming over the file replaces it in one step: never neither file.
+  if (!fs::is_regular_file(backup, ec)) return UndoStatus::Failed;
+  fs::rename(backup, file, ec);
+  return ec ? UndoStatus::Failed : UndoStatus::Restored;
+}
+
+std::vector<std::string> TabViewLines(std::vector<std::string> fileLines) {
+  SortAlertLines(fileLines);
+  for (auto& l : fileLines) {
+    if (l.empty()) {
+      l = "<cr>";
+      continue;
+    }
+    std::string s;
+    for (char c : l) {
+      if (c == '\t') s += "->";
+      s += c;
+    }
+    l = s;
+  }
+  return fileLines;
+}
+
+std::vector<std::string> PrintLines(const std::vector<AlertRow>& rows) {
+  std::vector<std::string> lines;
+  for (const auto& row : rows) {
+    std::string l = RowToLine(row);
+    if (!l.empty()) lines.push_back(l);
+  }
+  if (lines.empty()) return {};
+  SortAlertLines(lines);
+  std::vector<std::string> out = {" "};
+  for (const auto& l : lines) out.push_back(" " + l);
+  return out;
+}
+
+}  // namespace shell
