@@ -21,13 +21,6 @@ const char kDegree[] = "\xC2\xB0";  // °
 
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-// A blank or non-numeric text gives what the digits read so far give.
-double NumberOf(const std::string& text) {
-  double v = 0;
-  astro::ReadReal(text, v);
-  return v;
-}
-
 // The main window always shows the present Moon: the navigation window's
 // "B.C." choice must not send it two thousand years back.
 class PresentDayInputs : public astro::ObserverInputs {
@@ -94,15 +87,9 @@ MoonDisplay UpdateMoonPosition(const UtcReading& at, const MoonObserver& observe
   const astro::TJulianDayT jd = astro::JulianDayT(at.date, at.hours);
   astro::TMoonPosition moon = astro::MoonPosition(jd.T2000, "V", false);
 
-  // Empty boxes count as zero.
-  auto orZero = [](const std::string& s, const char* zero) { return s.empty() ? std::string(zero) : s; };
-  double latitude = astro::DegMinTextToDeg(orZero(observer.latDeg, "0"), orZero(observer.latMin, "0.0"));
-  if (observer.south) latitude = -latitude;
-  double longitude = astro::DegMinTextToDeg(orZero(observer.lonDeg, "0"), orZero(observer.lonMin, "0.0"));
-  if (observer.east) longitude = -longitude;  // west positive
-  const double height = NumberOf(observer.height);
-  const double pressure = NumberOf(observer.pressure);
-  const double temperature = NumberOf(observer.temperature);
+  const double latitude = observer.latitude, longitude = observer.longitude;
+  const double height = observer.height, pressure = observer.pressure;
+  const double temperature = observer.temperature;
 
   double ra = moon.RA, dec = moon.Dec;
   astro::TopocentricCorrection(ra, dec, moon.Parallax, longitude, latitude, height, at.hours, jd.JD0);

@@ -20,14 +20,13 @@ struct UtcReading {
 };
 UtcReading UtcNow();
 
-// The observer as the navigation window keeps it: whole degrees and decimal
-// minutes as texts, the south and east choices, and the weather.
+// The observer: degrees north and west positive, metres, millibars, degrees Celsius.
 struct MoonObserver {
-  std::string latDeg, latMin;
-  bool south = false;
-  std::string lonDeg, lonMin;
-  bool east = false;
-  std::string height, pressure, temperature;
+  double latitude = 0;
+  double longitude = 0;
+  double height = 0;
+  double pressure = 1010;
+  double temperature = 10;
 };
 
 // Compass point of an azimuth (degrees from north); the sectors turn at

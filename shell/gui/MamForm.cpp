@@ -5,27 +5,39 @@
 #include <QProcess>
 #include <QUrl>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDateEdit>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPixmap>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 #include <filesystem>
 
 #include "AMClock.h"
+#include "AboutBox.h"
 #include "Alarm.h"
 #include "AlertFile.h"
+#include "Edi3Form.h"
 #include "Folders.h"
+#include "Locale.h"
 #include "MessForm.h"
+#include "MsgForm.h"
+#include "PlanetForm.h"
+#include "PolavenForm.h"
+#include "PolavenSettings.h"
 #include "StartupForms.h"
+#include "SunMoon.h"
 #include "TimeForm.h"
 #include "IniFile.h"
 #include "Notifier.h"
@@ -53,6 +65,25 @@ shell::ScreenInfo CurrentScreen() {
 
 QString Ini() { return QString::fromStdString(platform::DataDir + "settings.ini"); }
 
+QDate LocalDate() {
+  shell::LocalDateTime now = shell::LocalNow();
+  return QDate(now.year, now.month, now.day);
+}
+
+// A window made from the menu belongs to the main window but stays a window.
+template <class T>
+T* OwnedWindow(QWidget* owner) {
+  T* w = new T(owner);
+  if (!w->isWindow()) w->setWindowFlag(Qt::Window, true);
+  return w;
+}
+
+void ShowInFront(QWidget* w) {
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
 // A small clock face for the tray and the window.
 QIcon MakeAppIcon() {
   QPixmap pm(32, 32);
@@ -76,6 +107,7 @@ TMamForm::TMamForm(QWidget* parent) : QWidget(parent) {
   setWindowTitle("Kaprol3");
   setToolTip("Options with the right mouse button, alert list with the left one.");
   setWindowIcon(MakeAppIcon());
+  OpenDocument = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   CreateComponents();
   FormCreate();
 }
@@ -119,9 +151,16 @@ void TMamForm::CreateComponents() {
   lbUtc->move(3, 110);
   lbUtc->hide();
 
-  DateTimePicker1 = new QDateEdit(QDate::currentDate(), Panel1);
+  DateTimePicker1 = new QDateEdit(LocalDate(), Panel1);
   DateTimePicker1->setObjectName("DateTimePicker1");
+  DateTimePicker1->setDisplayFormat(QString::fromStdString(platform::locale().ShortDateFormat()));
   DateTimePicker1->setCalendarPopup(true);
+  Calendar = new QCalendarWidget(DateTimePicker1);
+  Calendar->setObjectName("Calendar");
+  Calendar->setFirstDayOfWeek(Qt::Monday);
+  Calendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+  DateTimePicker1->setCalendarWidget(Calendar);
+  Calendar->installEventFilter(this);
   DateTimePicker1->setGeometry(-1, 135, 83, 21);
   DateTimePicker1->setToolTip("Click open the Alarm List of the day");
 
@@ -157,15 +196,7 @@ void TMamForm::CreateComponents() {
   MemoT->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   layout->addWidget(MemoT, 1);
 
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName("PopupMenu1");
-  StayOnTop1 = PopupMenu1->addAction("Sta&yOnTop");
-  StayOnTop1->setObjectName("StayOnTop1");
-  StayOnTop1->setCheckable(true);
-  connect(StayOnTop1, &QAction::toggled, this, &TMamForm::SetStayOnTop);
-  Close1 = PopupMenu1->addAction("C&lose");
-  Close1->setObjectName("Close1");
-  connect(Close1, &QAction::triggered, this, &QWidget::close);
+  CreatePopupMenu();
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
@@ -173,6 +204,42 @@ void TMamForm::CreateComponents() {
   for (QWidget* w : {static_cast<QWidget*>(lbWeekday), static_cast<QWidget*>(Image1), static_cast<QWidget*>(AMClock1),
                      static_cast<QWidget*>(DateTimePicker1)})
     w->setCursor(Qt::PointingHandCursor);
+}
+
+void TMamForm::CreatePopupMenu() {
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName("PopupMenu1");
+  auto entry = [this](const char* name, const char* caption, void (TMamForm::*click)()) {
+    QAction* a = PopupMenu1->addAction(QString::fromUtf8(caption));
+    a->setObjectName(name);
+    if (click) connect(a, &QAction::triggered, this, click);
+    return a;
+  };
+  auto separator = [this](const char* name) { PopupMenu1->addSeparator()->setObjectName(name); };
+  Alarm1 = entry("Alarm1", "&Alarms", &TMamForm::Alarm1Click);
+  Alma1 = entry("Alma1", "A&lma", &TMamForm::Alma1Click);
+  Almanac1 = entry("Almanac1", "Alma&nac", &TMamForm::Almanac1Click);
+  Kolvex1 = entry("Kolvex1", "Kol&vex", &TMamForm::Kolvex1Click);
+  Convert1 = entry("Convert1", "&Conversions", &TMamForm::Convert1Click);
+  EggClock1 = entry("EggClock1", "&EggClock", &TMamForm::EggClock1Click);
+  Rivomat1 = entry("Rivomat1", "&Rivomat", &TMamForm::Rivomat1Click);
+  Polaven1 = entry("Polaven1", "&Polaven", &TMamForm::Polaven1Click);
+  Sprunta3 = entry("Sprunta3", "Sprun&ta3", &TMamForm::Sprunta3Click);
+  separator("N1");
+  Backup1 = entry("Backup1", "Bac&kup", &TMamForm::Backup1Click);
+  Calendar1 = entry("Calendar1", "Alarm List", &TMamForm::Calendar1Click);
+  CheckTime1 = entry("CheckTime1", "C&heck Time", &TMamForm::CheckTime1Click);
+  separator("N3");
+  Settings1 = entry("Settings1", "Settin&gs", &TMamForm::Settings1Click);
+  StayOnTop1 = entry("StayOnTop1", "Sta&yOnTop", nullptr);
+  StayOnTop1->setCheckable(true);
+  connect(StayOnTop1, &QAction::toggled, this, &TMamForm::SetStayOnTop);
+  Close1 = entry("Close1", "C&lose", nullptr);
+  connect(Close1, &QAction::triggered, this, &QWidget::close);
+  separator("N2");
+  Readme1 = entry("Readme1", "Hel&p", &TMamForm::Readme1Click);
+  Update1 = entry("Update1", "&Update", &TMamForm::Update1Click);
+  About1 = entry("About1", "A&bout", &TMamForm::About1Click);
 }
 
 void TMamForm::ApplyLayout() {
@@ -290,6 +357,7 @@ void TMamForm::FormShow() {
     }
   }
   AmCounter();
+  UpdateMoonImage();
   RollForwardYearlyAlerts();
 }
 
@@ -303,6 +371,11 @@ void TMamForm::RollForwardYearlyAlerts() {
 }
 
 void TMamForm::AmCounter() {
+  ShowClockHHMM();
+  {
+    QSignalBlocker quiet(DateTimePicker1);  // the day list opens only on the user's change
+    DateTimePicker1->setDate(LocalDate());
+  }
   shell::AlertPassResult r = shell::AmCounter(shell::AlertFilePath(), shell::LocalNow(), alertState_);
   if (!r.weekdayText.empty()) lbWeekday->setText(QString::fromStdString(r.weekdayText));
   lbWeekday->adjustSize();
@@ -426,7 +499,7 @@ void TMamForm::Calendar1Click() {
 
 void TMamForm::AMClock1Minute(int Minute) {
   if (AlertsEnabled) AmCounter();
-  (void)Minute;  // the Moon display every tenth minute comes with the Moon work
+  if (Minute % 10 == 0) UpdateMoonImage();
 }
 
 void TMamForm::AMClock1Second(int Second) { (void)Second; }
@@ -456,7 +529,133 @@ bool TMamForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  if (watched == Calendar && event->type() == QEvent::Show) DateTimePicker1DropDown();
   return QWidget::eventFilter(watched, event);
+}
+
+// Time, date and Moon.
+
+void TMamForm::ShowClockHHMM() { edUtc->setText(QString::fromStdString(shell::ClockHHMMNow(lbDigital == "1"))); }
+
+void TMamForm::DateTimePicker1DropDown() {
+  Calendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+  // The month with its week column must fit whole.
+  QWidget* popup = Calendar->window();
+  if (popup != this) popup->resize(popup->size().expandedTo(popup->minimumSizeHint()));
+}
+
+shell::MoonObserver TMamForm::MoonObserver() const {
+  const nav::ObserverPosition p = nav::CurrentObserver();
+  shell::MoonObserver o;
+  o.latitude = p.Latitude;
+  o.longitude = p.Longitude;
+  o.height = p.Height;
+  o.pressure = p.Pressure;
+  o.temperature = p.Temperature;
+  return o;
+}
+
+void TMamForm::UpdateMoonPosition() {
+  TMainMoonSink sink(*this);
+  const bool degrees = lbMoonAz == "1";
+  shell::MoonDisplay d = shell::UpdateMoonPosition(shell::UtcNow(), MoonObserver(), degrees);
+  lbHc->setText(QString::fromStdString(d.heightText));
+  lbHc->adjustSize();
+  if (degrees) lbAz->move(82, lbAz->y());
+  lbAz->setText(QString::fromStdString(d.directionText));
+  lbAz->adjustSize();
+}
+
+void TMamForm::UpdateMoonImage() {
+  UpdateMoonPosition();
+  const int w = Image1->width(), h = Image1->height();
+  const QColor back = Panel1->palette().color(Panel1->backgroundRole());
+  astro::TPixelCanvas canvas(w, h, back.rgb() & 0xFFFFFF);
+  astro::DrawMoonPhase(lblPros.toStdString(), lbFas.toStdString(), w, h, canvas);
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.setPixel(x, y, 0xFF000000u | canvas.At(x, y));
+  Image1->setPixmap(QPixmap::fromImage(image));
+}
+
+TMainMoonSink::TMainMoonSink(TMamForm& form) : form_(form), previous_(astro::SetResultSink(this)) {}
+
+TMainMoonSink::~TMainMoonSink() { astro::SetResultSink(previous_); }
+
+void TMainMoonSink::ShowMainMoon(const std::string& LitPercent, const std::string& Elongation) {
+  form_.lblPros = QString::fromStdString(LitPercent);
+  form_.lbFas = QString::fromStdString(Elongation);
+}
+
+void TMainMoonSink::AddRow(const std::string& Label, const std::string& Value) {
+  if (previous_) previous_->AddRow(Label, Value);
+}
+
+void TMainMoonSink::ShowMoonPhase(const std::string& LitPercent, const std::string& Elongation) {
+  if (previous_) previous_->ShowMoonPhase(LitPercent, Elongation);
+}
+
+void TMainMoonSink::ShowMagnitude(const std::string& Text) {
+  if (previous_) previous_->ShowMagnitude(Text);
+}
+
+void TMainMoonSink::HideMagnitude() {
+  if (previous_) previous_->HideMagnitude();
+}
+
+void TMainMoonSink::ShowRiseNote(const std::string& Text) {
+  if (previous_) previous_->ShowRiseNote(Text);
+}
+
+// Popup menu.
+
+void TMamForm::NotAvailable(const QAction* entry) {
+  QString name = entry->text();
+  name.remove('&');
+  ShowMsg(name + " is not available yet.");
+}
+
+void TMamForm::Alarm1Click() {
+  if (MessForm && MessForm->isVisible()) MessForm->hide();
+  if (!Edi3Form) Edi3Form = new TEdi3Form();
+  ShowInFront(Edi3Form);
+}
+
+void TMamForm::Alma1Click() { NotAvailable(Alma1); }
+void TMamForm::Almanac1Click() { NotAvailable(Almanac1); }
+void TMamForm::Kolvex1Click() { NotAvailable(Kolvex1); }
+void TMamForm::Convert1Click() { NotAvailable(Convert1); }
+void TMamForm::EggClock1Click() { NotAvailable(EggClock1); }
+void TMamForm::Rivomat1Click() { NotAvailable(Rivomat1); }
+void TMamForm::Sprunta3Click() { NotAvailable(Sprunta3); }
+void TMamForm::Backup1Click() { NotAvailable(Backup1); }
+void TMamForm::Settings1Click() { NotAvailable(Settings1); }
+void TMamForm::Update1Click() { NotAvailable(Update1); }
+
+void TMamForm::Polaven1Click() {
+  if (!PolavenForm) PolavenForm = OwnedWindow<TPolavenForm>(this);
+  ShowInFront(PolavenForm);
+  // The navigation tool's hidden companions.
+  if (!PlanetForm) PlanetForm = OwnedWindow<TPlanetForm>(this);
+}
+
+void TMamForm::CheckTime1Click() { TTimeForm::ShowWindow(this); }
+
+void TMamForm::Readme1Click() {
+  const std::string name = astro::ResStr(65205);
+  const fs::path file = fs::path(platform::ProgramDir()) / name;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    ShowAlertMessage(QString::fromStdString(astro::ResStr(65149) + name));
+    return;
+  }
+  if (!OpenDocument(QUrl::fromLocalFile(QString::fromStdString(file.string()))))
+    ShowAlertMessage(QString::fromStdString(astro::ResStr(65146)));
+}
+
+void TMamForm::About1Click() {
+  if (!AboutBox) AboutBox = OwnedWindow<TAboutBox>(this);
+  AboutBox->exec();
 }
 
 void CreateMessForm() {

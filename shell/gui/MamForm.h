@@ -1,11 +1,15 @@
 #pragma once
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "AlertScheduler.h"
+#include "MainDisplay.h"
 #include "MainSettings.h"
+#include "ResultSink.h"
 
 class QAction;
+class QCalendarWidget;
 class QDateEdit;
 class QFrame;
 class QLabel;
@@ -13,7 +17,30 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QSystemTrayIcon;
+class QUrl;
 class TAMClock;
+class TMamForm;
+
+// Takes the library's Moon texts for the main window (mode "V") into lblPros
+// and lbFas; everything else goes on to the sink it covers. Installed while it lives.
+class TMainMoonSink : public astro::ResultSink {
+ public:
+  explicit TMainMoonSink(TMamForm& form);
+  ~TMainMoonSink() override;
+  TMainMoonSink(const TMainMoonSink&) = delete;
+  TMainMoonSink& operator=(const TMainMoonSink&) = delete;
+
+  void ShowMainMoon(const std::string& LitPercent, const std::string& Elongation) override;
+  void AddRow(const std::string& Label, const std::string& Value) override;
+  void ShowMoonPhase(const std::string& LitPercent, const std::string& Elongation) override;
+  void ShowMagnitude(const std::string& Text) override;
+  void HideMagnitude() override;
+  void ShowRiseNote(const std::string& Text) override;
+
+ private:
+  TMamForm& form_;
+  astro::ResultSink* previous_;
+};
 
 // The resident main window: clock, digital time, date, Moon, memo, tray icon.
 class TMamForm : public QWidget {
@@ -33,9 +60,26 @@ class TMamForm : public QWidget {
   QLabel* lbHc;
   QLabel* lbAz;
   QPlainTextEdit* MemoT;
+  QCalendarWidget* Calendar;  // the date picker's drop-down month
   QMenu* PopupMenu1;
+  QAction* Alarm1;
+  QAction* Alma1;
+  QAction* Almanac1;
+  QAction* Kolvex1;
+  QAction* Convert1;
+  QAction* EggClock1;
+  QAction* Rivomat1;
+  QAction* Polaven1;
+  QAction* Sprunta3;
+  QAction* Backup1;
+  QAction* Calendar1;
+  QAction* CheckTime1;
+  QAction* Settings1;
   QAction* StayOnTop1;
   QAction* Close1;
+  QAction* Readme1;
+  QAction* Update1;
+  QAction* About1;
   QSystemTrayIcon* TrayIcon = nullptr;
 
   // Hidden state labels: texts that other parts of the program read and write.
@@ -77,6 +121,34 @@ class TMamForm : public QWidget {
   void ShowAlertMessage(const QString& Text);
   void SetStayOnTop(bool on);
 
+  // Time, date and Moon below the clock.
+  void ShowClockHHMM();
+  void DateTimePicker1DropDown();
+  void UpdateMoonImage();
+  void UpdateMoonPosition();
+  // Where the Moon is seen from: the navigation window's observer.
+  shell::MoonObserver MoonObserver() const;
+
+  // Popup menu entries.
+  void Alarm1Click();
+  void Alma1Click();
+  void Almanac1Click();
+  void Kolvex1Click();
+  void Convert1Click();
+  void EggClock1Click();
+  void Rivomat1Click();
+  void Polaven1Click();
+  void Sprunta3Click();
+  void Backup1Click();
+  void CheckTime1Click();
+  void Settings1Click();
+  void Readme1Click();
+  void Update1Click();
+  void About1Click();
+
+  // Opens a document with the desktop's program; tests put a fake here.
+  std::function<bool(const QUrl&)> OpenDocument;
+
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -87,6 +159,8 @@ class TMamForm : public QWidget {
   void CreateComponents();
   void ApplyLayout();
   void CreateTrayIcon();
+  void CreatePopupMenu();
+  void NotAvailable(const QAction* entry);
   void PerformAlertActions(const std::vector<shell::AlertAction>& actions);
   shell::ScreenInfo screen_;
   shell::AlertPassState alertState_;

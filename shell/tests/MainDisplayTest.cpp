@@ -19,17 +19,18 @@ namespace {
 
 const std::string kDeg = "\xC2\xB0";
 
-// Helsinki as the navigation window's defaults hold it.
+// Helsinki as the navigation window's defaults hold it (60° 9.7' N, 24° 57.3' E).
 MoonObserver Helsinki() {
   MoonObserver o;
-  o.latDeg = "60";
-  o.latMin = "9.7";
-  o.lonDeg = "24";
-  o.lonMin = "57.3";
-  o.east = true;
-  o.height = "0";
-  o.pressure = "1010";
-  o.temperature = "10";
+  o.latitude = 60 + 9.7 / 60;
+  o.longitude = -(24 + 57.3 / 60);
+  return o;
+}
+
+MoonObserver Place(double north, double west) {
+  MoonObserver o;
+  o.latitude = north;
+  o.longitude = west;
   return o;
 }
 
@@ -139,27 +140,11 @@ TEST(MoonDisplayValues, MatchAnIndependentEphemeris) {
     double altitude, azimuth;
     const char* compass;
   };
-  MoonObserver sydney;
-  sydney.latDeg = "33";
-  sydney.latMin = "52";
-  sydney.south = true;
-  sydney.lonDeg = "151";
-  sydney.lonMin = "12.5";
-  sydney.east = true;
-  sydney.pressure = "1010";
-  sydney.temperature = "10";
-  MoonObserver newYork;
-  newYork.latDeg = "40";
-  newYork.latMin = "45";
-  newYork.lonDeg = "73";
-  newYork.lonMin = "59";
-  newYork.pressure = "1010";
-  newYork.temperature = "10";
   const Case cases[] = {
       {At(2024, 3, 15, 20), Helsinki(), 30.586, 268.337, "W"},
       {At(2024, 3, 15, 2), Helsinki(), -7.003, 352.548, "N"},
-      {At(2025, 7, 1, 12.5), sydney, 4.470, 275.210, "W"},
-      {At(2026, 1, 10, 5), newYork, 0.135, 101.794, "E"},
+      {At(2025, 7, 1, 12.5), Place(-(33 + 52 / 60.0), -(151 + 12.5 / 60)), 4.470, 275.210, "W"},
+      {At(2026, 1, 10, 5), Place(40.75, 73 + 59 / 60.0), 0.135, 101.794, "E"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.at.date.Year) + "-" + std::to_string(c.at.date.Month) + "-" +
@@ -188,34 +173,24 @@ TEST(MoonDisplayValues, HandsPhaseToTheMainWindowSink) {
   EXPECT_EQ(d.elongation, "74");
 }
 
-TEST(MoonDisplayValues, EmptyOrBrokenObserverBoxesAndTheBcChoice) {
-  MoonObserver blank;  // every box empty: 0° N 0° W, no weather
-  MoonObserver zeros;
-  zeros.latDeg = "0";
-  zeros.latMin = "0.0";
-  zeros.lonDeg = "0";
-  zeros.lonMin = "0.0";
-  zeros.height = "0";
-  zeros.pressure = "0";
-  zeros.temperature = "0";
+TEST(MoonDisplayValues, WeatherAndTheBcChoice) {
   const UtcReading at = At(2024, 3, 15, 20);
-  EXPECT_DOUBLE_EQ(UpdateMoonPosition(at, blank, false).altitude, UpdateMoonPosition(at, zeros, false).altitude);
+  const double now = UpdateMoonPosition(at, Helsinki(), false).altitude;
 
-  MoonObserver typed = Helsinki();
-  typed.height = "12abc";
-  typed.pressure = "1013 mb";
-  MoonObserver clean = Helsinki();
-  clean.height = "12";
-  clean.pressure = "1013";
-  EXPECT_DOUBLE_EQ(UpdateMoonPosition(at, typed, false).altitude, UpdateMoonPosition(at, clean, false).altitude);
+  // Below -2 degrees no refraction; above it the weather counts.
+  MoonObserver dense = Helsinki();
+  dense.pressure = 1050;
+  dense.temperature = -30;
+  EXPECT_GT(UpdateMoonPosition(at, dense, false).altitude, now);
+  EXPECT_DOUBLE_EQ(UpdateMoonPosition(At(2024, 3, 15, 2), dense, false).altitude,
+                   UpdateMoonPosition(At(2024, 3, 15, 2), Helsinki(), false).altitude);
 
   // A temperature at absolute zero gives no refraction rather than no number.
   MoonObserver frozen = Helsinki();
-  frozen.temperature = "-273";
-  MoonDisplay f = UpdateMoonPosition(At(2026, 1, 10, 5), frozen, false);
-  EXPECT_TRUE(std::isfinite(f.altitude));
+  frozen.temperature = -273;
+  EXPECT_TRUE(std::isfinite(UpdateMoonPosition(at, frozen, false).altitude));
 
-  const double now = UpdateMoonPosition(at, Helsinki(), false).altitude;
+  // The navigation window's "B.C." choice does not move the present Moon.
   astro::FixedInputs bc;
   bc.bc = true;
   EXPECT_DOUBLE_EQ(UpdateMoonPosition(at, Helsinki(), false).altitude, now);

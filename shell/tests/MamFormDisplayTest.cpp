@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QTimer>
+#include <QUrl>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "AboutBox.h"
+#include "Clock.h"
+#include "Edi3Form.h"
+#include "Folders.h"
+#include "Locale.h"
+#include "MainDisplay.h"
+#include "MamForm.h"
+#include "MessForm.h"
+#include "MsgForm.h"
+#include "Notifier.h"
+#include "PlanetForm.h"
+#include "PolavenForm.h"
+#include "StartupForms.h"
+#include "TempHome.h"
+#include "TimeForm.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+using testsupport::MakeTempDir;
+using testsupport::WriteBytes;
+
+namespace {
+
+const QString kDeg = QString::fromUtf8("\xC2\xB0");
+
+// Helsinki in the navigation settings, UTC as the local zone, a fixed clock.
+class MamFormDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    prog = MakeTempDir("prog");
+    platform::SetProgramDir(prog.string());
+    fs::path xdg = MakeTempDir("xdg");
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    data = xdg / "Tursoli" / "Kaprol3";
+    fs::create_directories(data);
+    WriteBytes(data / "Kaprol3.txt", "");
+    WriteBytes(data / "Positiot.txt", "");
+    WriteBytes(data / "settings.ini", kSettings);
+  }
+  void TearDown() override {
+    platform::SetProgramDir("");
+    unsetenv("TZ");
+    tzset();
+  }
+
+  static constexpr const char* kSettings =
+      "[PolavenForm]\nLatDeg=60\nLatMin=9.7\nLatPos=N\nLonDeg=24\nLonMin=57.3\nLonPos=E\n"
+      "Height=0\nTemp=10\nPressure=1010\n";
+
+  fs::path prog, data;
+  platform::FixedLocale locale{"d.M.yyyy"};
+  platform::FakeClock clock{sys_days{year{2024} / 3 / 15} + hours{20}};
+  platform::RecordingNotifier notes;
+};
+
+// Lit pixels (white) in the left and the right half of the picture.
+std::pair<int, int> LitHalves(const QLabel* image) {
+  QImage img = image->pixmap().toImage();
+  int left = 0, right = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if ((img.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) (x < img.width() / 2 ? left : right)++;
+  return {left, right};
+}
+
+QString MessageText() { return MessForm ? MessForm->lbMessage->text() : QString(); }
+
+}  // namespace
+
+TEST_F(MamFormDisplayTest, ShowingDrawsTheMoonWithHeightDirectionTimeAndDate) {
+  TMamForm form;
+  form.show();
+  EXPECT_EQ(form.edUtc->text(), "20:00");
+  EXPECT_EQ(form.DateTimePicker1->date(), QDate(2024, 3, 15));
+  EXPECT_EQ(form.lbWeekday->text(), "Friday  11.wk");
+
+  // The same values as the core gives for Helsinki at that instant.
+  shell::MoonObserver helsinki;
+  helsinki.latitude = 60 + 9.7 / 60;
+  helsinki.longitude = -(24 + 57.3 / 60);
+  shell::MoonDisplay d = shell::UpdateMoonPosition(shell::UtcNow(), helsinki, false);
+  EXPECT_EQ(form.lbHc->text(), " 31" + kDeg);
+  EXPECT_EQ(form.lbHc->text().toStdString(), d.heightText);
+  EXPECT_EQ(form.lbAz->text(), "W");
+  EXPECT_EQ(form.lblPros.toStdString(), d.litPercent);
+  EXPECT_EQ(form.lbFas, "74");
+
+  // A waxing crescent of about a third: lit on the right, the left mostly dark.
+  const QPixmap pm = form.Image1->pixmap();
+  ASSERT_FALSE(pm.isNull());
+  EXPECT_EQ(pm.size(), QSize(40, 37));
+  auto [left, right] = LitHalves(form.Image1);
+  EXPECT_GT(right, 100);
+  EXPECT_LT(left, right / 3);
+  EXPECT_TRUE(notes.messages.empty());
+}
+
+TEST_F(MamFormDisplayTest, DegreesAndUniversalTimeFromSettings) {
+  setenv("TZ", "XYZ-3", 1);  // local time three hours ahead
+  tzset();
+  WriteBytes(data / "settings.ini", std::string(kSettings) + "[MamForm]\nMoonAz=1\nUtc=1\n");
+  TMamForm form;
+  form.show();
+  EXPECT_EQ(form.edUtc->text(), "20:00");
+  EXPECT_TRUE(form.lbUtc->isVisibleTo(&form));
+  EXPECT_EQ(form.DateTimePicker1->date(), QDate(2024, 3, 15));
+  EXPECT_EQ(form.lbAz->text(), "268" + kDeg);
+  EXPECT_EQ(form.lbAz->x(), 82);
+
+  form.lbDigital = "0";
+  form.ShowClockHHMM();
+  EXPECT_EQ(form.edUtc->text(), "23:00");
+}
+
+TEST_F(MamFormDisplayTest, MoonEveryTenthMinuteTimeOnlyWhileAlertsAreOn) {
+  TMamForm form;
+  form.show();
+  const QString at20 = form.lbHc->text();
+
+  clock.Set(sys_days{year{2024} / 3 / 15} + hours{23} + minutes{13});
+  form.AMClock1Minute(13);
+  EXPECT_EQ(form.edUtc->text(), "23:13");
+  EXPECT_EQ(form.lbHc->text(), at20);  // not a tenth minute
+
+  clock.Set(sys_days{year{2024} / 3 / 16} + hours{0} + minutes{20});
+  form.AlertsEnabled = false;
+  form.AMClock1Minute(20);
+  EXPECT_EQ(form.edUtc->text(), "23:13");  // no pass, no time
+  EXPECT_NE(form.lbHc->text(), at20);      // but the Moon moved on
+  EXPECT_EQ(form.DateTimePicker1->date(), QDate(2024, 3, 15));
+
+  form.AlertsEnabled = true;
+  clock.Advance(minutes{1});
+  form.AMClock1Minute(21);
+  EXPECT_EQ(form.edUtc->text(), "00:21");
+  EXPECT_EQ(form.DateTimePicker1->date(), QDate(2024, 3, 16));
+  EXPECT_EQ(form.lbWeekday->text(), "Saturday  11.wk");
+}
+
+TEST_F(MamFormDisplayTest, PickerChangesFromThePassRaiseNoChangeAndItsMonthShowsIsoWeeks) {
+  TMamForm form;
+  int changes = 0;
+  QObject::connect(form.DateTimePicker1, &QDateEdit::dateChanged, [&] { ++changes; });
+  clock.Set(sys_days{year{2024} / 12 / 30} + hours{8});
+  form.AmCounter();
+  EXPECT_EQ(form.DateTimePicker1->date(), QDate(2024, 12, 30));
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(form.lbWeekday->text(), "Monday  1.wk");
+
+  ASSERT_EQ(form.DateTimePicker1->calendarWidget(), form.Calendar);
+  EXPECT_EQ(form.Calendar->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
+  EXPECT_EQ(form.Calendar->firstDayOfWeek(), Qt::Monday);
+  form.DateTimePicker1DropDown();
+  EXPECT_EQ(form.Calendar->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
+}
+
+TEST_F(MamFormDisplayTest, PopupMenuEntriesInOrder) {
+  TMamForm form;
+  const std::pair<const char*, const char*> expected[] = {
+      {"Alarm1", "&Alarms"},     {"Alma1", "A&lma"},          {"Almanac1", "Alma&nac"},
+      {"Kolvex1", "Kol&vex"},    {"Convert1", "&Conversions"}, {"EggClock1", "&EggClock"},
+      {"Rivomat1", "&Rivomat"},  {"Polaven1", "&Polaven"},    {"Sprunta3", "Sprun&ta3"},
+      {"N1", ""},                {"Backup1", "Bac&kup"},      {"Calendar1", "Alarm List"},
+      {"CheckTime1", "C&heck Time"}, {"N3", ""},              {"Settings1", "Settin&gs"},
+      {"StayOnTop1", "Sta&yOnTop"}, {"Close1", "C&lose"},     {"N2", ""},
+      {"Readme1", "Hel&p"},      {"Update1", "&Update"},      {"About1", "A&bout"},
+  };
+  const QList<QAction*> actions = form.PopupMenu1->actions();
+  ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)));
+  for (qsizetype i = 0; i < actions.size(); ++i) {
+    EXPECT_EQ(actions[i]->objectName().toStdString(), expected[i].first) << i;
+    EXPECT_EQ(actions[i]->text().toStdString(), expected[i].second) << i;
+    EXPECT_EQ(actions[i]->isSeparator(), std::string(expected[i].second).empty()) << i;
+    EXPECT_TRUE(actions[i]->isVisible()) << i;
+  }
+}
+
+TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
+  CreateStartupForms();
+  TMsgForm::HintHidePause = 0;
+  const std::pair<const char*, const char*> later[] = {
+      {"Alma1", "Alma"},         {"Almanac1", "Almanac"}, {"Kolvex1", "Kolvex"},
+      {"Convert1", "Conversions"}, {"EggClock1", "EggClock"}, {"Rivomat1", "Rivomat"},
+      {"Sprunta3", "Sprunta3"},  {"Backup1", "Backup"},   {"Settings1", "Settings"},
+      {"Update1", "Update"},
+  };
+  for (const auto& [name, tool] : later) {
+    QAction* a = MamForm->findChild<QAction*>(name);
+    ASSERT_NE(a, nullptr) << name;
+    MsgForm->hide();
+    a->trigger();
+    EXPECT_TRUE(MsgForm->isVisible()) << name;
+    EXPECT_EQ(MsgForm->lbMes->text(), QString(tool) + " is not available yet.");
+  }
+  TMsgForm::HintHidePause = 2500;
+  DestroyStartupForms();
+}
+
+TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
+  CreateStartupForms();
+  // Freed windows are made again, by the main window.
+  delete Edi3Form;
+  Edi3Form = nullptr;
+  delete PlanetForm;
+  PlanetForm = nullptr;
+  delete PolavenForm;
+  PolavenForm = nullptr;
+  MessForm->ShowAlertMessage(QString("Wake up"));
+  ASSERT_TRUE(MessForm->isVisible());
+
+  auto count = [](const char* name) {
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets())
+      if (w->objectName() == name && w->isWindow()) ++n;
+    return n;
+  };
+  for (int i = 0; i < 2; ++i) {
+    MamForm->Alarm1->trigger();
+    MamForm->Polaven1->trigger();
+    MamForm->CheckTime1->trigger();
+  }
+  EXPECT_FALSE(MessForm->isVisible());
+  ASSERT_NE(Edi3Form, nullptr);
+  EXPECT_TRUE(Edi3Form->isVisible());
+  ASSERT_NE(PolavenForm, nullptr);
+  EXPECT_TRUE(PolavenForm->isVisible());
+  EXPECT_EQ(PolavenForm->parent(), MamForm);
+  ASSERT_NE(PlanetForm, nullptr);
+  EXPECT_FALSE(PlanetForm->isVisible());
+  EXPECT_EQ(PlanetForm->parent(), MamForm);
+  ASSERT_FALSE(TimeForm.isNull());
+  EXPECT_TRUE(TimeForm->isVisible());
+  for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "TimeForm"}) EXPECT_EQ(count(n), 1) << n;
+
+  // The About box is modal; it is closed from inside its own loop.
+  bool wasModal = false;
+  for (int i = 0; i < 2; ++i) {
+    QTimer::singleShot(0, [&] {
+      wasModal = AboutBox && AboutBox->isVisible() && AboutBox->isModal() &&
+                 QApplication::activeModalWidget() == AboutBox;
+      if (AboutBox) AboutBox->reject();
+    });
+    MamForm->About1->trigger();
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(AboutBox->isVisible());
+  }
+  EXPECT_EQ(count("AboutBox"), 1);
+  delete TimeForm.data();
+  DestroyStartupForms();
+}
+
+TEST_F(MamFormDisplayTest, HelpOpensTheReadMeOrSaysWhy) {
+  CreateStartupForms();
+  std::vector<QUrl> opened;
+  bool succeed = true;
+  MamForm->OpenDocument = [&](const QUrl& url) {
+    opened.push_back(url);
+    return succeed;
+  };
+  MamForm->Readme1->trigger();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(MessForm->isVisible());
+  EXPECT_NE(MessageText().indexOf("File not found: Readme.txt"), -1) << MessageText().toStdString();
+
+  MessForm->hide();
+  WriteBytes(prog / "Readme.txt", "read me\n");
+  MamForm->Readme1->trigger();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdString((prog / "Readme.txt").string())));
+  EXPECT_FALSE(MessForm->isVisible());
+
+  succeed = false;
+  MamForm->Readme1->trigger();
+  EXPECT_TRUE(MessForm->isVisible());
+  EXPECT_NE(MessageText().indexOf("Cannot be opened now"), -1);
+  DestroyStartupForms();
+}
