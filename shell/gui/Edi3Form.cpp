@@ -162,7 +162,6 @@ void TEdi3Form::CreateComponents() {
   edNro = new QLineEdit(Panel1);
   edNro->setObjectName("edNro");
   edNro->setReadOnly(true);
-  edNro->setMaxLength(2);
   edNro->setToolTip("Line number");
   place(edNro, 4, 18, 24, 21);
 
@@ -401,7 +400,8 @@ void TEdi3Form::showEvent(QShowEvent* e) {
 }
 
 void TEdi3Form::FormShow() {
-  LoadAlertFile();
+  if (!LoadAlertFile())
+    platform::ShowMessage(astro::ResStr(65215) + ": " + shell::AlertFilePath().string());
   btChange->setEnabled(false);
   btDelete->setEnabled(false);
   btOK1->setEnabled(false);

@@ -372,3 +372,32 @@ TEST_F(Edi3FormTest, SettingsOnCloseAndPanelRestoredAtCreation) {
   EXPECT_EQ(word.edMax->text(), "3");
   EXPECT_EQ(word.cbxSound->currentText(), "horn.wav");
 }
+
+TEST_F(Edi3FormTest, RowNumbersAboveNinetyNine) {
+  std::string text;
+  for (int i = 0; i < 120; ++i)
+    text += std::to_string(46100 + i) + "\t0800\tDaily\t1\tbird.wav\t\tAlert " + std::to_string(i) + "\n";
+  WriteBytes(file, text);
+  auto form = Shown();
+  form->SetRow(105);
+  EXPECT_EQ(form->edNro->text(), "105");
+  form->edMess->setText("Changed");
+  form->btChange->click();
+  EXPECT_EQ(form->Cells(6, 105), "Changed");
+  EXPECT_EQ(form->Cells(6, 10), "Alert 9");
+}
+
+TEST_F(Edi3FormTest, AnUnreadableFileIsReportedAndNeverWrittenOver) {
+  fs::create_directories(file / "x");  // a folder where the file should be
+  auto form = Shown();
+  ASSERT_EQ(notes.messages.size(), 1u);
+  EXPECT_NE(notes.messages[0].find("File cannot be opened"), std::string::npos);
+  form->btNew->click();
+  form->edMess->setText("New");
+  form->btChange->click();
+  form->btOK1->click();
+  EXPECT_TRUE(fs::is_directory(file));
+  EXPECT_EQ(notes.messages.size(), 2u);
+  EXPECT_TRUE(form->isVisible());  // the window stays with the unsaved grid
+  EXPECT_EQ(form->Cells(6, 1), "New");
+}
