@@ -163,6 +163,10 @@ void TMamForm::CreateComponents() {
   Calendar->installEventFilter(this);
   DateTimePicker1->setGeometry(-1, 135, 83, 21);
   DateTimePicker1->setToolTip("Click open the Alarm List of the day");
+  // A whole date must fit the designed width beside its drop-down button.
+  QFont small = DateTimePicker1->font();
+  small.setPixelSize(10);
+  DateTimePicker1->setFont(small);
 
   lbWeekday = new QLabel(Panel1);
   lbWeekday->setObjectName("lbWeekday");
