@@ -34,6 +34,16 @@ void CreateStartupForms() {
   MsgForm = new TMsgForm();
   AboutBox = new TAboutBox();
   PlanetForm = new TPlanetForm();
+
+  // The navigation window's About entry shows the program's box; closing the
+  // navigation window frees its Celestial Body window (made again on next use).
+  QObject::connect(PolavenForm, &TPolavenForm::AboutRequested, [] {
+    if (AboutBox) AboutBox->exec();
+  });
+  QObject::connect(PolavenForm, &TPolavenForm::Closed, [] {
+    delete PlanetForm;
+    PlanetForm = nullptr;
+  });
 }
 
 void DestroyStartupForms() {

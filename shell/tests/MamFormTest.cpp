@@ -15,6 +15,7 @@
 #include "Locale.h"
 #include "MamForm.h"
 #include "MessForm.h"
+#include "PolavenForm.h"
 #include "SoundPlayer.h"
 #include "Notifier.h"
 #include "StartupForms.h"
@@ -211,4 +212,15 @@ TEST_F(MamFormTest, MinuteTickFiresTheDueAlertOnceWithMessageAndSound) {
   DestroyStartupForms();
   unsetenv("TZ");
   tzset();
+}
+
+TEST_F(MamFormTest, ClosingTheNavigationWindowFreesTheBodyWindow) {
+  CreateStartupForms();
+  ASSERT_NE(PlanetForm, nullptr);
+  PolavenForm->show();
+  PolavenForm->close();
+  EXPECT_EQ(PlanetForm, nullptr);
+  MamForm->Polaven1Click();  // the menu makes it again
+  EXPECT_NE(PlanetForm, nullptr);
+  DestroyStartupForms();
 }
