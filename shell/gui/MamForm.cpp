@@ -362,6 +362,7 @@ void TMamForm::FormShow() {
   }
   AmCounter();
   UpdateMoonImage();
+  if (Edi3Form) Edi3Form->edMarks->setText(QString::number(MemoLineWidth));
   RollForwardYearlyAlerts();
 }
 
