@@ -1,5 +1,7 @@
 #include "AlertScheduler.h"
 
+#include <unistd.h>
+
 #include <ctime>
 #include <exception>
 #include <system_error>
@@ -18,8 +20,22 @@ using namespace std::chrono;
 
 namespace {
 
-// The weekdays that "Workdays" stands for.
-constexpr const char* kWorkdayLetters = "ma ti ke to pe";
+// Day words as the alert editor writes them, by their first two letters;
+// weekday 0 stands for every day, 8 for Monday to Friday.
+struct EnglishDayWord {
+  const char* letters;
+  int isoWeekday;
+};
+constexpr EnglishDayWord kEnglishDayWords[] = {{"Da", 0}, {"Mo", 1}, {"Tu", 2}, {"We", 3}, {"Th", 4},
+                                               {"Fr", 5}, {"Sa", 6}, {"Su", 7}, {"Wo", 8}};
+constexpr int kEveryDay = 0, kWorkdays = 8;
+
+// Weekday meant by a day word, or -1 when the word is not one of the editor's.
+int EnglishWeekday(const std::string& spec2) {
+  for (const auto& w : kEnglishDayWords)
+    if (spec2 == w.letters) return w.isoWeekday;
+  return -1;
+}
 
 int Y(year_month_day d) { return static_cast<int>(d.year()); }
 int M(year_month_day d) { return static_cast<int>(static_cast<unsigned>(d.month())); }
@@ -70,11 +86,17 @@ bool ReadAlarmTime(const std::string& field2, std::string& timeText, int& hhmm) 
 // Next day from today (offset 0..6) on which the day word matches; -1 when none does.
 int NextMatchingDay(const std::string& spec2, const AlertToday& today) {
   for (int k = 0; k < 7; ++k) {
-    weekday wd{sys_days(today.date) + days(k)};
-    std::string name = platform::locale().LongDayName(static_cast<int>(wd.iso_encoding()));
-    if (DayWordMatches(spec2, FirstChars(name, 2))) return k;
+    int iso = static_cast<int>(weekday{sys_days(today.date) + days(k)}.iso_encoding());
+    std::string name = platform::locale().LongDayName(iso);
+    if (DayWordMatches(spec2, FirstChars(name, 2), iso)) return k;
   }
   return -1;
+}
+
+// "Daily" and the workday words come back the next day, a weekday a week later.
+bool RepeatsNextDay(const std::string& spec2) {
+  int iso = EnglishWeekday(spec2);
+  return iso == kEveryDay || iso == kWorkdays || AsciiLower(spec2) == "ar";
 }
 
 std::string WithSerial(int serial, const std::vector<std::string>& f, std::size_t from) {
@@ -92,9 +114,8 @@ std::string Rescheduled(const LineMatch& m, const AlertToday& today) {
     for (std::size_t i = 3; i < f.size(); ++i) n.push_back(f[i]);
     return JoinAlertFields(n);
   }
-  std::string next = m.spec == astro::ResStr(65177) || m.spec == astro::ResStr(65181)
-                         ? today.tomorrowSerialText
-                         : today.weekLaterSerialText;
+  std::string next =
+      RepeatsNextDay(m.spec) ? today.tomorrowSerialText : today.weekLaterSerialText;
   return next + "\t" + AlertFieldsFrom(f, 2);
 }
 
@@ -116,14 +137,16 @@ void Fire(const LineMatch& m, const AlertToday& today, std::vector<AlertAction>&
   if (astro::IsDigitsOnly(born) && astro::ReadInt(born, bornYear))
     message += " " + std::to_string(today.year - bornYear) + " v";
 
-  // A message that is an absolute path names a program or a document.
-  if (!message.empty() && message[0] == '/') {
+  // A message that looks like a path (absolute, or a drive path of the old
+  // files) is started only when it is the whole of field 7 and names an
+  // existing regular file; anything else is shown with " not found" and
+  // nothing runs. The program is started by itself, never through a shell.
+  if (!message.empty() && (message[0] == '/' || message.find(":\\") != std::string::npos)) {
     std::error_code ec;
-    fs::file_status st = fs::status(message, ec);
-    if (!ec && fs::exists(st)) {
-      bool executable = fs::is_regular_file(st) &&
-                        (st.permissions() & (fs::perms::owner_exec | fs::perms::group_exec |
-                                             fs::perms::others_exec)) != fs::perms::none;
+    // A NUL would cut the name short in the system calls below.
+    bool whole = message == TrimLine(AlertField(f, 7)) && message.find('\0') == std::string::npos;
+    if (whole && fs::path(message).is_absolute() && fs::is_regular_file(message, ec)) {
+      bool executable = ::access(message.c_str(), X_OK) == 0;
       actions.push_back({executable ? K::RunProgram : K::OpenDocument, message, {}});
     } else {
       message += astro::ResStr(65158);
@@ -166,12 +189,24 @@ int IsoWeek(year_month_day date) {
   return static_cast<int>((thursday - jan1).count() / 7 + 1);
 }
 
-bool DayWordMatches(const std::string& spec2, const std::string& letters) {
-  if (spec2.empty() || letters.empty()) return false;
-  if (spec2 == letters || AsciiLower(spec2) == AsciiLower(letters)) return true;
-  if (spec2 == astro::ResStr(65177)) return true;
-  return spec2 == astro::ResStr(65181) &&
-         std::string(kWorkdayLetters).find(letters) != std::string::npos;
+// A day word is matched in the language it is written in. The two letters
+// of the editor's English words, exactly as written ("Da", "Mo" .. "Su",
+// "Wo"), name their weekday in every locale: "Tu" is Tuesday even where
+// "to" (Finnish torstai) is Thursday, and "Wo" is Monday to Friday.
+// Any other word is taken to be in the locale's language and compared with
+// today's weekday name, letter case of ASCII ignored ("maanantai", "ma"
+// in a Finnish locale); the Finnish workday words ("arkisin", "arkipäivät")
+// also stand for Monday to Friday.
+bool DayWordMatches(const std::string& spec2, const std::string& letters, int isoWeekday) {
+  if (spec2.empty()) return false;
+  bool workday = isoWeekday >= 1 && isoWeekday <= 5;
+  int english = EnglishWeekday(spec2);
+  if (english == kEveryDay) return true;
+  if (english == kWorkdays) return workday;
+  if (english > 0) return english == isoWeekday;
+  if (AsciiLower(spec2) == "ar") return workday;
+  if (letters.empty()) return false;
+  return spec2 == letters || AsciiLower(spec2) == AsciiLower(letters);
 }
 
 bool MakeAlertToday(const LocalDateTime& now, AlertToday& t) {
@@ -186,6 +221,7 @@ bool MakeAlertToday(const LocalDateTime& now, AlertToday& t) {
   if (!ParsedDate(t.text, back) || back != date) return false;
   std::string dayName = astro::DayName(date);
   t.letters = FirstChars(dayName, 2);
+  t.isoWeekday = static_cast<int>(weekday{sys_days(date)}.iso_encoding());
   t.year = now.year;
   t.nextYearDate = date.month() == February && date.day() == 29d
                        ? (date.year() + years(1)) / March / 1
@@ -239,7 +275,7 @@ LineMatch MatchAlertLine(const std::string& line, const AlertToday& today) {
     }
     if (wholeDay) {
       // A whole-day line is caught up on its next matching day.
-      due = DayWordMatches(m.spec, today.letters);
+      due = DayWordMatches(m.spec, today.letters, today.isoWeekday);
     } else {
       // A missed day line moves to its next matching day instead of staying behind for good.
       int k = NextMatchingDay(m.spec, today);
@@ -256,7 +292,7 @@ LineMatch MatchAlertLine(const std::string& line, const AlertToday& today) {
              own.day() == today.nextYearDate.day()) ||
             spec == today.text || specDate == today.date;
     } else {
-      due = DayWordMatches(m.spec, today.letters);
+      due = DayWordMatches(m.spec, today.letters, today.isoWeekday);
     }
   }
   if (!due) return m;
@@ -299,15 +335,18 @@ AlertPassResult RunAlertPass(const std::vector<std::string>& lines, const LocalD
     }
     switch (m.verdict) {
       case LineMatch::Verdict::Skip:
+        if (m.line != line) r.changed = true;  // rolled or moved to its next day
         r.lines.push_back(m.line);
         break;
       case LineMatch::Verdict::TimeError:
         // Only this line is skipped; the other alerts keep firing.
+        if (m.line != line) r.changed = true;
         r.lines.push_back(m.line);
         ReportOnce(state, r.actions, astro::ResStr(65187) + TrimLine(m.line));
         state.lastError = m.timeText;
         break;
       case LineMatch::Verdict::Due: {
+        r.changed = true;
         // A line fired earlier whose new date was not saved fires only once.
         if (state.firedUnsaved.insert(m.line).second) {
           Fire(m, today, r.actions);
@@ -340,6 +379,9 @@ AlertPassResult AmCounter(const fs::path& file, const LocalDateTime& now, AlertP
   }
   state.reported.erase(readError);
   r = RunAlertPass(lines, now, state);
+  // Written only when a line changed: an idle minute leaves the file, its
+  // encoding and its time stamp alone. The write replaces it atomically.
+  if (!r.changed) return r;
   std::string saveError = "File could not be saved: " + file.string();
   if (platform::WriteTextLines(file, r.lines)) {
     state.firedUnsaved.clear();

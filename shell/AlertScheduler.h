@@ -24,6 +24,7 @@ struct AlertToday {
   int serial = 0;                 // day serial of today
   std::string text;               // short date text
   std::string letters;            // first two characters of today's long weekday name
+  int isoWeekday = 1;             // 1 Monday .. 7 Sunday
   int year = 0;
   std::chrono::year_month_day nextYearDate;  // same day next year; 29 February gives 1 March
   std::string nextYearText;       // its short date text padded with blanks to 14 characters
@@ -38,8 +39,10 @@ bool MakeAlertToday(const LocalDateTime& now, AlertToday& today);
 // ISO 8601 week number.
 int IsoWeek(std::chrono::year_month_day date);
 
-// How a day word or date of field 3 meets a day whose weekday name begins with letters.
-bool DayWordMatches(const std::string& spec2, const std::string& letters);
+// Whether the first two characters of a day word match a day: the editor's
+// English words ("Da", "Mo" .. "Su", "Wo") by the ISO weekday (1 Monday ..
+// 7 Sunday), any other word by the letters of the day's long name in the locale.
+bool DayWordMatches(const std::string& spec2, const std::string& letters, int isoWeekday);
 
 struct LineMatch {
   enum class Verdict {
@@ -95,6 +98,7 @@ struct AlertPassResult {
   std::vector<std::string> lines;  // the new file, sorted
   std::vector<std::string> fired;  // lines that fired, as they were
   std::vector<AlertAction> actions;
+  bool changed = false;          // some line fired, rolled or moved: the file needs saving
 };
 
 // One pass over lines; no file access beyond testing a path named in a message.
@@ -102,7 +106,9 @@ AlertPassResult RunAlertPass(const std::vector<std::string>& lines, const LocalD
                              AlertPassState& state);
 
 // The pass on the alert file: a missing file ends it quietly; a file that
-// cannot be read is reported once and never written.
+// cannot be read is reported once and never written. The file is replaced
+// atomically, and only when the pass changed a line; a failed save is
+// reported once and leaves the old file whole.
 AlertPassResult AmCounter(const std::filesystem::path& file, const LocalDateTime& now,
                           AlertPassState& state);
 

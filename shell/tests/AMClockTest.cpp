@@ -140,12 +140,26 @@ TEST(AMClock, StartsWithItsDefaults) {
 }
 
 TEST(AMClock, OneTickAtTheFullHourRaisesSecondMinuteHourThenTimer) {
-  platform::FakeClock clock(LocalTime(10, 59, 59));
-  TAMClock c;
-  EventLog log(c);
-  clock.Set(LocalTime(11, 0, 0));
-  c.ClockTick();
-  EXPECT_EQ(log.events, (std::vector<std::string>{"S0", "M0", "H11", "T"}));
+  struct Case {
+    system_clock::time_point from, to;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {LocalTime(10, 59, 59), LocalTime(11, 0, 0), {"S0", "M0", "H11", "T"}},
+      // midnight: the new day starts with each event once, in the same order
+      {LocalTime(23, 59, 59, 15), LocalTime(0, 0, 0, 16), {"S0", "M0", "H0", "T"}},
+  };
+  for (const Case& c : cases) {
+    platform::FakeClock clock(c.from);
+    TAMClock am;
+    EventLog log(am);
+    clock.Set(c.to);
+    am.ClockTick();
+    am.ClockTick();  // the next tick in the same second only times
+    std::vector<std::string> want = c.events;
+    want.push_back("T");
+    EXPECT_EQ(log.events, want);
+  }
 }
 
 TEST(AMClock, EventsComeOnlyOnChange) {

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <map>
+#include <random>
 
 #include "AlertFile.h"
 #include "AlertScheduler.h"
 #include "Locale.h"
 #include "TempHome.h"
 #include "TextFile.h"
+#include "TextUtil.h"
 
 using namespace shell;
 using namespace std::chrono;
@@ -81,8 +87,14 @@ TEST_F(AlertPass, DueOrNotByKindAndMinute) {
       // weekdays in English
       {S(kMon) + "\t0730\tMonday" + tail, AtMon(7, 30), true},
       {S(kMon) + "\t0730\tTuesday" + tail, AtMon(7, 30), false},
-      // English weekday letters never occur in "ma ti ke to pe"
-      {S(kMon) + "\t0730\tWorkdays" + tail, AtMon(7, 30), false},
+      // "Workdays" is Monday to Friday in an English locale too
+      {S(kMon) + "\t0730\tWorkdays" + tail, AtMon(7, 30), true},
+      // midnight: a 00:00 alarm has its window too, a late one runs to 23:59
+      {S(kMon) + "\t0000\tDaily" + tail, AtMon(0, 0), true},
+      {S(kMon) + "\t0000\tDaily" + tail, AtMon(0, 19), true},
+      {S(kMon) + "\t0000\tDaily" + tail, AtMon(0, 20), false},
+      {S(kMon) + "\t2350\tDaily" + tail, AtMon(23, 59), true},
+      {S(kMon) + "\t2400\tDaily\xC2\xA4" + tail, AtMon(23, 59), false},
   };
   for (const auto& c : cases) {
     auto r = Run({c.line}, c.now);
@@ -184,20 +196,23 @@ TEST_F(AlertPass, MissedDayLinesMoveToTheirNextDay) {
 }
 
 TEST_F(AlertPass, WorkdaysSurviveTheWeekend) {
-  locale_.Finnish();
   year_month_day fri = 2026y / March / 20, sat = 2026y / March / 21, sun = 2026y / March / 22,
                  mon = 2026y / March / 23;
-  std::vector<std::string> lines = {S(fri) + "\t0630\tWorkdays\t1\tb.wav\t\tTy\xC3\xB6"};
-  AlertPassState state;
-  auto r = RunAlertPass(lines, At(fri, 6, 30), state);
-  EXPECT_EQ(r.fired.size(), 1u);
-  r = RunAlertPass(r.lines, At(sat, 6, 30), state);
-  EXPECT_TRUE(r.fired.empty());
-  r = RunAlertPass(r.lines, At(sun, 6, 30), state);
-  EXPECT_TRUE(r.fired.empty());
-  EXPECT_EQ(r.lines[0].substr(0, 5), S(mon));
-  r = RunAlertPass(r.lines, At(mon, 6, 30), state);
-  EXPECT_EQ(r.fired.size(), 1u);
+  for (bool finnish : {true, false}) {
+    platform::FixedLocale loc{"d.M.yyyy"};
+    if (finnish) loc.Finnish();
+    std::vector<std::string> lines = {S(fri) + "\t0630\tWorkdays\t1\tb.wav\t\tTy\xC3\xB6"};
+    AlertPassState state;
+    auto r = RunAlertPass(lines, At(fri, 6, 30), state);
+    EXPECT_EQ(r.fired.size(), 1u) << finnish;
+    r = RunAlertPass(r.lines, At(sat, 6, 30), state);
+    EXPECT_TRUE(r.fired.empty()) << finnish;
+    r = RunAlertPass(r.lines, At(sun, 6, 30), state);
+    EXPECT_TRUE(r.fired.empty()) << finnish;
+    EXPECT_EQ(r.lines[0].substr(0, 5), S(mon)) << finnish;
+    r = RunAlertPass(r.lines, At(mon, 6, 30), state);
+    EXPECT_EQ(r.fired.size(), 1u) << finnish;
+  }
 }
 
 TEST_F(AlertPass, ClockJumps) {
@@ -347,4 +362,590 @@ TEST(AmCounterFile, Utf8LinesComeBackByteForByte) {
   AlertPassState state;
   AmCounter(file, AtMon(9, 0), state);
   EXPECT_EQ(ReadBytes(file), bytes);
+}
+
+TEST_F(AlertPass, DayWordsFireOnTheirWeekdayInEveryLocale) {
+  // One letter per day, Monday to Sunday: "X" fires at 07:30 that day.
+  struct Case {
+    const char* word;
+    const char* english;
+    const char* finnish;
+  };
+  const Case cases[] = {
+      // the editor's words name their day in every locale
+      {"Daily", "XXXXXXX", "XXXXXXX"},
+      {"Monday", "X------", "X------"},
+      {"Tuesday", "-X-----", "-X-----"},  // never the Finnish "to" (Thursday)
+      {"Wednesday", "--X----", "--X----"},
+      {"Thursday", "---X---", "---X---"},
+      {"Friday", "----X--", "----X--"},
+      {"Saturday", "-----X-", "-----X-"},
+      {"Sunday", "------X", "------X"},
+      {"Workdays", "XXXXX--", "XXXXX--"},
+      {"Tuesday\xC2\xA4", "-X-----", "-X-----"},
+      // other words go by the locale's weekday names
+      {"maanantai", "-------", "X------"},
+      {"tiistai", "-------", "-X-----"},
+      {"keskiviikko", "-------", "--X----"},
+      {"torstai", "-------", "---X---"},
+      {"Torstai", "-------", "---X---"},
+      {"perjantai", "-------", "----X--"},
+      {"lauantai", "-------", "-----X-"},
+      {"sunnuntai", "------X", "------X"},  // "su" is Sunday in both
+      {"ma", "-------", "X------"},
+      {"to", "-------", "---X---"},
+      {"tuesday", "-X-----", "-------"},
+      // Finnish workday words are Monday to Friday anywhere
+      {"arkisin", "XXXXX--", "XXXXX--"},
+      {"Arkip\xC3\xA4iv\xC3\xA4t", "XXXXX--", "XXXXX--"},
+  };
+  for (bool finnish : {false, true}) {
+    platform::FixedLocale loc{"d.M.yyyy"};
+    if (finnish) loc.Finnish();
+    for (const Case& c : cases) {
+      for (int d = 0; d < 7; ++d) {
+        year_month_day day{sys_days(kMon) + days(d)};
+        auto r = Run({S(day) + "\t0730\t" + c.word + "\t1\tb.wav\t\tX"}, At(day, 7, 30));
+        bool fires = (finnish ? c.finnish : c.english)[d] == 'X';
+        EXPECT_EQ(r.fired.size(), fires ? 1u : 0u)
+            << c.word << (finnish ? " in Finnish" : " in English") << ", day " << d;
+      }
+    }
+  }
+}
+
+TEST_F(AlertPass, FiredDayWordsComeBackTheNextDayOrAWeekLater) {
+  locale_.Finnish();
+  struct Case {
+    const char* word;
+    int next;
+  };
+  const Case cases[] = {{"Daily", 1},     {"Daily\xC2\xA4", 1}, {"Workdays", 1},  {"arkisin", 1},
+                        {"Monday", 7},    {"Monday*", 7},       {"maanantai", 7}, {"ma", 7}};
+  for (const Case& c : cases) {
+    std::string rest = std::string("\t0730\t") + c.word + "\t2\tb.wav\t\tX\t\t\textra\t";
+    auto r = Run({S(kMon) + rest}, AtMon(7, 30));
+    EXPECT_EQ(r.fired.size(), 1u) << c.word;
+    EXPECT_EQ(r.lines, (std::vector<std::string>{S(kMon, c.next) + rest})) << c.word;
+  }
+}
+
+TEST_F(AlertPass, DatedLinesInBothDateFormats) {
+  struct Format {
+    const char* pattern;
+    bool finnish;
+  };
+  for (Format fmt : {Format{"d.M.yyyy", true}, Format{"M/d/yyyy", false}}) {
+    platform::FixedLocale loc{fmt.pattern};
+    if (fmt.finnish) loc.Finnish();
+    auto text = [](year_month_day d) {
+      return astro::ShortDateText(static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
+                                  static_cast<int>(static_cast<unsigned>(d.day())));
+    };
+    auto padded = [&](year_month_day d) {
+      std::string t = text(d);
+      return t + std::string(14 - t.size(), ' ');
+    };
+    year_month_day leap = 2028y / February / 29, yesterday = 2026y / March / 15;
+    struct Case {
+      std::string line;
+      LocalDateTime now;
+      std::vector<std::string> fired;
+      std::vector<std::string> after;
+    };
+    const std::string tail = "\t1\tb.wav\t\tX";
+    const Case cases[] = {
+        // yearly: fires from its minute to midnight, then next year's date
+        {S(kMon) + "\t0800\t" + text(kMon) + tail, AtMon(7, 59), {}, {S(kMon) + "\t0800\t" + text(kMon) + tail}},
+        {S(kMon) + "\t0800\t" + text(kMon) + tail, AtMon(23, 59), {"X"},
+         {S(2027y / March / 16) + " \t0800\t" + padded(2027y / March / 16) + tail}},
+        // one-time: fires and goes
+        {S(kMon) + "\t0800\t" + text(kMon) + "*" + tail, AtMon(8, 0), {"X"}, {}},
+        // 29 February comes back on 1 March
+        {S(leap) + "\t0800\t" + text(leap) + tail, At(leap, 8, 0), {"X"},
+         {S(2029y / March / 1) + " \t0800\t" + padded(2029y / March / 1) + tail}},
+        // past midnight yesterday's yearly alert is not fired late but rolled on
+        {S(yesterday) + "\t2350\t" + text(yesterday) + tail, AtMon(0, 1), {},
+         {S(2027y / March / 15) + "\t2350\t" + text(2027y / March / 15) + tail}},
+        // a missed one-time alert stays for the user to see
+        {S(yesterday) + "\t2350\t" + text(yesterday) + "*" + tail, AtMon(0, 1), {},
+         {S(yesterday) + "\t2350\t" + text(yesterday) + "*" + tail}},
+    };
+    for (const Case& c : cases) {
+      auto r = Run({c.line}, c.now);
+      EXPECT_EQ(Messages(r), c.fired) << fmt.pattern << " " << c.line;
+      EXPECT_EQ(r.lines, c.after) << fmt.pattern << " " << c.line;
+    }
+  }
+}
+
+TEST_F(AlertPass, MessageTextAgeAndPaths) {
+  namespace fs = std::filesystem;
+  auto dir = MakeTempDir("messages");
+  auto script = (dir / "backup.sh").string();
+  WriteBytes(script, "#!/bin/sh\n");
+  fs::permissions(script, fs::perms::owner_all);
+  auto doc = (dir / "notes.txt").string();
+  WriteBytes(doc, "x");
+  fs::permissions(doc, fs::perms::owner_read | fs::perms::owner_write);
+  auto folder = (dir / "folder").string();
+  fs::create_directory(folder);
+  auto gone = (dir / "gone.sh").string();
+  const K none = K::Beep;  // no launch expected
+  struct Case {
+    std::string event, message, year;
+    std::string shown;
+    K launch;
+  };
+  const Case cases[] = {
+      {"", "Party", "1970", "Party 56 v", none},
+      {"1200", "Party", "", "12:00 Party", none},
+      {"12:30", "Party", "", "12:30 Party", none},
+      {":", "Party", "", "Party", none},
+      {"", "Party", "19x0", "Party", none},
+      {"", script, "", script, K::RunProgram},
+      {"", " " + script + " ", "", script, K::RunProgram},
+      {"", doc, "", doc, K::OpenDocument},
+      {"", folder, "", folder + " not found", none},
+      {"", gone, "", gone + " not found", none},
+      // only a whole field 7 runs: with an age it is no longer the file's name
+      {"", script, "1970", script + " 56 v not found", none},
+      {"", "C:\\Kaprol\\alarm.exe", "", "C:\\Kaprol\\alarm.exe not found", none},
+      {"", "backup.sh", "", "backup.sh", none},
+      {"", script + std::string(1, '\0') + "x", "", script + std::string(1, '\0') + "x not found", none},
+  };
+  for (const Case& c : cases) {
+    auto r = Run({S(kMon) + "\t0730\tDaily\t1\tb.wav\t" + c.event + "\t" + c.message + "\t" + c.year},
+                 AtMon(7, 30));
+    EXPECT_EQ(Messages(r), (std::vector<std::string>{c.shown})) << c.message;
+    std::vector<AlertAction> launches;
+    for (const auto& a : r.actions)
+      if (a.kind == K::RunProgram || a.kind == K::OpenDocument) launches.push_back(a);
+    if (c.launch == none)
+      EXPECT_TRUE(launches.empty()) << c.message;
+    else
+      EXPECT_EQ(launches, (std::vector<AlertAction>{{c.launch, c.shown, ""}})) << c.message;
+  }
+}
+
+namespace {
+
+// Writes of more than `bytes` fail in this process while it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit l = old_;
+    l.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &l);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*handler_)(int);
+};
+
+std::vector<std::string> FolderEntries(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> FileLines(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  platform::ReadTextLines(file, lines);
+  return lines;
+}
+
+}  // namespace
+
+TEST(AmCounterFile, AnIdlePassLeavesTheFileAsItWas) {
+  platform::FixedLocale en{"d.M.yyyy"};
+  auto dir = MakeTempDir("idle");
+  auto file = dir / "Kaprol3.txt";
+  // Windows-1252, CR LF and not sorted: a rewrite would show in every byte.
+  const std::string bytes = S(kMon, 1) + "\t0730\tDaily\xa4\t1\tb.wav\t\tHyv\xe4\xe4\r\n" +
+                            "muistiinpano\r\n" + S(kMon) + "\t0900\tMonday\t1\tb.wav\t\tLater\r\n";
+  WriteBytes(file, bytes);
+  auto stamp = std::filesystem::file_time_type::clock::now() - hours(48);
+  std::filesystem::last_write_time(file, stamp);
+  AlertPassState state;
+  for (int minute : {30, 31, 59}) {
+    auto r = AmCounter(file, AtMon(8, minute), state);
+    EXPECT_TRUE(r.fired.empty());
+    EXPECT_FALSE(r.changed);
+    EXPECT_EQ(Count(r, K::ReportError), 0);
+  }
+  EXPECT_EQ(ReadBytes(file), bytes);
+  EXPECT_EQ(std::filesystem::last_write_time(file), stamp);
+  EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"Kaprol3.txt"}));
+}
+
+TEST(AmCounterFile, AFailedSaveIsReportedAndTheFileStaysWhole) {
+  platform::FixedLocale en{"d.M.yyyy"};
+  auto dir = MakeTempDir("fullDisk");
+  auto file = dir / "Kaprol3.txt";
+  const std::string bytes = S(kMon) + "\t0730\tDaily\t1\tb.wav\t\tWake\n" + S(kMon, 4) + "\t0800\tFriday\t1\tb.wav\t\tGym\n";
+  WriteBytes(file, bytes);
+  AlertPassState state;
+  AlertPassResult first, second;
+  std::string bytesAfterFirst, bytesAfterSecond;
+  std::vector<std::string> entries;
+  {
+    // No assertion inside: its output could hit the limit too.
+    FileSizeLimit limit(16);
+    first = AmCounter(file, AtMon(7, 30), state);
+    bytesAfterFirst = ReadBytes(file);
+    entries = FolderEntries(dir);
+    second = AmCounter(file, AtMon(7, 31), state);
+    bytesAfterSecond = ReadBytes(file);
+  }
+  EXPECT_EQ(Messages(first), (std::vector<std::string>{"Wake"}));
+  std::vector<AlertAction> reports;
+  for (const auto& a : first.actions)
+    if (a.kind == K::ReportError) reports.push_back(a);
+  EXPECT_EQ(reports, (std::vector<AlertAction>{{K::ReportError, "File could not be saved: " + file.string(), ""}}));
+  EXPECT_EQ(bytesAfterFirst, bytes);
+  EXPECT_EQ(entries, (std::vector<std::string>{"Kaprol3.txt"}));
+  // The next minute the alert does not come again and the failure is not repeated.
+  EXPECT_TRUE(second.fired.empty());
+  EXPECT_EQ(Count(second, K::ReportError), 0);
+  EXPECT_EQ(bytesAfterSecond, bytes);
+  // With room again the moved line is saved, still without a second alert.
+  auto third = AmCounter(file, AtMon(7, 32), state);
+  EXPECT_TRUE(third.fired.empty());
+  EXPECT_EQ(ReadBytes(file), S(kMon, 1) + "\t0730\tDaily\t1\tb.wav\t\tWake\n" + S(kMon, 4) +
+                                 "\t0800\tFriday\t1\tb.wav\t\tGym\n");
+  EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"Kaprol3.txt"}));
+}
+
+TEST(AmCounterFile, AYearlyAlertMissedForAYearWaitsForItsMinuteToday) {
+  // The showing runs the pass first and the start-up roll-forward after it.
+  platform::FixedLocale fi{"d.M.yyyy"};
+  fi.Finnish();
+  auto dir = MakeTempDir("missedYear");
+  auto file = dir / "Kaprol3.txt";
+  WriteBytes(file, S(2025y / March / 16) + " \t0800\t16.3.2025     \t1\tb.wav\t\tVuosip\xc3\xa4iv\xc3\xa4\n");
+  AlertPassState state;
+  EXPECT_TRUE(AmCounter(file, AtMon(7, 0), state).fired.empty());
+  EXPECT_TRUE(RollForwardYearlyAlerts(file, DaySerial(kMon)).ok);
+  EXPECT_EQ(FileLines(file), (std::vector<std::string>{S(kMon) + "\t0800\t16.3.2026\t1\tb.wav\t\tVuosip\xc3\xa4iv\xc3\xa4"}));
+  auto r = AmCounter(file, AtMon(8, 0), state);
+  EXPECT_EQ(Messages(r), (std::vector<std::string>{"Vuosip\xc3\xa4iv\xc3\xa4"}));
+  EXPECT_EQ(FileLines(file), (std::vector<std::string>{S(2027y / March / 16) +
+                                                       " \t0800\t16.3.2027     \t1\tb.wav\t\tVuosip\xc3\xa4iv\xc3\xa4"}));
+}
+
+TEST(AmCounterFile, AFixtureFileKeepsItsMeaningThroughReadPassAndSave) {
+  platform::FixedLocale fi{"d.M.yyyy"};
+  fi.Finnish();
+  year_month_day party = 2026y / March / 20, harbour = 2026y / June / 1;
+  // Windows-1252 with CR LF, as the earlier program wrote it.
+  const std::string cp1252 =
+      S(kMon) + "\t0730\tWorkdays\t3\tbird.wav\t\tHer\xe4\xe4!\t\t\r\n" +
+      S(kMon) + "\t0900\tmaanantai\xa4\t1\tQtc.wav\t\tKahvi\r\n" +
+      S(party) + " \t1200\t20.3.2026     \t5\trooster.wav\t0930\tSyntym\xe4p\xe4iv\xe4\t1990\tanna@example.org\r\n" +
+      S(harbour) + "\t1800\t1.6.2026*\t2\tship.wav\t1830\tSatama\t\t\textra\t\r\n" +
+      "muistiinpano \xb0 ilman p\xe4iv\xe4\xe4\r\n";
+  std::string utf8 = platform::Cp1252ToUtf8(cp1252);
+  utf8.erase(std::remove(utf8.begin(), utf8.end(), '\r'), utf8.end());
+  const std::vector<std::string> expected = {
+      S(kMon) + "\t0900\tmaanantai\xC2\xA4\t1\tQtc.wav\t\tKahvi",
+      S(kMon, 1) + "\t0730\tWorkdays\t3\tbird.wav\t\tHer\xC3\xA4\xC3\xA4!\t\t",
+      S(party) + " \t1200\t20.3.2026     \t5\trooster.wav\t0930\tSyntym\xC3\xA4p\xC3\xA4iv\xC3\xA4\t1990\tanna@example.org",
+      S(harbour) + "\t1800\t1.6.2026*\t2\tship.wav\t1830\tSatama\t\t\textra\t",
+      "muistiinpano \xC2\xB0 ilman p\xC3\xA4iv\xC3\xA4\xC3\xA4",
+  };
+  std::string saved[2];
+  for (int i = 0; i < 2; ++i) {
+    auto dir = MakeTempDir("fixture");
+    auto file = dir / "Kaprol3.txt";
+    WriteBytes(file, i == 0 ? cp1252 : utf8);
+    AlertPassState state;
+    auto r = AmCounter(file, AtMon(7, 30), state);
+    EXPECT_EQ(Messages(r), (std::vector<std::string>{"Her\xC3\xA4\xC3\xA4!"})) << i;
+    EXPECT_EQ(FileLines(file), expected) << i;
+    saved[i] = ReadBytes(file);
+    // Read back and passed again the next minute: nothing more to do.
+    auto again = AmCounter(file, AtMon(7, 31), state);
+    EXPECT_TRUE(again.fired.empty());
+    EXPECT_FALSE(again.changed);
+    EXPECT_EQ(ReadBytes(file), saved[i]);
+  }
+  EXPECT_EQ(saved[0], saved[1]);
+}
+
+namespace {
+
+// Alert lines for the fuzz tests: valid ones carry a tag "<idN>" in their
+// message so that they can be found again.
+class LineMaker {
+ public:
+  explicit LineMaker(unsigned seed) : rng_(seed) {}
+
+  int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  bool Chance(int percent) { return Int(0, 99) < percent; }
+
+  // Fields of a valid line in the current order; once: it goes when it fires.
+  // nowMinutes: minutes since midnight that alarm times cluster before.
+  std::vector<std::string> Valid(year_month_day today, int id, bool& once, int nowMinutes = -1) {
+    static const char* const kWords[] = {
+        "Daily",    "Monday",         "Tuesday",         "Wednesday", "Thursday", "Friday",
+        "Saturday", "Sunday",         "Workdays",        "Daily\xC2\xA4", "Friday\xC2\xA4",
+        "Workdays\xC2\xA4", "maanantai", "torstai", "su",     "arkisin",  "Monday*"};
+    once = false;
+    year_month_day d{sys_days(today) + days(Chance(50) ? 0 : Int(-800, 400))};
+    std::string serial = std::to_string(DaySerial(d));
+    std::string when;
+    switch (Int(0, 4)) {
+      case 0: when = DateText(d); break;
+      case 1: when = DateText(d) + std::string(Int(1, 4), ' '); break;
+      case 2: when = DateText(d) + "*"; once = true; break;
+      default:
+        when = kWords[Int(0, std::size(kWords) - 1)];
+        serial = std::to_string(DaySerial(today) + Int(-9, 9));
+        break;
+    }
+    if (Chance(20)) serial += " ";
+    std::string alarm = Time();
+    if (nowMinutes >= 0 && Chance(60)) {
+      int t = std::max(0, nowMinutes - Int(0, 25));
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "%02d%02d", t / 60, t % 60);
+      alarm = buf;
+    }
+    std::vector<std::string> f = {serial, alarm, when, std::to_string(Int(0, 9)), "bird.wav",
+                                  Chance(30) ? Time() : "", "Alert \xC3\xA4 <id" + std::to_string(id) + ">",
+                                  Chance(30) ? std::to_string(Int(1900, 2025)) : "",
+                                  Chance(20) ? "a@example.org" : ""};
+    for (int extra = Int(0, 3); extra > 0; --extra) f.push_back(Chance(50) ? "" : "x");
+    return f;
+  }
+
+  std::string Time() {
+    int h = Int(0, 23), m = Int(0, 59);
+    char buf[16];
+    switch (Int(0, 4)) {
+      case 0: return "";
+      case 1: std::snprintf(buf, sizeof buf, "%02d:%02d", h, m); return buf;
+      default: std::snprintf(buf, sizeof buf, "%02d%02d", h, m); return buf;
+    }
+  }
+
+  static std::string DateText(year_month_day d) {
+    return astro::ShortDateText(static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
+                                static_cast<int>(static_cast<unsigned>(d.day())));
+  }
+
+  // Bytes of every kind, TABs and the markers often, never a line end.
+  std::string RandomBytes() {
+    static const std::string kOften = "0123456789\t\t\t*:./ \xC2\xA4\xA4";
+    std::string s;
+    for (int n = Int(0, 80); n > 0; --n) {
+      char c = Chance(50) ? kOften[Int(0, kOften.size() - 1)] : static_cast<char>(Int(0, 255));
+      if (c != '\r' && c != '\n') s += c;
+    }
+    return s;
+  }
+
+  // Fields of odd kinds: long digit runs, blanks, impossible dates, markers.
+  std::string OddFields(year_month_day today) {
+    static const char* const kOdd[] = {"", " ", "99999999999999999999", "999999999", "2147483648",
+                                       "000000000", "99999", "24:00", "2400", "7x30", ":", "31.2.2026",
+                                       "0.0.0", "1.1.99999", "29.2.2027", "\xC2\xA4", "*", "Daily*\xC2\xA4",
+                                       "Wo", "Da", "/", "C:\\", "-1", "+5"};
+    std::string s = Chance(50) ? std::to_string(DaySerial(today) + Int(-3, 3)) : kOdd[Int(0, std::size(kOdd) - 1)];
+    for (int n = Int(0, 12); n > 0; --n) s += std::string("\t") + kOdd[Int(0, std::size(kOdd) - 1)];
+    return s;
+  }
+
+  std::string Cut(const std::string& line) { return line.substr(0, Int(0, line.size())); }
+
+ private:
+  std::mt19937 rng_;
+};
+
+bool IsPassAlert(const std::string& line) {
+  int serial = 0;
+  return ReadLineSerial(AlertField(SplitAlertFields(line), 1), serial);
+}
+
+std::map<std::string, int> CountOf(const std::vector<std::string>& lines, bool (*keep)(const std::string&)) {
+  std::map<std::string, int> m;
+  for (const auto& l : lines)
+    if (keep(l)) ++m[l];
+  return m;
+}
+
+// An alert whose field 2 holds a time: digits, or hh:mm.
+bool LooksCurrent(const std::string& line) {
+  auto f = SplitAlertFields(line);
+  std::string f2 = TrimLine(AlertField(f, 2));
+  bool time = astro::IsDigitsOnly(f2) ||
+              (f2.size() == 5 && f2[2] == ':' && astro::IsDigitsOnly(f2.substr(0, 2) + f2.substr(3)));
+  return astro::IsDigitsOnly(TrimLine(AlertField(f, 1))) && time;
+}
+
+}  // namespace
+
+TEST(AlertFuzz, ThePassKeepsEveryLineAndFiresEachOnce) {
+  struct Moment {
+    LocalDateTime now;
+    bool finnish;
+  };
+  const Moment moments[] = {
+      {AtMon(0, 0), false},  {AtMon(7, 30), true},  {AtMon(12, 5), false},
+      {AtMon(23, 59), true}, {At(2028y / February / 29, 8, 0), true},
+      {At(2026y / December / 31, 23, 59), false},
+  };
+  LineMaker make(20260316);
+  std::size_t firedTotal = 0, goneTotal = 0;
+  for (const Moment& mo : moments) {
+    platform::FixedLocale loc{"d.M.yyyy"};
+    if (mo.finnish) loc.Finnish();
+    year_month_day today = year{mo.now.year} / mo.now.month / mo.now.day;
+    std::vector<std::string> lines;
+    std::map<std::string, bool> once;  // tag -> goes when it fires
+    std::map<std::string, std::vector<std::string>> tails;  // tag -> fields 4 on
+    for (int i = 0; i < 600; ++i) {
+      switch (make.Int(0, 4)) {
+        case 0: {
+          bool o = false;
+          auto f = make.Valid(today, i, o, mo.now.hour * 60 + mo.now.minute);
+          std::string tag = "<id" + std::to_string(i) + ">";
+          once[tag] = o;
+          tails[tag] = std::vector<std::string>(f.begin() + 3, f.end());
+          lines.push_back(JoinAlertFields(f));
+          break;
+        }
+        case 1: {
+          bool o = false;
+          auto f = make.Valid(today, i, o);
+          f[6] = "cut";
+          lines.push_back(make.Cut(JoinAlertFields(f)));
+          break;
+        }
+        case 2: lines.push_back(make.RandomBytes()); break;
+        default: lines.push_back(make.OddFields(today)); break;
+      }
+    }
+    std::string at = std::to_string(mo.now.year) + "-" + std::to_string(mo.now.month) + "-" +
+                     std::to_string(mo.now.day) + " " + std::to_string(mo.now.hour * 100 + mo.now.minute);
+
+    AlertPassState state;
+    AlertPassResult r;
+    ASSERT_NO_THROW(r = RunAlertPass(lines, mo.now, state)) << at;
+    // Lines that are not alerts come back as they were.
+    auto notAlert = [](const std::string& l) { return !IsPassAlert(l); };
+    EXPECT_EQ(CountOf(r.lines, notAlert), CountOf(lines, notAlert)) << at;
+    // Every valid line is still there unless it fired as a one-time alert.
+    for (const auto& [tag, goes] : once) {
+      int kept = 0, fired = 0;
+      std::vector<std::string> tail;
+      for (const auto& l : r.lines)
+        if (l.find(tag) != std::string::npos) {
+          ++kept;
+          auto f = SplitAlertFields(l);
+          tail.assign(f.begin() + std::min<std::size_t>(3, f.size()), f.end());
+        }
+      for (const auto& l : r.fired) fired += l.find(tag) != std::string::npos;
+      EXPECT_LE(fired, 1) << at << " " << tag;
+      EXPECT_EQ(kept, fired && goes ? 0 : 1) << at << " " << tag;
+      if (kept == 1) {
+        EXPECT_EQ(tail, tails[tag]) << at << " " << tag;
+      }
+    }
+    EXPECT_LE(lines.size() - r.lines.size(), r.fired.size()) << at;
+    firedTotal += r.fired.size();
+    goneTotal += lines.size() - r.lines.size();
+    // The same minute again, even without the memory of the first pass: nothing
+    // fires twice and nothing more changes.
+    AlertPassState fresh;
+    AlertPassResult again;
+    ASSERT_NO_THROW(again = RunAlertPass(r.lines, mo.now, fresh)) << at;
+    EXPECT_TRUE(again.fired.empty()) << at << " " << (again.fired.empty() ? "" : again.fired[0]);
+    EXPECT_FALSE(again.changed) << at;
+    EXPECT_EQ(again.lines, r.lines) << at;
+  }
+  // The mix is meant to fire alerts and delete one-time ones, not only skip lines.
+  EXPECT_GT(firedTotal, 100u);
+  EXPECT_GT(goneTotal, 10u);
+}
+
+TEST(AlertFuzz, CheckAlertFileConvertsOrLeavesEveryLine) {
+  platform::FixedLocale fi{"d.M.yyyy"};
+  fi.Finnish();
+  LineMaker make(1631);
+  auto dir = MakeTempDir("fuzzCheck");
+  auto file = dir / "Kaprol3.txt";
+  int converted = 0, unchanged = 0;
+  for (int round = 0; round < 12; ++round) {
+    bool oldOrder = round % 4 != 0;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 250; ++i) {
+      bool o = false;
+      auto f = make.Valid(kMon, i, o);
+      if (oldOrder) {
+        std::swap(f[1], f[2]);
+        if (f[2].empty()) f[2] = "0730";
+      }
+      std::string line;
+      switch (make.Int(0, 4)) {
+        case 0: case 1: line = JoinAlertFields(f); break;
+        case 2: line = make.Cut(JoinAlertFields(f)); break;
+        case 3: line = make.RandomBytes(); break;
+        default: line = make.OddFields(kMon); break;
+      }
+      // In an old-order file one alert with a time in field 2 would mark the
+      // whole file as current; such lines are left to the other rounds.
+      if (oldOrder && LooksCurrent(line)) continue;
+      lines.push_back(line);
+    }
+    std::string bytes;
+    for (const auto& l : lines) bytes += l + (round % 2 ? "\r\n" : "\n");
+    WriteBytes(file, bytes);
+    std::filesystem::remove(dir / "Kaprol3.~txt");
+    std::vector<std::string> in;
+    ASSERT_TRUE(ReadAlertLines(file, in));
+
+    CheckAlertFileResult res;
+    ASSERT_NO_THROW(res = CheckAlertFile(file)) << round;
+    ASSERT_NE(res.status, CheckAlertFileResult::Status::Failed) << round << res.message;
+    if (res.status == CheckAlertFileResult::Status::Unchanged) {
+      ++unchanged;
+      EXPECT_EQ(ReadBytes(file), bytes) << round;
+      EXPECT_NE(DetectAlertFileOrder(in), AlertFileOrder::Old) << round;
+      continue;
+    }
+    ++converted;
+    EXPECT_EQ(ReadBytes(dir / "Kaprol3.~txt"), bytes) << round;
+    // Every alert has fields 2 and 3 exchanged; every other line that holds
+    // anything is kept as it was; only lines of nothing but blanks go.
+    std::vector<std::string> want;
+    for (const auto& l : in) {
+      if (TrimLine(l).empty()) continue;
+      auto f = SplitAlertFields(l);
+      if (!astro::IsDigitsOnly(TrimLine(AlertField(f, 1)))) {
+        want.push_back(l);
+        continue;
+      }
+      std::vector<std::string> n = {TrimLine(AlertField(f, 1)), TrimLine(AlertField(f, 3)),
+                                    TrimLine(AlertField(f, 2))};
+      for (std::size_t i = 3; i < f.size(); ++i) n.push_back(f[i]);
+      want.push_back(JoinAlertFields(n));
+    }
+    std::vector<std::string> out;
+    ASSERT_TRUE(ReadAlertLines(file, out));
+    std::sort(want.begin(), want.end());
+    std::sort(out.begin(), out.end());
+    EXPECT_EQ(out, want) << round;
+  }
+  EXPECT_GT(converted, 0);
+  EXPECT_GT(unchanged, 0);
 }
