@@ -31,17 +31,6 @@ bool EndsWith(const std::string& text, const std::string& tail) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Cuts to at most n characters without splitting a UTF-8 sequence.
-std::string CutChars(const std::string& text, std::size_t n) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      if (chars == n) return text.substr(0, i);
-      ++chars;
-    }
-  }
-  return text;
-}
 
 std::string TwoDigits(const std::string& text) { return text.size() == 1 ? "0" + text : text; }
 
@@ -256,7 +245,7 @@ TDateRec SetDateRec(std::chrono::year_month_day date) {
   r.Day = static_cast<int>(static_cast<unsigned>(date.day()));
   r.Month = static_cast<int>(static_cast<unsigned>(date.month()));
   r.Year = static_cast<int>(date.year());
-  r.DateText = CutChars(ShortDateText(r.Year, r.Month, r.Day), 10);
+  r.DateText = FirstChars(ShortDateText(r.Year, r.Month, r.Day), 10);
   return r;
 }
 
@@ -309,7 +298,7 @@ void ParseTimeRec(const std::string& Text, TTimeRec& Rec, bool& Ok) {
   if (!ReadInt(h, Rec.Hours)) Ok = false;
   if (!ReadInt(m, Rec.Minutes)) Ok = false;
   if (!ReadReal(s, Rec.Seconds)) Ok = false;
-  Rec.TimeText = CutChars(Text, 10);
+  Rec.TimeText = FirstChars(Text, 10);
   if (Rec.Hours < 0 || Rec.Hours > 24 || Rec.Minutes < 0 || Rec.Minutes > 60 || Rec.Seconds < 0 ||
       Rec.Seconds > 60)
     Ok = false;
@@ -366,6 +355,40 @@ bool CopyDataFileIfMissing(const std::string& FileName) {
     platform::ShowMessage(ResStr(65184));
     return false;
   }
+}
+
+std::string FirstChars(const std::string& Text, std::size_t n) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    if ((static_cast<unsigned char>(Text[i]) & 0xC0) != 0x80) {
+      if (chars == n) return Text.substr(0, i);
+      ++chars;
+    }
+  }
+  return Text;
+}
+
+std::string CharSlice(const std::string& Text, std::size_t from, std::size_t count) {
+  std::string head = FirstChars(Text, from);
+  return FirstChars(Text.substr(head.size()), count);
+}
+
+std::string ShortDateText(std::chrono::year_month_day date) {
+  return ShortDateText(static_cast<int>(date.year()),
+                       static_cast<int>(static_cast<unsigned>(date.month())),
+                       static_cast<int>(static_cast<unsigned>(date.day())));
+}
+
+bool DateFromText(const std::string& Text, std::chrono::year_month_day& date) {
+  using namespace std::chrono;
+  std::string d, m, y;
+  if (!ParseDateText(Text, d, m, y)) return false;
+  int dd = 0, mm = 0, yy = 0;
+  ReadInt(d, dd);
+  ReadInt(m, mm);
+  ReadInt(y, yy);
+  date = year{yy} / month{static_cast<unsigned>(mm)} / day{static_cast<unsigned>(dd)};
+  return date.ok();
 }
 
 }  // namespace astro

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 namespace astro {
@@ -26,6 +27,10 @@ std::string GetFields(const std::string& Text, const std::string& Sep, int Index
 std::string ExtractFields(const std::string& Text, const std::string& Delim, int Index, int Upto);
 
 std::string TrimBlanks(const std::string& Text);
+// At most n characters of a UTF-8 text, never splitting a character.
+std::string FirstChars(const std::string& Text, std::size_t n);
+// Characters from (counted from 0) on, at most count of them.
+std::string CharSlice(const std::string& Text, std::size_t from, std::size_t count);
 // Lowers A-Z and the capitals Å Ä Ö Ü (UTF-8 text); nothing else changes.
 std::string LowerCaseNordic(const std::string& Text);
 bool IsDigitChar(char c);
@@ -42,6 +47,9 @@ std::string DayName(std::chrono::year_month_day date);
 TDateRec SetDateRec(std::chrono::year_month_day date);
 // Short date text of a date in the current locale.
 std::string ShortDateText(int year, int month, int day);
+std::string ShortDateText(std::chrono::year_month_day date);
+// A typed or stored date text as a calendar date; false when ParseDateText refuses it.
+bool DateFromText(const std::string& Text, std::chrono::year_month_day& date);
 
 // Reads a typed date into three normalised texts; true when valid.
 bool ParseDateText(const std::string& Text, std::string& Day, std::string& Month, std::string& Year);

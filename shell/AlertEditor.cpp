@@ -26,28 +26,8 @@ bool Contains(const std::string& s, const std::string& part) {
   return s.find(part) != std::string::npos;
 }
 
-// Characters from (from 0) on, at most count of them, of a UTF-8 text.
-std::string CharSlice(const std::string& text, std::size_t from, std::size_t count) {
-  std::string head = FirstChars(text, from);
-  return FirstChars(text.substr(head.size()), count);
-}
 
-bool ParsedDate(const std::string& text, year_month_day& date) {
-  std::string d, m, y;
-  if (!astro::ParseDateText(text, d, m, y)) return false;
-  int dd = 0, mm = 0, yy = 0;
-  astro::ReadInt(d, dd);
-  astro::ReadInt(m, mm);
-  astro::ReadInt(y, yy);
-  date = year{yy} / month{static_cast<unsigned>(mm)} / day{static_cast<unsigned>(dd)};
-  return date.ok();
-}
 
-std::string ShortDate(year_month_day d) {
-  return astro::ShortDateText(static_cast<int>(d.year()),
-                              static_cast<int>(static_cast<unsigned>(d.month())),
-                              static_cast<int>(static_cast<unsigned>(d.day())));
-}
 
 bool RowHoldsText(const AlertRow& row) {
   for (int c = kColDate; c <= kColEmail; ++c)
@@ -109,12 +89,12 @@ std::string Readable(const std::string& line) {
 
 std::string GridTime(const std::string& fileTime) {
   if (fileTime.empty() || Contains(fileTime, ":")) return fileTime;
-  return CharSlice(fileTime, 0, 2) + ":" + CharSlice(fileTime, 2, 2);
+  return astro::CharSlice(fileTime, 0, 2) + ":" + astro::CharSlice(fileTime, 2, 2);
 }
 
 std::string FileTime(const std::string& gridTime) {
   if (gridTime.size() >= 3 && gridTime[2] == ':')
-    return CharSlice(gridTime, 0, 2) + CharSlice(gridTime, 3, 2);
+    return astro::CharSlice(gridTime, 0, 2) + astro::CharSlice(gridTime, 3, 2);
   // "7:30" must not lose a digit, and a pasted "0730" is already right.
   std::string s = gridTime;
   auto colon = s.find(':');
@@ -214,12 +194,12 @@ BuiltAlert BuildAlertLine(const AlertEntry& e, year_month_day today) {
         spec.erase(spec.size() - kWholeDay.size());
       }
     } else {
-      spec = ShortDate(today) + "*";
+      spec = astro::ShortDateText(today) + "*";
       b.pickerToday = true;
     }
   } else {
     serial = DaySerial(e.date);
-    spec = ShortDate(e.date);
+    spec = astro::ShortDateText(e.date);
     if (!e.everyYear) {
       spec += "*";
       b.set = "*";
@@ -242,7 +222,7 @@ RowEntry ReadRowEntry(const AlertRow& row) {
     spec.pop_back();
   }
   year_month_day date{};
-  if (ParsedDate(spec, date)) {
+  if (astro::DateFromText(spec, date)) {
     r.dateMode = true;
     r.date = date;
     r.wholeDay = true;

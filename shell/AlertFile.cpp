@@ -102,16 +102,6 @@ std::string TrimLine(const std::string& text) {
   return text.substr(b, e - b);
 }
 
-std::string FirstChars(const std::string& text, std::size_t n) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      if (chars == n) return text.substr(0, i);
-      ++chars;
-    }
-  }
-  return text;
-}
 
 bool ReadLineSerial(const std::string& field1, int& serial) {
   std::string s = TrimLine(field1);
@@ -297,6 +287,8 @@ RollForwardResult RollForwardYearlyAlerts(const fs::path& file, int todaySerial)
     return r;
   }
   auto out = RollForwardYearlyLines(lines, todaySerial, r.errorLines);
+  // Nothing moved: leave the file alone, as the alert editor may be comparing it.
+  if (out == lines) return r;
   if (!platform::WriteTextLines(file, out)) {
     r.ok = false;
     r.message = SavedFailText(file);

@@ -1,4 +1,5 @@
 #pragma once
+#include "TextUtil.h"
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -25,7 +26,7 @@ std::string AlertFieldsFrom(const std::vector<std::string>& fields, std::size_t 
 // Blanks and control characters cut at both ends.
 std::string TrimLine(const std::string& text);
 // First n characters of a UTF-8 text.
-std::string FirstChars(const std::string& text, std::size_t n);
+using astro::FirstChars;
 
 // Field 1 with blanks cut, all digits: the line's day serial.
 bool ReadLineSerial(const std::string& field1, int& serial);

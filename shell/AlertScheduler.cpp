@@ -41,7 +41,6 @@ int Y(year_month_day d) { return static_cast<int>(d.year()); }
 int M(year_month_day d) { return static_cast<int>(static_cast<unsigned>(d.month())); }
 int D(year_month_day d) { return static_cast<int>(static_cast<unsigned>(d.day())); }
 
-std::string ShortDate(year_month_day d) { return astro::ShortDateText(Y(d), M(d), D(d)); }
 
 std::string AsciiLower(std::string s) {
   for (char& c : s)
@@ -49,11 +48,6 @@ std::string AsciiLower(std::string s) {
   return s;
 }
 
-// Characters from (from 0) on, at most count of them, of a UTF-8 text.
-std::string CharSlice(const std::string& text, std::size_t from, std::size_t count) {
-  std::string head = FirstChars(text, from);
-  return FirstChars(text.substr(head.size()), count);
-}
 
 std::size_t CharCount(const std::string& text) {
   std::size_t n = 0;
@@ -62,16 +56,6 @@ std::size_t CharCount(const std::string& text) {
   return n;
 }
 
-bool ParsedDate(const std::string& text, year_month_day& date) {
-  std::string d, m, y;
-  if (!astro::ParseDateText(text, d, m, y)) return false;
-  int dd = 0, mm = 0, yy = 0;
-  astro::ReadInt(d, dd);
-  astro::ReadInt(m, mm);
-  astro::ReadInt(y, yy);
-  date = year{yy} / month{static_cast<unsigned>(mm)} / day{static_cast<unsigned>(dd)};
-  return date.ok();
-}
 
 // "0730", "07:30" or "730"; empty is "2400", which never fires.
 bool ReadAlarmTime(const std::string& field2, std::string& timeText, int& hhmm) {
@@ -130,7 +114,7 @@ void Fire(const LineMatch& m, const AlertToday& today, std::vector<AlertAction>&
   std::string event = TrimLine(AlertField(f, 6));
   if (event == ":") event.clear();
   if (!event.empty() && event.find(':') == std::string::npos)
-    event = CharSlice(event, 0, 2) + ":" + CharSlice(event, 2, 2);
+    event = astro::CharSlice(event, 0, 2) + ":" + astro::CharSlice(event, 2, 2);
   if (!event.empty()) message = event + " " + message;
   std::string born = TrimLine(AlertField(f, 8));
   int bornYear = 0;
@@ -216,9 +200,9 @@ bool MakeAlertToday(const LocalDateTime& now, AlertToday& t) {
   t.date = date;
   t.nowHHMM = now.hour * 100 + now.minute;
   t.serial = DaySerial(date);
-  t.text = ShortDate(date);
+  t.text = astro::ShortDateText(date);
   year_month_day back;
-  if (!ParsedDate(t.text, back) || back != date) return false;
+  if (!astro::DateFromText(t.text, back) || back != date) return false;
   std::string dayName = astro::DayName(date);
   t.letters = FirstChars(dayName, 2);
   t.isoWeekday = static_cast<int>(weekday{sys_days(date)}.iso_encoding());
@@ -226,7 +210,7 @@ bool MakeAlertToday(const LocalDateTime& now, AlertToday& t) {
   t.nextYearDate = date.month() == February && date.day() == 29d
                        ? (date.year() + years(1)) / March / 1
                        : (date.year() + years(1)) / date.month() / date.day();
-  std::string next = ShortDate(t.nextYearDate);
+  std::string next = astro::ShortDateText(t.nextYearDate);
   std::size_t n = CharCount(next);
   t.nextYearText = n >= 14 ? FirstChars(next, 14) : next + std::string(14 - n, ' ');
   t.nextYearSerialText = std::to_string(DaySerial(t.nextYearDate)) + " ";
@@ -252,7 +236,7 @@ LineMatch MatchAlertLine(const std::string& line, const AlertToday& today) {
   bool wholeDay = field3.find("\xC2\xA4") != std::string::npos;  // "¤"
   m.special = !m.yearly || wholeDay;
   year_month_day specDate;
-  m.specIsDate = ParsedDate(spec, specDate);
+  m.specIsDate = astro::DateFromText(spec, specDate);
   m.spec = m.specIsDate ? spec : FirstChars(spec, 2);
 
   bool due = false;
@@ -266,7 +250,7 @@ LineMatch MatchAlertLine(const std::string& line, const AlertToday& today) {
       year_month_day next = year{y} / d.month() / d.day();
       while (sys_days(next) < sys_days(today.date)) next = year{++y} / d.month() / d.day();
       std::vector<std::string> n = {std::to_string(DaySerial(next)), TrimLine(AlertField(f, 2)),
-                                    ShortDate(next)};
+                                    astro::ShortDateText(next)};
       for (std::size_t i = 3; i < f.size(); ++i) n.push_back(f[i]);
       std::string rolled = JoinAlertFields(n);
       if (DaySerial(next) == today.serial) return MatchAlertLine(rolled, today);

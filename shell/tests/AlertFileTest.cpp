@@ -152,6 +152,11 @@ TEST_F(AlertFileTest, RollForwardAcrossTheYearEndRewritesTheFile) {
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(ReadBytes(file_), std::to_string(DaySerial(2027y / December / 31)) +
                                   " \t2330\t31.12.2027\t1\tb.wav\t\tUusi vuosi \xC2\xA4\n");
+  // Nothing to move: the file keeps its bytes, Windows-1252 and CR LF included.
+  const std::string old = "46400\t0700\tDaily\t1\tb.wav\t\t\xC5land\r\n";
+  WriteBytes(file_, old);
+  EXPECT_TRUE(RollForwardYearlyAlerts(file_, 46400).ok);
+  EXPECT_EQ(ReadBytes(file_), old);
   // A missing file is no error.
   EXPECT_TRUE(RollForwardYearlyAlerts(dir_ / "none.txt", 46097).ok);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "none.txt"));
