@@ -38,8 +38,6 @@ int EnglishWeekday(const std::string& spec2) {
 }
 
 int Y(year_month_day d) { return static_cast<int>(d.year()); }
-int M(year_month_day d) { return static_cast<int>(static_cast<unsigned>(d.month())); }
-int D(year_month_day d) { return static_cast<int>(static_cast<unsigned>(d.day())); }
 
 
 std::string AsciiLower(std::string s) {

@@ -110,7 +110,9 @@ void CompareEclipses(const std::vector<TFound>& found, const std::vector<Row>& r
     const double dt = std::abs(found[best].JDE - jde);
     EXPECT_LT(dt, 5 * Minute);
     worst = std::max(worst, dt);
-    if (!exception) EXPECT_TRUE(same(r[2], found[best].Type)) << "type " << found[best].Type;
+    if (!exception) {
+      EXPECT_TRUE(same(r[2], found[best].Type)) << "type " << found[best].Type;
+    }
   }
   for (size_t i = 0; i < found.size(); ++i)
     EXPECT_TRUE(used[i]) << DateText(found[i].JDE) << " found but not in the reference";

@@ -180,7 +180,9 @@ TEST(LunarEclipse, PartialAndPenumbralLeaveTotalDurationUntouched) {
     EXPECT_EQ(type, c.Type);
     EXPECT_NEAR(magnitude, c.Magnitude, 0.02);
     EXPECT_GT(partial, 0.03);
-    if (type != EclipseTotal) EXPECT_EQ(total, -1);
+    if (type != EclipseTotal) {
+      EXPECT_EQ(total, -1);
+    }
   }
 }
 

@@ -45,7 +45,9 @@ TEST(PhenomenonJDE, ConjunctionsAndOppositionsOfMeeusAndOf2000) {
     EXPECT_EQ(d.Year, c.Year);
     EXPECT_EQ(d.Month, c.Month);
     EXPECT_EQ(d.Day, c.Day);
-    if (c.Hour >= 0) EXPECT_NEAR(d.Hour, c.Hour, 2 / 60.0);
+    if (c.Hour >= 0) {
+      EXPECT_NEAR(d.Hour, c.Hour, 2 / 60.0);
+    }
   }
   EXPECT_NEAR(PhenomenonJDE(2, 0, 2), 2453164.8698, 1e-4);
 }
