@@ -79,6 +79,14 @@ std::vector<std::string> Difference(const std::vector<std::string>& a,
   return out;
 }
 
+// The file's lines; present is false (and the result true) when there is no file.
+bool ReadDiskLines(const fs::path& file, std::vector<std::string>& lines, bool& present) {
+  lines.clear();
+  std::error_code ec;
+  present = fs::exists(file, ec);
+  return !present || ReadAlertLines(file, lines);
+}
+
 std::string Readable(const std::string& line) {
   std::string s = TrimLine(line);
   std::replace(s.begin(), s.end(), '\t', ' ');
@@ -370,27 +378,42 @@ AlertSaveResult SaveAlertRows(const fs::path& file, const std::vector<AlertRow>&
     return r;
   }
 
-  std::vector<std::string> lines = plan.lines;
-  std::error_code ec;
-  if (fs::exists(file, ec)) {
+  std::vector<std::string> lines;
+  // A question box keeps the event loop running, so the alert pass may rewrite
+  // the file while it is open: the merge must start from what lies on disk
+  // right before the write, or a fired alert would come back and fire again.
+  for (bool settled = false; !settled;) {
+    lines = plan.lines;
+    r.merged = false;
     std::vector<std::string> disk;
-    if (!ReadAlertLines(file, disk)) {
+    bool present = false;
+    if (!ReadDiskLines(file, disk, present)) {
       platform::ShowMessage(astro::ResStr(65215) + ": " + file.string() + "\nNothing was saved.");
       r.status = S::ReadFailed;
       return r;
     }
+    settled = true;
+    if (!present) break;
     std::vector<std::string> now;
     for (const auto& l : GridLines(disk)) now.push_back(CanonicalAlertLine(l));
     std::vector<std::string> a = now, b = loaded;
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
-    if (a != b) {
-      AlertMerge m = MergeAlertLines(loaded, now, plan.lines);
-      lines = m.lines;
-      if (!m.conflicts.empty() && platform::notifier().AskYesNo(ConflictQuestion(m.conflicts)))
-        for (const auto& c : m.conflicts) lines.push_back(c.onDisk);
-      r.merged = true;
+    if (a == b) break;
+    AlertMerge m = MergeAlertLines(loaded, now, plan.lines);
+    lines = m.lines;
+    r.merged = true;
+    if (m.conflicts.empty()) break;
+    if (platform::notifier().AskYesNo(ConflictQuestion(m.conflicts)))
+      for (const auto& c : m.conflicts) lines.push_back(c.onDisk);
+    std::vector<std::string> after;
+    bool stillPresent = false;
+    if (!ReadDiskLines(file, after, stillPresent)) {
+      platform::ShowMessage(astro::ResStr(65215) + ": " + file.string() + "\nNothing was saved.");
+      r.status = S::ReadFailed;
+      return r;
     }
+    settled = stillPresent && after == disk;
   }
 
   lines = SortForSave(lines);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "AlertEditor.h"
 #include "AlertFile.h"
@@ -449,6 +450,55 @@ TEST_F(AlertEditorFiles, SaveMergesAPassThatRanAfterLoading) {
                                   "46098\t0800\tDaily\t1\tbird.wav\t\tWake",
                                   "46100\t0900\tFriday\t1\tbird.wav\t\tMine",
                               }));
+}
+
+// Runs a hook while a question is open, as the event loop of a modal box would.
+class BusyNotifier : public platform::RecordingNotifier {
+ public:
+  bool AskYesNo(const std::string& text) override {
+    if (whileAsking) {
+      auto hook = std::move(whileAsking);
+      whileAsking = nullptr;
+      hook();
+    }
+    return RecordingNotifier::AskYesNo(text);
+  }
+  std::function<void()> whileAsking;
+};
+
+TEST(AlertEditorSaveRace, APassDuringTheQuestionIsNotUndone) {
+  platform::FixedLocale locale{"d.M.yyyy"};
+  BusyNotifier notes;
+  fs::path file = MakeTempDir("editor-race") / "Kaprol3.txt";
+  WriteBytes(file,
+             "46097\t0800\tDaily\t1\tbird.wav\t\tWake\n"
+             "46097\t0810\t16.3.2026*\t1\tbird.wav\t\tOnce\n");
+  std::vector<std::string> loadedFile = FileLines(file);
+  std::vector<std::string> loaded = Canonical(loadedFile);
+  std::vector<AlertRow> rows = RowsOf(GridLines(loadedFile));
+
+  // The pass moves the daily alert on before the save; the editor deletes it.
+  AlertPassState state;
+  AmCounter(file, {2026, 3, 16, 8, 5}, state);
+  ASSERT_EQ(rows[0].cells[kColMessage], "Wake");
+  rows.erase(rows.begin());
+
+  // While the clash is asked about, the one-time alert fires and leaves the file.
+  int firedMeanwhile = 0;
+  notes.whileAsking = [&] {
+    for (const auto& a : AmCounter(file, {2026, 3, 16, 8, 10}, state).actions)
+      if (a.kind == AlertAction::Kind::ShowMessage) ++firedMeanwhile;
+  };
+  notes.reply = true;  // keep the pass's version of the daily alert
+  AlertSaveResult r = SaveAlertRows(file, rows, 0, loaded);
+  ASSERT_EQ(r.status, AlertSaveResult::Status::Saved);
+  ASSERT_EQ(firedMeanwhile, 1);
+  EXPECT_EQ(notes.questions.size(), 2u);  // asked again about the file as it now is
+  EXPECT_EQ(FileLines(file), (std::vector<std::string>{"46098\t0800\tDaily\t1\tbird.wav\t\tWake"}));
+
+  // So it does not fire a second time.
+  for (const auto& a : AmCounter(file, {2026, 3, 16, 8, 11}, state).actions)
+    EXPECT_NE(a.kind, AlertAction::Kind::ShowMessage) << a.text;
 }
 
 TEST_F(AlertEditorFiles, AnUnchangedFileIsNotMerged) {
