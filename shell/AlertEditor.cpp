@@ -388,7 +388,7 @@ AlertSaveResult SaveAlertRows(const fs::path& file, const std::vector<AlertRow>&
     std::vector<std::string> disk;
     bool present = false;
     if (!ReadDiskLines(file, disk, present)) {
-      platform::ShowMessage(astro::ResStr(65215) + ": " + file.string() + "\nNothing was saved.");
+      platform::ShowMessage(AlertReadFailText(file) + "\nNothing was saved.");
       r.status = S::ReadFailed;
       return r;
     }
@@ -408,12 +408,8 @@ AlertSaveResult SaveAlertRows(const fs::path& file, const std::vector<AlertRow>&
       for (const auto& c : m.conflicts) lines.push_back(c.onDisk);
     std::vector<std::string> after;
     bool stillPresent = false;
-    if (!ReadDiskLines(file, after, stillPresent)) {
-      platform::ShowMessage(astro::ResStr(65215) + ": " + file.string() + "\nNothing was saved.");
-      r.status = S::ReadFailed;
-      return r;
-    }
-    settled = stillPresent && after == disk;
+    // A file unreadable now is reported by the next round.
+    settled = ReadDiskLines(file, after, stillPresent) && stillPresent && after == disk;
   }
 
   lines = SortForSave(lines);
@@ -424,8 +420,7 @@ AlertSaveResult SaveAlertRows(const fs::path& file, const std::vector<AlertRow>&
       r.status = S::BackupFailed;
       return r;
     case AlertSaveStatus::WriteFailed:
-      platform::ShowMessage("File could not be saved: " + file.string() +
-                            "\nThe alert file was left as it was.");
+      platform::ShowMessage(AlertSaveFailText(file) + "\nThe alert file was left as it was.");
       r.status = S::WriteFailed;
       return r;
     case AlertSaveStatus::Saved:

@@ -47,14 +47,6 @@ bool IsAlertLine(const std::vector<std::string>& f) {
   return astro::IsDigitsOnly(TrimLine(AlertField(f, 1)));
 }
 
-std::string SavedFailText(const fs::path& file) {
-  return "File could not be saved: " + file.string();
-}
-
-std::string ReadFailText(const fs::path& file) {
-  return astro::ResStr(65215) + ": " + file.string();
-}
-
 }  // namespace
 
 int DaySerial(year_month_day date) {
@@ -107,6 +99,14 @@ bool ReadLineSerial(const std::string& field1, int& serial) {
   std::string s = TrimLine(field1);
   if (!astro::IsDigitsOnly(s) || s.size() > 9) return false;
   return astro::ReadInt(s, serial);
+}
+
+std::string AlertReadFailText(const fs::path& file) {
+  return astro::ResStr(65215) + ": " + file.string();
+}
+
+std::string AlertSaveFailText(const fs::path& file) {
+  return "File could not be saved: " + file.string();
 }
 
 fs::path AlertFilePath() { return fs::path(platform::DataDir + astro::ResStr(65225)); }
@@ -212,25 +212,25 @@ CheckAlertFileResult CheckAlertFile(const fs::path& file) {
   if (!fs::exists(file, ec)) {
     if (ec) {
       r.status = S::Failed;
-      r.message = ReadFailText(file);
+      r.message = AlertReadFailText(file);
     } else if (platform::WriteTextLines(file, {})) {
       r.status = S::Created;
     } else {
       r.status = S::Failed;
-      r.message = SavedFailText(file);
+      r.message = AlertSaveFailText(file);
     }
     return r;
   }
   std::vector<std::string> lines;
   if (!ReadAlertLines(file, lines)) {
     r.status = S::Failed;
-    r.message = ReadFailText(file);
+    r.message = AlertReadFailText(file);
     return r;
   }
   if (DetectAlertFileOrder(lines) != AlertFileOrder::Old) return r;
   if (!SaveAlertFileWithBackup(file, ConvertOldOrderLines(lines))) {
     r.status = S::Failed;
-    r.message = SavedFailText(file);
+    r.message = AlertSaveFailText(file);
     return r;
   }
   r.status = S::Converted;
@@ -283,7 +283,7 @@ RollForwardResult RollForwardYearlyAlerts(const fs::path& file, int todaySerial)
   std::vector<std::string> lines;
   if (!ReadAlertLines(file, lines)) {
     r.ok = false;
-    r.message = ReadFailText(file);
+    r.message = AlertReadFailText(file);
     return r;
   }
   auto out = RollForwardYearlyLines(lines, todaySerial, r.errorLines);
@@ -291,7 +291,7 @@ RollForwardResult RollForwardYearlyAlerts(const fs::path& file, int todaySerial)
   if (out == lines) return r;
   if (!platform::WriteTextLines(file, out)) {
     r.ok = false;
-    r.message = SavedFailText(file);
+    r.message = AlertSaveFailText(file);
   }
   return r;
 }

@@ -36,6 +36,10 @@ std::filesystem::path AlertFilePath();
 // One-step backup beside a file: "Kaprol3.txt" gives "Kaprol3.~txt".
 std::filesystem::path BackupFileName(const std::filesystem::path& file);
 
+// What a message box says when the file cannot be read or written.
+std::string AlertReadFailText(const std::filesystem::path& file);
+std::string AlertSaveFailText(const std::filesystem::path& file);
+
 // Reads the file's lines (UTF-8 or Windows-1252); false when it is not a
 // readable regular file.
 bool ReadAlertLines(const std::filesystem::path& file, std::vector<std::string>& lines);

@@ -353,7 +353,7 @@ AlertPassResult AmCounter(const fs::path& file, const LocalDateTime& now, AlertP
   if (!fs::exists(file, ec)) return r;
 
   std::vector<std::string> lines;
-  std::string readError = astro::ResStr(65215) + ": " + file.string();
+  std::string readError = AlertReadFailText(file);
   if (!ReadAlertLines(file, lines)) {
     // Never write over a file that was not read.
     ReportOnce(state, r.actions, readError);
@@ -364,7 +364,7 @@ AlertPassResult AmCounter(const fs::path& file, const LocalDateTime& now, AlertP
   // Written only when a line changed: an idle minute leaves the file, its
   // encoding and its time stamp alone. The write replaces it atomically.
   if (!r.changed) return r;
-  std::string saveError = "File could not be saved: " + file.string();
+  std::string saveError = AlertSaveFailText(file);
   if (platform::WriteTextLines(file, r.lines)) {
     state.firedUnsaved.clear();
     state.reported.erase(saveError);

@@ -401,7 +401,7 @@ void TEdi3Form::showEvent(QShowEvent* e) {
 
 void TEdi3Form::FormShow() {
   if (!LoadAlertFile())
-    platform::ShowMessage(astro::ResStr(65215) + ": " + shell::AlertFilePath().string());
+    platform::ShowMessage(shell::AlertReadFailText(shell::AlertFilePath()));
   btChange->setEnabled(false);
   btDelete->setEnabled(false);
   btOK1->setEnabled(false);
@@ -789,7 +789,7 @@ void TEdi3Form::Show1Click() {
   UniForm->show();
   std::vector<std::string> lines;
   if (!shell::ReadAlertLines(file, lines)) {
-    platform::ShowMessage(astro::ResStr(65215) + ": " + file.string());
+    platform::ShowMessage(shell::AlertReadFailText(file));
     return;
   }
   for (const auto& l : shell::TabViewLines(lines)) UniForm->Memo1->appendPlainText(Q(l));
