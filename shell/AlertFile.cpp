@@ -147,12 +147,6 @@ void SortAlertLines(std::vector<std::string>& lines) {
   lines = std::move(sorted);
 }
 
-bool SaveAlertFileWithBackup(const fs::path& file, const std::vector<std::string>& lines) {
-  std::error_code ec;
-  if (fs::exists(file, ec)) platform::CopyFileSafe(file, BackupFileName(file), true);
-  return platform::WriteTextLines(file, lines);
-}
-
 AlertSaveStatus SaveAlertLinesWithBackup(const fs::path& file,
                                          const std::vector<std::string>& lines) {
   std::error_code ec;
@@ -228,7 +222,7 @@ CheckAlertFileResult CheckAlertFile(const fs::path& file) {
     return r;
   }
   if (DetectAlertFileOrder(lines) != AlertFileOrder::Old) return r;
-  if (!SaveAlertFileWithBackup(file, ConvertOldOrderLines(lines))) {
+  if (SaveAlertLinesWithBackup(file, ConvertOldOrderLines(lines)) != AlertSaveStatus::Saved) {
     r.status = S::Failed;
     r.message = AlertSaveFailText(file);
     return r;

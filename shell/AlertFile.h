@@ -47,11 +47,6 @@ bool ReadAlertLines(const std::filesystem::path& file, std::vector<std::string>&
 // Whole lines, letter case ignored; equal lines keep their order.
 void SortAlertLines(std::vector<std::string>& lines);
 
-// Keeps the current file as the backup, then replaces the file atomically.
-// False when the new file could not be written (the old one is then intact).
-bool SaveAlertFileWithBackup(const std::filesystem::path& file,
-                             const std::vector<std::string>& lines);
-
 enum class AlertSaveStatus { Saved, BackupFailed, WriteFailed };
 // The new content is written beside the file first; only then is the current
 // file kept as the backup and the new one renamed into place. On failure the

@@ -63,7 +63,7 @@ TEST(AlertFileFormat, SortIgnoresCaseAndKeepsEqualLinesInOrder) {
 
 TEST_F(AlertFileTest, SaveWithBackupKeepsThePreviousVersion) {
   WriteBytes(file_, "46097\t0730\tDaily\n");
-  ASSERT_TRUE(SaveAlertFileWithBackup(file_, {"46098\t0730\tDaily"}));
+  ASSERT_EQ(SaveAlertLinesWithBackup(file_, {"46098\t0730\tDaily"}), AlertSaveStatus::Saved);
   EXPECT_EQ(ReadBytes(dir_ / "Kaprol3.~txt"), "46097\t0730\tDaily\n");
   EXPECT_EQ(ReadBytes(file_), "46098\t0730\tDaily\n");
 }
@@ -92,6 +92,16 @@ TEST_F(AlertFileTest, CheckConvertsTheOldOrderKeepingEveryField) {
   EXPECT_EQ(ReadBytes(dir_ / "Kaprol3.~txt"), before);
   // A second showing leaves the converted file alone.
   EXPECT_EQ(CheckAlertFile(file_).status, CheckAlertFileResult::Status::Unchanged);
+}
+
+TEST_F(AlertFileTest, CheckConvertsOnlyWithABackup) {
+  const std::string old = "46200\t15.3.2027\t0800\t3\tbird.wav\t\tParty\n";
+  WriteBytes(file_, old);
+  std::filesystem::create_directories(dir_ / "Kaprol3.~txt" / "block");
+  auto r = CheckAlertFile(file_);
+  EXPECT_EQ(r.status, CheckAlertFileResult::Status::Failed);
+  EXPECT_FALSE(r.message.empty());
+  EXPECT_EQ(ReadBytes(file_), old);
 }
 
 TEST_F(AlertFileTest, CheckLeavesCurrentAndUnknownOrdersUntouched) {
