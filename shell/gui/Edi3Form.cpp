@@ -30,7 +30,6 @@
 #include "Folders.h"
 #include "IniFile.h"
 #include "MamForm.h"
-#include "MessForm.h"
 #include "Notifier.h"
 #include "ResStrings.h"
 #include "StartupForms.h"
@@ -811,19 +810,7 @@ void TEdi3Form::Search1Click() {
   if (OpenSearch) OpenSearch(this);
 }
 
-void TEdi3Form::ShowAlertMessage(const std::string& text) {
-  if (MessForm) MessForm->ShowAlertMessage(text);
-  else platform::ShowMessage(text);
-}
-
 void TEdi3Form::Advice1Click() {
-  std::string name = astro::ResStr(65205);
-  std::string path = platform::ProgramDir() + name;
-  std::error_code ec;
-  if (!fs::exists(path, ec)) {
-    ShowAlertMessage(astro::ResStr(65149) + name);
-    return;
-  }
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path))))
-    ShowAlertMessage(astro::ResStr(65146));
+  if (MamForm) OpenReadme(MamForm->OpenDocument);
+  else OpenReadme([](const QUrl& url) { return QDesktopServices::openUrl(url); });
 }

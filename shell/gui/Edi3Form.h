@@ -160,7 +160,6 @@ class TEdi3Form : public QWidget {
   int LastUsedRow() const;
   std::vector<shell::AlertRow> Rows() const;
   shell::AlertRow RowAt(int row) const;
-  void ShowAlertMessage(const std::string& text);
 
   bool large_ = false;
   bool inLoad_ = false;

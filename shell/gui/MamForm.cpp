@@ -509,7 +509,9 @@ void TMamForm::AMClock1Minute(int Minute) {
 
 void TMamForm::AMClock1Second(int Second) { (void)Second; }
 
-void TMamForm::ShowAlertMessage(const QString& Text) {
+void TMamForm::ShowAlertMessage(const QString& Text) { ShowInMessageWindow(Text); }
+
+void ShowInMessageWindow(const QString& Text) {
   if (MessForm) MessForm->ShowAlertMessage(Text);
   else platform::ShowMessage(Text.toStdString());
 }
@@ -646,16 +648,18 @@ void TMamForm::Polaven1Click() {
 
 void TMamForm::CheckTime1Click() { TTimeForm::ShowWindow(this); }
 
-void TMamForm::Readme1Click() {
+void TMamForm::Readme1Click() { OpenReadme(OpenDocument); }
+
+void OpenReadme(const std::function<bool(const QUrl&)>& open) {
   const std::string name = astro::ResStr(65205);
   const fs::path file = fs::path(platform::ProgramDir()) / name;
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
-    ShowAlertMessage(QString::fromStdString(astro::ResStr(65149) + name));
+    ShowInMessageWindow(QString::fromStdString(astro::ResStr(65149) + name));
     return;
   }
-  if (!OpenDocument(QUrl::fromLocalFile(QString::fromStdString(file.string()))))
-    ShowAlertMessage(QString::fromStdString(astro::ResStr(65146)));
+  if (!open(QUrl::fromLocalFile(QString::fromStdString(file.string()))))
+    ShowInMessageWindow(QString::fromStdString(astro::ResStr(65146)));
 }
 
 void TMamForm::About1Click() {

@@ -173,3 +173,9 @@ void DestroyMessForm();
 
 // Folder below the per-user data folder, from the message table.
 std::string DataSubDir();
+
+// Shows a text in the alert message window (a message box before it exists).
+void ShowInMessageWindow(const QString& Text);
+// Opens the read-me beside the program with open; a missing file or a failed
+// open is told in the alert message window.
+void OpenReadme(const std::function<bool(const QUrl&)>& open);
