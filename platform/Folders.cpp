@@ -46,6 +46,8 @@ std::string WithSlash(const std::string& dir) {
   return dir + "/";
 }
 
+std::string MainSettingsFile() { return DataDir + "settings.ini"; }
+
 std::string ProgramDir() {
   if (g_programDir.empty()) {
     std::error_code ec;

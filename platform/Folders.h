@@ -10,6 +10,9 @@ extern std::string DataDir;
 extern std::string DocDir;
 extern std::string FileToolDir;
 
+// DataDir + "settings.ini": the main program's settings.
+std::string MainSettingsFile();
+
 // The folder of the running executable, ending in "/". Never the current folder.
 std::string ProgramDir();
 // Tests and the program entry may pin the program folder.

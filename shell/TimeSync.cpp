@@ -39,7 +39,7 @@ std::string StoredTimeServer(const platform::IniFile& ini) {
 }
 
 std::string StoredTimeServer() {
-  return StoredTimeServer(platform::IniFile(platform::DataDir + "settings.ini"));
+  return StoredTimeServer(platform::IniFile(platform::MainSettingsFile()));
 }
 
 SyncResult SetClockFromServer(const std::string& host, std::optional<std::chrono::seconds> maxStep) {

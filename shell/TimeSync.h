@@ -18,7 +18,7 @@ const std::vector<std::string>& TimeServers();
 extern const char* const kDefaultTimeServer;
 // [TimeForm] TimeServer, or the default when it is absent ("-1") or empty.
 std::string StoredTimeServer(const platform::IniFile& ini);
-// The same from DataDir + "settings.ini".
+// The same from the main settings file.
 std::string StoredTimeServer();
 
 // An automatic correction never moves the clock further than this.

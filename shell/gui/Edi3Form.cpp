@@ -46,8 +46,6 @@ constexpr int kExtraRole = Qt::UserRole + 1;  // fields after the ninth, on the 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-std::string IniPath() { return platform::DataDir + "settings.ini"; }
-
 QDate ToQDate(year_month_day d) {
   return QDate(static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
                static_cast<int>(static_cast<unsigned>(d.day())));
@@ -318,7 +316,7 @@ void TEdi3Form::FormCreate() {
   setMinimumSize(large_ ? QSize(923, 230) : QSize(790, 196));
   if (QScreen* sc = QGuiApplication::primaryScreen()) setMaximumSize(sc->size());
 
-  platform::IniFile ini(IniPath());
+  platform::IniFile ini(platform::MainSettingsFile());
   std::string fEdi = ini.ReadString("MamForm", "fEdi", "-1");
   if (fEdi != "-1" && large_) {
     int top = platform::StrToIntDef(astro::GetFields(fEdi, ",", 2, 1), y());
@@ -413,7 +411,7 @@ void TEdi3Form::closeEvent(QCloseEvent* e) {
 }
 
 void TEdi3Form::Settings() {
-  platform::IniFile ini(IniPath());
+  platform::IniFile ini(platform::MainSettingsFile());
   bool ok = true;
   if (windowState() == Qt::WindowNoState) {
     std::string pos = "0," + std::to_string(y()) + "," + std::to_string(x()) + "," +

@@ -63,8 +63,6 @@ shell::ScreenInfo CurrentScreen() {
   return s;
 }
 
-QString Ini() { return QString::fromStdString(platform::DataDir + "settings.ini"); }
-
 QDate LocalDate() {
   shell::LocalDateTime now = shell::LocalNow();
   return QDate(now.year, now.month, now.day);
@@ -279,7 +277,7 @@ void TMamForm::FormCreate() {
   if (!fs::exists(platform::DataDir + astro::ResStr(65204)))
     astro::CopyDataFileIfMissing(astro::ResStr(65204));
 
-  platform::IniFile ini(Ini().toStdString());
+  platform::IniFile ini(platform::MainSettingsFile());
   shell::MainSettings m = shell::ReadMainSettings(ini, screen_, width(), height());
   int top = m.top, left = m.left;
   // Never place the window where no screen shows it.
@@ -452,7 +450,7 @@ void TMamForm::closeEvent(QCloseEvent* e) {
 }
 
 void TMamForm::SaveMainSettings() {
-  platform::IniFile ini(Ini().toStdString());
+  platform::IniFile ini(platform::MainSettingsFile());
   shell::MainWindowState st;
   st.top = y();
   st.left = x();
@@ -472,7 +470,7 @@ void TMamForm::SaveMainSettings() {
 }
 
 void TMamForm::BackupAlertFile() {
-  platform::IniFile ini(Ini().toStdString());
+  platform::IniFile ini(platform::MainSettingsFile());
   std::string folder = ini.ReadString("MamForm", "Backup", "");
   std::string error;
   if (!shell::BackupAlertFile(platform::DataDir + astro::ResStr(65225), folder, error)) {

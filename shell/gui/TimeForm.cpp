@@ -26,8 +26,6 @@ namespace {
 
 QString Res(int id) { return QString::fromStdString(astro::ResStr(id)); }
 
-platform::IniFile SettingsFile() { return platform::IniFile(platform::DataDir + "settings.ini"); }
-
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);
@@ -133,7 +131,7 @@ TTimeForm* TTimeForm::ShowWindow(QWidget* owner) {
 
 void TTimeForm::FormCreate() {
   Init();
-  const platform::IniFile ini = SettingsFile();
+  const platform::IniFile ini(platform::MainSettingsFile());
   const std::string pos = ini.ReadString("MamForm", "fTim", "-1");
   if (pos != "-1") {
     int v[4];
@@ -161,7 +159,7 @@ void TTimeForm::Init() {
 }
 
 void TTimeForm::Settings() {
-  platform::IniFile ini = SettingsFile();
+  platform::IniFile ini(platform::MainSettingsFile());
   if (windowState() == Qt::WindowNoState) {
     const QString pos = QString("0,%1,%2,%3,%4").arg(y()).arg(x()).arg(height()).arg(width());
     ini.WriteString("MamForm", "fTim", pos.toStdString());
