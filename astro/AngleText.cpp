@@ -16,9 +16,11 @@ namespace {
 
 const char kDegree[] = "\xC2\xB0";  // °
 
-std::string IntText(long long v) { return std::to_string(v); }
+// Whole numbers stay doubles: a huge or non-finite angle or time gives a
+// text instead of an undefined conversion to an integer.
+std::string IntText(double v) { return WholeNumberText(v); }
 
-std::string TwoDigits(long long v) { return (v < 10 ? "0" : "") + IntText(v); }
+std::string TwoDigits(double v) { return (v < 10 ? "0" : "") + IntText(v); }
 
 bool Reject(const std::string& message) {
   ValidationOk = false;
@@ -47,38 +49,38 @@ std::string FormatRounded(double x) {
 
 TDegMinTexts DegMinTexts(double x) {
   const double i = std::trunc(x);
-  return {IntText(static_cast<long long>(std::fabs(i))), FixedText(std::fabs(x - i) * 60, 1)};
+  return {IntText(std::fabs(i)), FixedText(std::fabs(x - i) * 60, 1)};
 }
 
 std::string FormatDegMin(double x) {
   const double i = std::trunc(x);
   const double min = std::fabs(x - i) * 60;
   // The leading zero is decided before rounding: 9.96 gives "010.0".
-  return IntText(static_cast<long long>(std::fabs(i))) + kDegree + " " + (min < 10 ? "0" : "") +
+  return IntText(std::fabs(i)) + kDegree + " " + (min < 10 ? "0" : "") +
          FixedText(min, 1) + "'";
 }
 
 std::string FormatDegMinSec(double x) {
   const double i = std::trunc(x);
   const double frac = std::fabs(x - i);
-  const long long m = static_cast<long long>(std::trunc(frac * 60));
+  const double m = std::trunc(frac * 60);
   const double sec = frac * 3600 - 60.0 * m;
   const std::string secText = FixedText(sec, 2);
   // Whole degrees of 0 cannot carry the sign of an angle between -1 and 0;
   // a text that shows nothing but zeros stays unsigned, as FixedText does.
   const bool smallNegative = x < 0 && i == 0 && (m > 0 || secText != "0.00");
-  return (smallNegative ? "-" : "") + IntText(static_cast<long long>(i)) + kDegree + " " +
+  return (smallNegative ? "-" : "") + IntText(i) + kDegree + " " +
          TwoDigits(m) + "' " + secText + "''";
 }
 
 std::string FormatHMS(double h) {
   if (h < 0) h += 24;
-  long long H = static_cast<long long>(std::trunc(h));
+  double H = std::trunc(h);
   const double frac = std::fabs(h - std::trunc(h));
-  const long long M = static_cast<long long>(std::trunc(frac * 60));
+  const double M = std::trunc(frac * 60);
   const double S = frac * 3600 - 60.0 * M;
   if (H >= 24) H -= 24;
-  const long long s = static_cast<long long>(std::nearbyint(S));
+  const double s = std::nearbyint(S);
   return IntText(H) + " h " + TwoDigits(M) + " m " + (S < 10 ? "0" : "") + IntText(s) + " s";
 }
 
@@ -87,14 +89,14 @@ std::string FormatZoneHM(double t) {
   ReadReal(observerInputs().UtcMinusLocalText(), d);  // digits read so far; empty gives 0
   double L = t - d;
   if (L < 0) L += 24;
-  long long H = static_cast<long long>(std::trunc(L));
+  double H = std::trunc(L);
   const double frac = std::fabs(L - std::trunc(L));
-  long long M = static_cast<long long>(std::trunc(frac * 60));
+  double M = std::trunc(frac * 60);
   const double S = frac * 3600 - 60.0 * M;
   // Exactly 30 seconds rounds down; the margin keeps binary noise from rounding it up.
-  if (S > 30 + 1e-7) ++M;
+  if (S > 30 + 1e-7) M += 1;
   if (M >= 60) {
-    ++H;
+    H += 1;
     M -= 60;
   }
   if (H >= 24) H -= 24;

@@ -59,7 +59,8 @@ double HourAngleDeg(double SiderealTime, double RA) {
 std::string LitPercentText(double k) { return FixedText(std::nearbyint(1000 * k) / 10, 1); }
 
 std::string ElongationText(double LongitudeDifference) {
-  return std::to_string(static_cast<long>(std::nearbyint(LongitudeDifference)));
+  // Never through an integer: a NaN time must give a text, not undefined behaviour.
+  return WholeNumberText(std::nearbyint(LongitudeDifference));
 }
 
 namespace {
@@ -175,7 +176,11 @@ TMoonPhaseGeometry MoonPhaseGeometry(const std::string& LitPercent, const std::s
   // Kept in single precision: it decides t at exact boundaries ("60.0").
   g.LitFraction = static_cast<float>(percent / 100);
   const double k = g.LitFraction;
-  g.HalfWidth = static_cast<int>(std::trunc(std::abs(k - 0.5) * 2 * g.Radius));
+  // A percent text far outside 0..100 (even an infinite float) must not reach
+  // the int conversion: a lit fraction of 0..1 never gives more than the radius.
+  const double t = std::trunc(std::abs(k - 0.5) * 2 * g.Radius);
+  const double tMax = std::fabs(static_cast<double>(Width)) + 3;
+  g.HalfWidth = std::isnan(t) ? 0 : static_cast<int>(std::clamp(t, -tMax, tMax));
 
   g.Disc = {3, 2, Width - 3, Height - 2};
 
@@ -202,7 +207,11 @@ TMoonPhaseGeometry MoonPhaseGeometry(const std::string& LitPercent, const std::s
 }
 
 TPixelCanvas::TPixelCanvas(int w, int h, std::uint32_t Background)
-    : Width(w), Height(h), Pixels(static_cast<std::size_t>(w > 0 && h > 0 ? w * h : 0), Background) {}
+    : Width(w),
+      Height(h),
+      // In size_t: w * h in int overflows for a large picture.
+      Pixels(w > 0 && h > 0 ? static_cast<std::size_t>(w) * static_cast<std::size_t>(h) : 0,
+             Background) {}
 
 void TPixelCanvas::Set(int x, int y, std::uint32_t c) {
   if (x >= 0 && y >= 0 && x < Width && y < Height) Pixels[static_cast<std::size_t>(y) * Width + x] = c;

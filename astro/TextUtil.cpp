@@ -231,6 +231,13 @@ bool ReadReal(const std::string& Text, double& Value) {
   return any && good == Text.size() && i == Text.size();
 }
 
+std::string WholeNumberText(double x) {
+  if (x == 0) x = 0;  // drops the sign of -0
+  char buf[400];  // the largest double has 309 digits
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 0);
+  return std::string(buf, r.ptr);
+}
+
 std::string ShortDateText(int year, int month, int day) {
   return platform::FormatDatePattern(platform::locale().ShortDateFormat(), year, month, day);
 }
@@ -336,10 +343,10 @@ std::string ShiftTimeText(const std::string& Text, double Hours) {
   double x = h + m / 60 - Hours;
   if (x > 24) x -= 24;
   if (x < 0) x += 24;
-  double whole = std::trunc(x);
-  long long minutes = static_cast<long long>(std::nearbyint((x - whole) * 60));
-  return TwoDigits(std::to_string(static_cast<long long>(whole))) + ":" +
-         TwoDigits(std::to_string(minutes)) + ":" + TwoDigits(sec);
+  const double whole = std::trunc(x);
+  const double minutes = std::nearbyint((x - whole) * 60);
+  return TwoDigits(WholeNumberText(whole)) + ":" + TwoDigits(WholeNumberText(minutes)) + ":" +
+         TwoDigits(sec);
 }
 
 bool CopyDataFileIfMissing(const std::string& FileName) {

@@ -40,6 +40,9 @@ bool IsDigitsOnly(const std::string& Text);
 // the whole text was a number; Value always holds what the digits read so far give.
 bool ReadInt(const std::string& Text, int& Value);
 bool ReadReal(const std::string& Text, double& Value);
+// A whole number held in a double, in full digits ("-12", "360"), "0" for -0,
+// "nan" or "inf" for those: any value, never through an integer type.
+std::string WholeNumberText(double x);
 
 // Long weekday name of a date in the current locale.
 std::string DayName(std::chrono::year_month_day date);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <string>
 
 #include "AngleText.h"
 #include "Notifier.h"
@@ -109,6 +111,24 @@ TEST(AngleTextTest, FormatZoneHMUsesTheUtcDifference) {
     inputs.utcMinusLocal = c.diff;
     EXPECT_EQ(FormatZoneHM(c.t), c.text) << c.diff << " " << c.t;
   }
+}
+
+// Whole hours and degrees stay doubles: a value beyond every integer type, or
+// one that is not a number, gives a text, not an undefined conversion.
+TEST(AngleTextTest, HugeAndNonFiniteValuesGiveTexts) {
+  const std::string hms = FormatHMS(1e300);
+  EXPECT_EQ(hms.substr(0, 2), "10");
+  EXPECT_EQ(hms.substr(hms.size() - 12), " h 00 m 00 s");
+  EXPECT_EQ(FormatHMS(std::nan("")), "nan h nan m nan s");
+  EXPECT_EQ(FormatDegMin(-1e20), "100000000000000000000\xC2\xB0 00.0'");
+  EXPECT_EQ(DegMinTexts(std::nan("")).Degrees, "nan");
+  EXPECT_EQ(FormatDegMinSec(1e19).substr(0, 20), "10000000000000000000");
+
+  FixedInputs inputs;
+  inputs.utcMinusLocal = "-1e300";  // reads as a number: a typed zone difference
+  const std::string zone = FormatZoneHM(12);
+  EXPECT_EQ(zone.substr(0, 2), "10");
+  EXPECT_EQ(zone.substr(zone.size() - 7), " h 00 m");
 }
 
 TEST(AngleTextTest, IntRangeCheck) {

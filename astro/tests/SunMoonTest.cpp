@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AngleMath.h"
 #include "AngleText.h"
 #include "ResultSink.h"
 
@@ -138,6 +139,19 @@ TEST(MoonPhaseTexts, RoundingAndRange) {
   EXPECT_EQ(ElongationText(0.4), "0");
   EXPECT_EQ(ElongationText(179.5), "180");
   EXPECT_EQ(ElongationText(359.7), "360");
+  EXPECT_EQ(ElongationText(-0.4), "0");
+  EXPECT_EQ(ElongationText(std::nan("")), "nan");
+  EXPECT_EQ(ElongationText(HUGE_VAL), "inf");
+  EXPECT_EQ(ElongationText(1e20), "100000000000000000000");
+}
+
+// A NaN instant used to turn the elongation into an integer (undefined
+// behaviour) before the tangent of the latitude raised its math error.
+TEST(MoonPosition, NaNInstantGivesNaNTextsThenAMathError) {
+  RecordingSink sink;
+  EXPECT_THROW(MoonPosition(std::nan(""), "V", false), MathError);
+  EXPECT_EQ(sink.mainMoon.first, "nan");
+  EXPECT_EQ(sink.mainMoon.second, "nan");
 }
 
 // Neither longitude is reduced after its series, so near a new Moon the Moon's
@@ -311,6 +325,21 @@ TEST(DrawMoonPhase, LitAreaFollowsThePercent) {
     const double dark = CountColour(c, MoonDarkColour);
     EXPECT_NEAR(lit / (lit + dark), std::stod(p) / 100, 0.04);
   }
+}
+
+// A percent text far outside 0..100, even beyond the float range, keeps the
+// terminator within the picture's own size instead of overflowing an int.
+TEST(MoonPhaseGeometry, AbsurdPercentStaysDefined) {
+  for (const char* p : {"1e30", "-1e30", "1e39", "1e300"}) {
+    SCOPED_TRACE(p);
+    const TMoonPhaseGeometry g = MoonPhaseGeometry(p, "90", 86, 84);
+    EXPECT_EQ(g.HalfWidth, 89);
+    TPixelCanvas c(86, 84, kBackground);
+    DrawMoonPhase(p, "90", 86, 84, c);
+  }
+  // A zero radius times an infinite fraction is not a number: no terminator width.
+  EXPECT_EQ(MoonPhaseGeometry("1e39", "90", 6, 6).HalfWidth, 0);
+  EXPECT_EQ(MoonPhaseGeometry("150.0", "90", 86, 84).HalfWidth, 80);  // finite: as before
 }
 
 TEST(DrawMoonPhase, TinyPictureDoesNotFail) {

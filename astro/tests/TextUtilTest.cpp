@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -251,6 +252,22 @@ TEST(Times, ConversionsAndShifts) {
   EXPECT_EQ(ShiftTimeText("12:00:00", 5.5), "06:30:00");
   EXPECT_EQ(ShiftTimeText("12:59:7", 0), "12:59:07");
   EXPECT_EQ(ShiftTimeText("00:15:00", -0.75), "01:00:00");
+  // A huge typed difference gives a text, not an undefined conversion.
+  const std::string far = ShiftTimeText("12:00:00", 1e300);
+  EXPECT_EQ(far.substr(0, 3), "-10");
+  EXPECT_EQ(far.substr(far.size() - 6), ":00:00");
+}
+
+TEST(WholeNumberText, AnyDouble) {
+  EXPECT_EQ(WholeNumberText(0), "0");
+  EXPECT_EQ(WholeNumberText(-0.0), "0");
+  EXPECT_EQ(WholeNumberText(-12), "-12");
+  EXPECT_EQ(WholeNumberText(360), "360");
+  EXPECT_EQ(WholeNumberText(1e20), "100000000000000000000");
+  EXPECT_EQ(WholeNumberText(std::nan("")), "nan");
+  EXPECT_EQ(WholeNumberText(HUGE_VAL), "inf");
+  EXPECT_EQ(WholeNumberText(-HUGE_VAL), "-inf");
+  EXPECT_EQ(WholeNumberText(1.7976931348623157e308).size(), 309u);
 }
 
 namespace {
