@@ -70,6 +70,8 @@ double Normalize180(double x) {
 }
 
 TDegMin SplitDegMin(double x) {
+  // Converting a NaN or out-of-range value to int is undefined: fault instead.
+  if (!(std::fabs(x) < 2147483648.0)) throw MathError("SplitDegMin: degrees out of range");
   TDegMin r;
   r.Degrees = static_cast<int>(std::trunc(x));
   r.Minutes = std::fabs(x - std::trunc(x)) * 60;

@@ -43,6 +43,7 @@ struct TDegMin {
   int Degrees = 0;     // Trunc(x), signed
   double Minutes = 0;  // abs(Frac(x))*60
 };
+// Throws MathError when Trunc(x) does not fit 32 bits (NaN included).
 TDegMin SplitDegMin(double x);
 
 // Whole degrees carry the sign of the angle. With 0 whole degrees the integer

@@ -49,6 +49,7 @@ TJulianDayT JulianDayT(const TDateRec& Date, double UT) {
 
 double DeltaT(double T) {
   const double y = 100 * T + 2000;
+  if (std::isnan(y)) return y;  // no table row to read
   if (y > 2200) return 64.8 + 123.5 * T + 32.5 * T * T;
   if (y < 948) return 2715.6 + 573.36 * T + 46.5 * T * T;
   if (y < 1620) return 50.6 + 67.5 * T + 22.5 * T * T;

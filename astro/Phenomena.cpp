@@ -30,7 +30,10 @@ void CheckSide(int Value, const char* What) {
 int PhenomenonK(int Year, int Planet, int Event) {
   CheckSide(Event, "event");
   const TPhenomenonMean& m = PhenomenonMeans[TableIndex(Planet)];
-  return static_cast<int>(std::trunc((365.2425 * Year + 1721060 - m.A[Event]) / m.B));
+  const double k = std::trunc((365.2425 * Year + 1721060 - m.A[Event]) / m.B);
+  // Far years (about 700 million for Mercury) have no int count.
+  if (!(std::fabs(k) < 2147483648.0)) throw std::out_of_range("year " + std::to_string(Year));
+  return static_cast<int>(k);
 }
 
 TMeanPhenomenon PhenomenonMean(int Row, int Event, int k) {

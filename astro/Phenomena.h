@@ -14,7 +14,8 @@ inline constexpr int PhenomenonSuperiorOrConjunction = 1;
 inline constexpr int ElongationEast = 0;  // evening
 inline constexpr int ElongationWest = 1;  // morning
 
-// An invalid planet (3 or outside 1..8), event or side throws std::out_of_range.
+// An invalid planet (3 or outside 1..8), event or side throws std::out_of_range,
+// as does a year whose count k does not fit an int.
 
 // Count k of the event near the start of Year (cut towards zero).
 int PhenomenonK(int Year, int Planet, int Event);

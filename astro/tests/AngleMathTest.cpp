@@ -86,6 +86,10 @@ TEST(AngleMathTest, DegreesAndMinutes) {
   const TDegMin s = SplitDegMin(-12.5);
   EXPECT_EQ(s.Degrees, -12);
   EXPECT_DOUBLE_EQ(s.Minutes, 30);
+  EXPECT_EQ(SplitDegMin(-2147483647.5).Degrees, -2147483647);
+  // Degrees with no 32-bit value are a math error, not an undefined conversion.
+  for (double bad : {std::nan(""), HUGE_VAL, 2147483648.0, -1e10})
+    EXPECT_THROW(SplitDegMin(bad), MathError) << bad;
   EXPECT_DOUBLE_EQ(DegMinToDeg(-24, 30), -24.5);
   EXPECT_DOUBLE_EQ(DegMinToDeg(24, 30), 24.5);
   EXPECT_DOUBLE_EQ(DegMinToDeg(0, 30), 0.5);

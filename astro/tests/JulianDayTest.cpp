@@ -115,6 +115,8 @@ TEST(JulianDayTest, DeltaT) {
   EXPECT_NEAR(at(948), 50.6 + 67.5 * -10.52 + 22.5 * 10.52 * 10.52, 1e-9);
   EXPECT_NEAR(at(947.99), 2715.6 + 573.36 * -10.5201 + 46.5 * 10.5201 * 10.5201, 1e-9);
   EXPECT_NEAR(at(1872), -1.0, 1e-9);
+  // Not a number used to reach the table with an undefined index.
+  EXPECT_TRUE(std::isnan(DeltaT(std::nan(""))));
 }
 
 TEST(JulianDayTest, MeanObliquity) {

@@ -97,6 +97,10 @@ TEST(PhenomenonK, CutsTowardsZeroAndOneCountLowerCoversTheYear) {
   EXPECT_EQ(PhenomenonK(2000, 5, 0), 0);
   EXPECT_EQ(PhenomenonK(1990, 5, 0), -9);
   EXPECT_EQ(PhenomenonK(2010, 5, 0), 8);
+  // A count beyond the int range is refused, not converted.
+  EXPECT_THROW(PhenomenonK(2147483647, 1, 0), std::out_of_range);
+  EXPECT_THROW(PhenomenonK(-2147483647, 1, 1), std::out_of_range);
+  EXPECT_GT(PhenomenonK(2147483647, 8, 0), 0);  // Neptune's count still fits
 
   // Starting one count lower never misses the first event of a year.
   for (int planet : {1, 2, 4, 5, 6, 7, 8}) {
