@@ -51,6 +51,14 @@ std::vector<std::string> Load(const std::filesystem::path& f) {
   return lines;
 }
 
+// The lines a change starts from; false when a file is there but cannot be
+// read, so that a write never replaces settings it did not see.
+bool LoadForChange(const std::filesystem::path& f, std::vector<std::string>& lines) {
+  if (ReadTextLines(f, lines)) return true;
+  std::error_code ec;
+  return !std::filesystem::exists(f, ec) && !ec;
+}
+
 // Range [begin, end) of the section's body lines; begin = header index + 1.
 // Returns false when the section is absent.
 bool FindSection(const std::vector<std::string>& lines, const std::string& section,
@@ -131,7 +139,8 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
 
 bool IniFile::WriteString(const std::string& section, const std::string& key,
                           const std::string& value) {
-  auto lines = Load(file_);
+  std::vector<std::string> lines;
+  if (!LoadForChange(file_, lines)) return false;
   size_t h, e, at;
   std::string old;
   std::string line = key + "=" + value;
@@ -194,7 +203,8 @@ std::vector<std::string> IniFile::ReadSections() const {
 }
 
 bool IniFile::DeleteKey(const std::string& section, const std::string& key) {
-  auto lines = Load(file_);
+  std::vector<std::string> lines;
+  if (!LoadForChange(file_, lines)) return false;
   size_t h, e, at;
   std::string v;
   if (!FindSection(lines, section, h, e) || !FindKey(lines, h + 1, e, key, at, v)) return true;
@@ -203,7 +213,8 @@ bool IniFile::DeleteKey(const std::string& section, const std::string& key) {
 }
 
 bool IniFile::EraseSection(const std::string& section) {
-  auto lines = Load(file_);
+  std::vector<std::string> lines;
+  if (!LoadForChange(file_, lines)) return false;
   size_t h, e;
   if (!FindSection(lines, section, h, e)) return true;
   lines.erase(lines.begin() + static_cast<long>(h), lines.begin() + static_cast<long>(e));

@@ -23,7 +23,8 @@ class IniFile {
   // "1"/"0" flags; Default when absent or neither.
   bool ReadBool(const std::string& section, const std::string& key, bool Default) const;
 
-  // False when the file cannot be written; the file is then left as it was.
+  // False when the file cannot be written, or is there but cannot be read;
+  // the file is then left as it was.
   bool WriteString(const std::string& section, const std::string& key, const std::string& value);
   bool WriteInteger(const std::string& section, const std::string& key, int value);
   bool WriteBool(const std::string& section, const std::string& key, bool value);

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "IniFile.h"
 #include "TempHome.h"
@@ -54,6 +60,43 @@ TEST(IniFile, CreatesFileAndDeletes) {
 TEST(IniFile, UnwritableFolderReportsFailure) {
   IniFile ini(MakeTempDir() / "no" / "such" / "dir.ini");
   EXPECT_FALSE(ini.WriteString("S", "k", "v"));
+}
+
+// A settings file that is there but cannot be read (say, left behind by
+// another user) must not be replaced by one holding only the written key.
+TEST(IniFile, UnreadableFileIsNeverWrittenOver) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "kaprol-ini-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const std::filesystem::path dir = tmpl;
+  ::chmod(dir.c_str(), 0777);  // a folder the writer may create files in
+  const std::filesystem::path file = dir / "settings.ini";
+  const std::string content = "[MamForm]\nfAm=0,1,2,300\nSound=bird.wav\n";
+  WriteBytes(file, content);
+  ::chmod(file.c_str(), 0600);
+
+  // The reader loses its rights in a child process; root cannot be locked out otherwise.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (geteuid() == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    } else {
+      ::chmod(file.c_str(), 0);
+    }
+    IniFile ini(file);
+    bool wrote = ini.WriteString("MamForm", "OnTop", "1");
+    bool deleted = ini.DeleteKey("MamForm", "Sound");
+    bool erased = ini.EraseSection("MamForm");
+    _exit(wrote || deleted || erased ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ::chmod(file.c_str(), 0644);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadBytes(file), content);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 TEST(IniFile, StrToIntDef) {
