@@ -5,24 +5,10 @@ and the equinoxes and solstices into astro/EventTables.h/.cpp.
 Usage: gen_event_tables.py <folder with the CSV files> <astro source folder>
 The output is committed; the build never runs this script.
 """
-import csv
 import sys
 from pathlib import Path
 
-PLANETS = ["Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune"]
-
-
-def read_rows(path):
-    with open(path, newline="", encoding="utf-8") as f:
-        lines = [ln for ln in f if not ln.startswith("#") and ln.strip()]
-    return list(csv.DictReader(lines))
-
-
-def num(s):
-    # Keep the text as written in the source table.
-    s = s.strip()
-    float(s)
-    return s if any(c in s for c in ".eE") else s + ".0"
+from table_csv import PLANETS, num, read_rows
 
 
 def nums(r, keys):

@@ -5,26 +5,13 @@ into astro/PlanetTables.h/.cpp.
 Usage: gen_planet_tables.py <folder with afc_*.csv> <astro source folder>
 The output is committed; the build never runs this script.
 """
-import csv
 import sys
 from pathlib import Path
 
-PLANETS = ["Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune"]
+from table_csv import PLANETS, num, read_rows
+
 ELEMENTS = ["L", "a", "e", "i", "omega", "Omega", "M"]
 FN = {"one": "TrigFn::One", "sin": "TrigFn::Sin", "cos": "TrigFn::Cos"}
-
-
-def read_rows(path):
-    with open(path, newline="", encoding="utf-8") as f:
-        lines = [ln for ln in f if not ln.startswith("#") and ln.strip()]
-    return list(csv.DictReader(lines))
-
-
-def num(s):
-    # Keep the text as written in the source table.
-    s = s.strip()
-    float(s)
-    return s if any(c in s for c in ".eE") else s + ".0"
 
 
 def main():
