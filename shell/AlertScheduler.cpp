@@ -290,20 +290,25 @@ LineMatch MatchAlertLine(const std::string& line, const AlertToday& today) {
   return m;
 }
 
-AlertPassResult RunAlertPass(const std::vector<std::string>& lines, const LocalDateTime& now,
-                             AlertPassState& state) {
+namespace {
+
+// The date settings cannot hold today: nothing is touched and alerts go off.
+AlertPassResult DateErrorPass(const std::vector<std::string>& lines, AlertPassState& state) {
   using K = AlertAction::Kind;
   AlertPassResult r;
-  AlertToday today;
-  if (!MakeAlertToday(now, today)) {
-    r.dateOk = false;
-    r.lines = lines;
-    r.actions.push_back({K::Beep, {}, {}});
-    r.actions.push_back({K::AlertsOff, {}, {}});
-    if (state.lastError != "1") r.actions.push_back({K::ReportError, astro::ResStr(65213), {}});
-    state.lastError = "1";
-    return r;
-  }
+  r.dateOk = false;
+  r.lines = lines;
+  r.actions.push_back({K::Beep, {}, {}});
+  r.actions.push_back({K::AlertsOff, {}, {}});
+  if (state.lastError != "1") r.actions.push_back({K::ReportError, astro::ResStr(65213), {}});
+  state.lastError = "1";
+  return r;
+}
+
+AlertPassResult PassOver(const std::vector<std::string>& lines, const AlertToday& today,
+                         AlertPassState& state) {
+  using K = AlertAction::Kind;
+  AlertPassResult r;
   r.weekdayText = today.weekdayText;
   r.actions.push_back({K::HideEmail, {}, {}});
 
@@ -344,9 +349,18 @@ AlertPassResult RunAlertPass(const std::vector<std::string>& lines, const LocalD
   return r;
 }
 
+}  // namespace
+
+AlertPassResult RunAlertPass(const std::vector<std::string>& lines, const LocalDateTime& now,
+                             AlertPassState& state) {
+  AlertToday today;
+  if (!MakeAlertToday(now, today)) return DateErrorPass(lines, state);
+  return PassOver(lines, today, state);
+}
+
 AlertPassResult AmCounter(const fs::path& file, const LocalDateTime& now, AlertPassState& state) {
   AlertToday today;
-  if (!MakeAlertToday(now, today)) return RunAlertPass({}, now, state);
+  if (!MakeAlertToday(now, today)) return DateErrorPass({}, state);
   AlertPassResult r;
   r.weekdayText = today.weekdayText;
   std::error_code ec;
@@ -360,7 +374,7 @@ AlertPassResult AmCounter(const fs::path& file, const LocalDateTime& now, AlertP
     return r;
   }
   state.reported.erase(readError);
-  r = RunAlertPass(lines, now, state);
+  r = PassOver(lines, today, state);
   // Written only when a line changed: an idle minute leaves the file, its
   // encoding and its time stamp alone. The write replaces it atomically.
   if (!r.changed) return r;
