@@ -4,35 +4,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "JulianDay.h"
+#include "MoonPhases.h"
+#include "ReferenceCsv.h"
 #include "ResultSink.h"
 #include "RiseSet.h"
 #include "SunMoon.h"
+#include "SunMoonRiseSet.h"
 
 using namespace astro;
+using namespace astro_test;
 
 namespace {
 
-std::vector<std::vector<std::string>> ReadRows(const std::string& kind) {
-  std::ifstream in(std::string(KAPROL_TEST_DATA_DIR) + "/reference.csv");
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> f;
-    std::stringstream ss(line);
-    std::string field;
-    while (std::getline(ss, field, ',')) f.push_back(field);
-    if (line.back() == ',') f.emplace_back();
-    if (!f.empty() && f[0] == kind) rows.push_back(f);
-  }
-  return rows;
+std::vector<CsvRow> ReadRows(const std::string& kind) {
+  return RowsOfKind(ReadReferenceCsv("reference.csv"), kind);
 }
 
 double Wrap(double x, double period) {
@@ -42,8 +33,6 @@ double Wrap(double x, double period) {
   return x;
 }
 
-double Centuries(double jd) { return (jd - 2451545.0) / 36525; }
-
 }  // namespace
 
 TEST(Accuracy, SunAndMoonApparentPlaces) {
@@ -52,7 +41,7 @@ TEST(Accuracy, SunAndMoonApparentPlaces) {
   double sunWorst = 0, moonWorst = 0, moonSum = 0;
   for (const auto& r : rows) {
     SCOPED_TRACE(r[1]);
-    const double T = Centuries(std::stod(r[1]));
+    const double T = CenturiesJ2000(std::stod(r[1]));
     const TSunApparent sun = SunApparent(T, false);
     const TMoonPosition moon = MoonPosition(T, "A", false);
     const double sRA = std::abs(Wrap(sun.RA - std::stod(r[2]), 360));
@@ -107,23 +96,7 @@ TEST(Accuracy, RiseTransitSetOfSunAndMoon) {
     date.Day = std::stoi(r[5].substr(8, 2));
     const double JD0 = JulianDayT(date, 0).JD0;
     const bool moon = r[6] == "Moon";
-    double ra[3], dec[3], parallax = 0;
-    for (int k = 0; k < 3; ++k) {
-      const double T = Centuries(JD0 + k - 1);
-      if (moon) {
-        const TMoonPosition m = MoonPosition(T, "A", false);
-        ra[k] = m.RA;
-        dec[k] = m.Dec;
-        if (k == 1) parallax = m.Parallax;
-      } else {
-        const TSunApparent s = SunApparent(T, false);
-        ra[k] = s.RA;
-        dec[k] = s.Dec;
-      }
-    }
-    const double h0 = moon ? 0.7275 * parallax - 0.5667 : -0.8333;
-    const TRiseTransitSet rts =
-        RiseTransitSet(JD0, lat, L, DeltaT(Centuries(JD0)), h0, ra[0], ra[1], ra[2], dec[0], dec[1], dec[2]);
+    const TRiseTransitSet rts = SunMoonRiseTransitSet(JD0, lat, L, moon);
     if (rts.State != TRiseState::Normal) {  // polar cases are not compared
       ++notes;
       continue;

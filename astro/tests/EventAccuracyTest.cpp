@@ -5,47 +5,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "EventTables.h"
 #include "MoonPhases.h"
 #include "Phenomena.h"
+#include "ReferenceCsv.h"
 #include "Seasons.h"
 
 using namespace astro;
 
 namespace {
 
-using Row = std::vector<std::string>;
-
-const std::vector<Row>& AllRows() {
-  static const std::vector<Row> rows = [] {
-    std::vector<Row> out;
-    std::ifstream in(std::string(KAPROL_TEST_DATA_DIR) + "/reference_events.csv");
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty() || line[0] == '#') continue;
-      Row f;
-      std::stringstream ss(line);
-      std::string field;
-      while (std::getline(ss, field, ',')) f.push_back(field);
-      out.push_back(std::move(f));
-    }
-    return out;
-  }();
-  return rows;
-}
+using Row = astro_test::CsvRow;
 
 std::vector<Row> Rows(const std::string& kind) {
-  std::vector<Row> out;
-  for (const Row& r : AllRows())
-    if (r[0] == kind) out.push_back(r);
-  return out;
+  static const std::vector<Row> all = astro_test::ReadReferenceCsv("reference_events.csv");
+  return astro_test::RowsOfKind(all, kind);
 }
 
 constexpr double Minute = 1.0 / 1440;

@@ -7,28 +7,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Planets.h"
+#include "ReferenceCsv.h"
 #include "ResultSink.h"
 
 using namespace astro;
 
 namespace {
 
+// The numbers of every row after the header ("jde,...").
 std::vector<std::vector<double>> ReadRows() {
-  std::ifstream in(std::string(KAPROL_TEST_DATA_DIR) + "/reference_planets.csv");
   std::vector<std::vector<double>> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#' || line[0] == 'j') continue;
+  for (const astro_test::CsvRow& r : astro_test::ReadReferenceCsv("reference_planets.csv")) {
+    if (r[0] == "jde") continue;
     std::vector<double> f;
-    std::stringstream ss(line);
-    std::string field;
-    while (std::getline(ss, field, ',')) f.push_back(std::stod(field));
+    for (const std::string& field : r) f.push_back(std::stod(field));
     rows.push_back(f);
   }
   return rows;
