@@ -41,6 +41,19 @@ double ArcTan2D(double Y, double X) {
   return a;
 }
 
+void SinCosMultiples(int n, double x, double* Sines, double* Cosines) {
+  Sines[0] = 0;
+  Cosines[0] = 1;
+  if (n < 1) return;
+  const double s = std::sin(x), c = std::cos(x);
+  Sines[1] = s;
+  Cosines[1] = c;
+  for (int j = 1; j < n; ++j) {
+    Sines[j + 1] = Sines[j] * c + Cosines[j] * s;
+    Cosines[j + 1] = Cosines[j] * c - Sines[j] * s;
+  }
+}
+
 double Log10(double x) { return std::log(x) / std::log(10.0); }
 
 double Floor(double x) {

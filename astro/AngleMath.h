@@ -28,6 +28,10 @@ double ArcTanD(double x);    // degrees, -90..90
 // Angle of the point (X, Y), 0 to below 360 degrees.
 double ArcTan2D(double Y, double X);
 
+// Sines[j] = sin jx and Cosines[j] = cos jx for j = 0..n (x in radians) by the
+// addition rule: two trigonometric calls for all multiples. Both hold n + 1 values.
+void SinCosMultiples(int n, double x, double* Sines, double* Cosines);
+
 double Log10(double x);
 // Largest whole number not above x.
 double Floor(double x);

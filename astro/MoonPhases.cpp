@@ -84,19 +84,6 @@ double Mod2Pi(double x) {
   return x < 0 ? x + TwoPi : x;
 }
 
-void SinCosMultiples(int n, double x, double* Sines, double* Cosines) {
-  Sines[0] = 0;
-  Cosines[0] = 1;
-  if (n < 1) return;
-  const double s = std::sin(x), c = std::cos(x);
-  Sines[1] = s;
-  Cosines[1] = c;
-  for (int j = 1; j < n; ++j) {
-    Sines[j + 1] = Sines[j] * c + Cosines[j] * s;
-    Cosines[j + 1] = Cosines[j] * c - Sines[j] * s;
-  }
-}
-
 double PhaseArgument(int Row, double k, double T) {
   const double* c = MoonPhasePolynomials[Row].c;
   return c[0] + c[1] * k + T * T * (c[2] + T * (c[3] + T * c[4]));

@@ -31,8 +31,6 @@ double Poly2(const double (&c)[3], double x);
 double Poly4(const double (&c)[5], double x);
 // Reduces to [0, 2 pi).
 double Mod2Pi(double x);
-// Sines[j] = sin jx and Cosines[j] = cos jx for j = 0..n; both hold n + 1 values.
-void SinCosMultiples(int n, double x, double* Sines, double* Cosines);
 
 // Row 0 JDE of the mean phase (days), rows 1..4 M, M', F, Omega (degrees,
 // not reduced) for lunation k (with the quarter) and T = k / 1236.85.

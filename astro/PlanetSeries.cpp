@@ -52,15 +52,9 @@ class TGiantTrig {
   explicit TGiantTrig(const TJupiterSaturnArgs& a) {
     const double base[5] = {a.V, a.W, a.Zeta, a.Psi, a.Q};
     for (int b = 0; b < 5; ++b) {
-      const double s1 = SinD(base[b]), c1 = CosD(base[b]);
-      sin_[b][0] = 0;
-      cos_[b][0] = 1;
-      for (int k = 1; k <= kMax; ++k) {
-        sin_[b][k] = sin_[b][k - 1] * c1 + cos_[b][k - 1] * s1;
-        cos_[b][k] = cos_[b][k - 1] * c1 - sin_[b][k - 1] * s1;
-      }
+      base_[b] = base[b];
+      SinCosMultiples(kMax, base[b] * DegToRad, sin_[b], cos_[b]);
     }
-    for (int b = 0; b < 5; ++b) base_[b] = base[b];
   }
   // f of k times base b.
   double Of(TrigFn f, int b, int k) const {
