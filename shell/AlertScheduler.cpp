@@ -157,10 +157,12 @@ LocalDateTime LocalNow() {
   return {lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min};
 }
 
-int SerialOf(const LocalDateTime& now) {
-  return DaySerial(year{now.year} / month{static_cast<unsigned>(now.month)} /
-                   day{static_cast<unsigned>(now.day)});
+year_month_day DateOf(const LocalDateTime& now) {
+  return year{now.year} / month{static_cast<unsigned>(now.month)} /
+         day{static_cast<unsigned>(now.day)};
 }
+
+int SerialOf(const LocalDateTime& now) { return DaySerial(DateOf(now)); }
 
 int IsoWeek(year_month_day date) {
   sys_days d{date};
@@ -192,8 +194,7 @@ bool DayWordMatches(const std::string& spec2, const std::string& letters, int is
 }
 
 bool MakeAlertToday(const LocalDateTime& now, AlertToday& t) {
-  year_month_day date = year{now.year} / month{static_cast<unsigned>(now.month)} /
-                        day{static_cast<unsigned>(now.day)};
+  year_month_day date = DateOf(now);
   if (!date.ok()) return false;
   t.date = date;
   t.nowHHMM = now.hour * 100 + now.minute;

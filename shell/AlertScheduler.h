@@ -14,6 +14,8 @@ struct LocalDateTime {
 };
 // platform::clock() in the local time zone.
 LocalDateTime LocalNow();
+// The date part.
+std::chrono::year_month_day DateOf(const LocalDateTime& now);
 // Day serial of the date (see AlertFile.h), for RollForwardYearlyAlerts.
 int SerialOf(const LocalDateTime& now);
 

@@ -56,11 +56,7 @@ year_month_day FromQDate(const QDate& d) {
          day{static_cast<unsigned>(d.day())};
 }
 
-year_month_day Today() {
-  shell::LocalDateTime now = shell::LocalNow();
-  return year{now.year} / month{static_cast<unsigned>(now.month)} /
-         day{static_cast<unsigned>(now.day)};
-}
+year_month_day Today() { return shell::DateOf(shell::LocalNow()); }
 
 // The index of the item the combo's text names; -1 for a typed text.
 int ItemIndex(const QComboBox* c) {
