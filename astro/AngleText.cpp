@@ -14,22 +14,20 @@ bool ValidationOk = false;
 
 namespace {
 
-const char kDegree[] = "\xC2\xB0";  // °
-
 // Whole numbers stay doubles: a huge or non-finite angle or time gives a
 // text instead of an undefined conversion to an integer.
 std::string IntText(double v) { return WholeNumberText(v); }
 
 std::string TwoDigits(double v) { return (v < 10 ? "0" : "") + IntText(v); }
 
-bool Reject(const std::string& message) {
+}  // namespace
+
+bool RejectInput(const std::string& Message) {
   ValidationOk = false;
   platform::Beep();
-  platform::ShowMessage(message);
+  platform::ShowMessage(Message);
   return false;
 }
-
-}  // namespace
 
 std::string FixedText(double x, int Decimals) {
   char buf[400];
@@ -56,7 +54,7 @@ std::string FormatDegMin(double x) {
   const double i = std::trunc(x);
   const double min = std::fabs(x - i) * 60;
   // The leading zero is decided before rounding: 9.96 gives "010.0".
-  return IntText(std::fabs(i)) + kDegree + " " + (min < 10 ? "0" : "") +
+  return IntText(std::fabs(i)) + DegreeSign + " " + (min < 10 ? "0" : "") +
          FixedText(min, 1) + "'";
 }
 
@@ -69,7 +67,7 @@ std::string FormatDegMinSec(double x) {
   // Whole degrees of 0 cannot carry the sign of an angle between -1 and 0;
   // a text that shows nothing but zeros stays unsigned, as FixedText does.
   const bool smallNegative = x < 0 && i == 0 && (m > 0 || secText != "0.00");
-  return (smallNegative ? "-" : "") + IntText(i) + kDegree + " " +
+  return (smallNegative ? "-" : "") + IntText(i) + DegreeSign + " " +
          TwoDigits(m) + "' " + secText + "''";
 }
 
@@ -106,24 +104,24 @@ std::string FormatZoneHM(double t) {
 bool CheckIntRange(const std::string& Text, int Max) {
   ValidationOk = true;
   int v = 0;
-  if (!ReadInt(Text, v) || v < 0 || v > Max) return Reject("0 .. " + IntText(Max));
+  if (!ReadInt(Text, v) || v < 0 || v > Max) return RejectInput("0 .. " + IntText(Max));
   return true;
 }
 
 bool CheckRealRange(const std::string& Text, double Max) {
   ValidationOk = true;
   double v = 0;
-  if (!ReadReal(Text, v) || v < 0 || v > Max) return Reject("0.0 .. " + FixedText(Max, 1));
+  if (!ReadReal(Text, v) || v < 0 || v > Max) return RejectInput("0.0 .. " + FixedText(Max, 1));
   return true;
 }
 
 bool CheckDegMin(const std::string& DegText, const std::string& MinText, int Max) {
   ValidationOk = true;
   double min = 0;
-  if (!ReadReal(MinText, min) || min < 0 || min > 59.9) return Reject("0 .. 59.9");
+  if (!ReadReal(MinText, min) || min < 0 || min > 59.9) return RejectInput("0 .. 59.9");
   int deg = 0;
   ReadInt(DegText, deg);
-  if (min > 0 && deg == Max) return Reject("Not greater than " + IntText(Max) + " degrees");
+  if (min > 0 && deg == Max) return RejectInput("Not greater than " + IntText(Max) + " degrees");
   return true;
 }
 

@@ -7,6 +7,9 @@ namespace astro {
 // Result of the last range check (true: accepted). Starts false.
 extern bool ValidationOk;
 
+// The degree sign in UTF-8.
+inline constexpr char DegreeSign[] = "\xC2\xB0";
+
 // Fixed-point text with a point as decimal separator whatever the locale;
 // halves go to the even neighbour.
 std::string FixedText(double x, int Decimals);
@@ -29,6 +32,9 @@ std::string FormatHMS(double h);
 // Universal time in hours to local time " 7 h 05 m", using
 // ObserverInputs::UtcMinusLocalText.
 std::string FormatZoneHM(double t);
+
+// Clears ValidationOk, beeps and shows Message; returns false.
+bool RejectInput(const std::string& Message);
 
 // Each check sets ValidationOk and, when rejecting, beeps and shows one message.
 bool CheckIntRange(const std::string& Text, int Max);

@@ -13,8 +13,6 @@ namespace astro {
 
 namespace {
 
-const char kDegree[] = "\xC2\xB0";  // °
-
 struct TOrbit {
   double L, a, e, i, Omega, M;
 };
@@ -72,7 +70,7 @@ TPlanetPosition Finish(const TGeocentricApparent& g, double r, const TFinish& f,
   }
 
   if (Show) {
-    sink.AddRow("Horizontal parallax:", FixedText(p.Parallax, 5) + kDegree);
+    sink.AddRow("Horizontal parallax:", FixedText(p.Parallax, 5) + DegreeSign);
     switch (f.Semidiameter) {
       case TSemidiameterRow::Jupiter:
         ShowJupiterSemidiameters(g.Delta);

@@ -9,8 +9,6 @@ ResultSink g_defaultSink;
 ResultSink* g_sink = &g_defaultSink;
 ObserverInputs g_defaultInputs;
 ObserverInputs* g_inputs = &g_defaultInputs;
-
-const char kDegree[] = "\xC2\xB0";  // °
 }  // namespace
 
 ResultSink& resultSink() { return *g_sink; }
@@ -44,7 +42,7 @@ std::vector<std::string> RecordingSink::values() const {
 void ShowSunLongitudes(double L0, double TrueLongitude) {
   ResultSink& s = resultSink();
   s.AddRow("Geom mean long of Sun:", FormatDegMinSec(L0));
-  s.AddRow("True longitude of Sun:", FixedText(TrueLongitude, 5) + kDegree);
+  s.AddRow("True longitude of Sun:", FixedText(TrueLongitude, 5) + DegreeSign);
   s.AddRow("", FormatDegMinSec(TrueLongitude));
 }
 
@@ -56,8 +54,8 @@ void ShowSunDistance(double R, double Semidiameter) {
 
 void ShowSunApparent(double Omega, double Eps0, double ApparentLongitude, double RA, double Dec) {
   ResultSink& s = resultSink();
-  s.AddRow("Omega:", FixedText(Omega, 4) + kDegree);
-  s.AddRow("Obliquity of ecliptic:", FixedText(Eps0, 4) + kDegree);
+  s.AddRow("Omega:", FixedText(Omega, 4) + DegreeSign);
+  s.AddRow("Obliquity of ecliptic:", FixedText(Eps0, 4) + DegreeSign);
   s.AddRow("Apparent longitude of Sun:", FixedText(ApparentLongitude, 5));
   s.AddRow("", FormatDegMinSec(ApparentLongitude));
   s.AddRow("Apparent Right Ascension:", FormatHMS(RA / 15));
@@ -86,7 +84,7 @@ void ShowSiderealTime(double Hours) {
 
 void ShowApparentPlace(double RA, double Dec) {
   ResultSink& s = resultSink();
-  s.AddRow("Apparent Right Ascension:", FixedText(RA, 5) + kDegree);
+  s.AddRow("Apparent Right Ascension:", FixedText(RA, 5) + DegreeSign);
   s.AddRow("", FormatHMS(RA / 15));
   s.AddRow("Apparent Declination:", FormatDegMinSec(Dec));
 }

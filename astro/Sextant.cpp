@@ -5,20 +5,12 @@
 
 #include "AngleMath.h"
 #include "AngleText.h"
-#include "Notifier.h"
 #include "ResultSink.h"
 #include "TextUtil.h"
 
 namespace astro {
 
 namespace {
-
-bool InputError(const std::string& message) {
-  ValidationOk = false;
-  platform::Beep();
-  platform::ShowMessage(message);
-  return false;
-}
 
 // A whole text that reads as a finite number.
 bool ReadNumber(const std::string& Text, double& Value) {
@@ -29,7 +21,7 @@ bool ReadNumber(const std::string& Text, double& Value) {
 // negative number.
 bool ReadEyeHeight(double& Height) {
   if (ReadNumber(observerInputs().HeightText(), Height) && Height >= 0) return true;
-  return InputError("Give the eye height in metres, 0 or more");
+  return RejectInput("Give the eye height in metres, 0 or more");
 }
 
 double DipFor(double Height) { return 0.97 * std::sqrt(Height * 3.28084); }
@@ -52,11 +44,11 @@ TDipAndFactor DipAndRefractionFactor() {
   // Pressure and temperature must keep the factor finite and not negative:
   // 0 mb is no air at all, -273 degrees and below cannot be.
   if (!ReadNumber(observerInputs().PressureText(), P) || P < 0) {
-    r.Ok = InputError("Give the air pressure in millibars, 0 or more");
+    r.Ok = RejectInput("Give the air pressure in millibars, 0 or more");
     return r;
   }
   if (!ReadNumber(observerInputs().TemperatureText(), T) || T <= -273) {
-    r.Ok = InputError("Give the temperature in degrees Celsius, above -273");
+    r.Ok = RejectInput("Give the temperature in degrees Celsius, above -273");
     return r;
   }
   r.Dip = -DipFor(h) / 60;

@@ -139,7 +139,7 @@ TMoonPosition MoonPosition(double T, const std::string& Mode, bool Show) {
       sink.AddRow("Geosentrinen latitudi:", FormatDegMinSec(r.Latitude));
       sink.AddRow("Etäisyys maahan:", FixedText(r.Distance, 1) + " km");
       sink.AddRow("Horisontaaliparallaksi:", FormatDegMinSec(r.Parallax));
-      sink.AddRow("Longitudiero:", FixedText(r.LongitudeDifference, 1) + "°");
+      sink.AddRow("Longitudiero:", FixedText(r.LongitudeDifference, 1) + DegreeSign);
       sink.AddRow("Näennäislongitudi", FormatDegMinSec(r.ApparentLongitude));
     }
   } else if (Mode == "V") {
