@@ -268,7 +268,7 @@ void TMamForm::FormCreate() {
   // Folders, and the seed files on the first run; nothing is ever overwritten.
   if (!platform::ChooseFolders(platform::ProgramDir(), DataSubDir()))
     platform::ShowMessage(astro::ResStr(65214));
-  if (!fs::exists(platform::DataDir + astro::ResStr(65225))) {
+  if (!fs::exists(shell::AlertFilePath())) {
     for (const char* f : {"Kaprol3.txt", "Mstars.dat", "settings.ini", "kolvex.ini"})
       astro::CopyDataFileIfMissing(f);
     astro::CopyDataFileIfMissing(astro::ResStr(65204));
@@ -473,7 +473,7 @@ void TMamForm::BackupAlertFile() {
   platform::IniFile ini(platform::MainSettingsFile());
   std::string folder = ini.ReadString("MamForm", "Backup", "");
   std::string error;
-  if (!shell::BackupAlertFile(platform::DataDir + astro::ResStr(65225), folder, error)) {
+  if (!shell::BackupAlertFile(shell::AlertFilePath().string(), folder, error)) {
     // The program is about to end: a box makes sure the user sees it.
     platform::ShowMessage(astro::ResStr(65144) + "\n" + error);
   }
