@@ -20,6 +20,17 @@ std::string IntText(double v) { return WholeNumberText(v); }
 
 std::string TwoDigits(double v) { return (v < 10 ? "0" : "") + IntText(v); }
 
+// Trunc(x), the whole minutes Trunc(abs(Frac(x))*60) and the seconds left over.
+struct TSexagesimal {
+  double Whole, Minutes, Seconds;
+};
+TSexagesimal Sexagesimal(double x) {
+  const double whole = std::trunc(x);
+  const double frac = std::fabs(x - whole);
+  const double m = std::trunc(frac * 60);
+  return {whole, m, frac * 3600 - 60.0 * m};
+}
+
 }  // namespace
 
 bool RejectInput(const std::string& Message) {
@@ -59,24 +70,18 @@ std::string FormatDegMin(double x) {
 }
 
 std::string FormatDegMinSec(double x) {
-  const double i = std::trunc(x);
-  const double frac = std::fabs(x - i);
-  const double m = std::trunc(frac * 60);
-  const double sec = frac * 3600 - 60.0 * m;
-  const std::string secText = FixedText(sec, 2);
+  const TSexagesimal s = Sexagesimal(x);
+  const std::string secText = FixedText(s.Seconds, 2);
   // Whole degrees of 0 cannot carry the sign of an angle between -1 and 0;
   // a text that shows nothing but zeros stays unsigned, as FixedText does.
-  const bool smallNegative = x < 0 && i == 0 && (m > 0 || secText != "0.00");
-  return (smallNegative ? "-" : "") + IntText(i) + DegreeSign + " " +
-         TwoDigits(m) + "' " + secText + "''";
+  const bool smallNegative = x < 0 && s.Whole == 0 && (s.Minutes > 0 || secText != "0.00");
+  return (smallNegative ? "-" : "") + IntText(s.Whole) + DegreeSign + " " + TwoDigits(s.Minutes) +
+         "' " + secText + "''";
 }
 
 std::string FormatHMS(double h) {
   if (h < 0) h += 24;
-  double H = std::trunc(h);
-  const double frac = std::fabs(h - std::trunc(h));
-  const double M = std::trunc(frac * 60);
-  const double S = frac * 3600 - 60.0 * M;
+  auto [H, M, S] = Sexagesimal(h);
   if (H >= 24) H -= 24;
   const double s = std::nearbyint(S);
   return IntText(H) + " h " + TwoDigits(M) + " m " + (S < 10 ? "0" : "") + IntText(s) + " s";
@@ -87,10 +92,7 @@ std::string FormatZoneHM(double t) {
   ReadReal(observerInputs().UtcMinusLocalText(), d);  // digits read so far; empty gives 0
   double L = t - d;
   if (L < 0) L += 24;
-  double H = std::trunc(L);
-  const double frac = std::fabs(L - std::trunc(L));
-  double M = std::trunc(frac * 60);
-  const double S = frac * 3600 - 60.0 * M;
+  auto [H, M, S] = Sexagesimal(L);
   // Exactly 30 seconds rounds down; the margin keeps binary noise from rounding it up.
   if (S > 30 + 1e-7) M += 1;
   if (M >= 60) {
