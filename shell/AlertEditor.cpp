@@ -97,7 +97,10 @@ std::string Readable(const std::string& line) {
 
 std::string GridTime(const std::string& fileTime) {
   if (fileTime.empty() || Contains(fileTime, ":")) return fileTime;
-  return astro::CharSlice(fileTime, 0, 2) + ":" + astro::CharSlice(fileTime, 2, 2);
+  // The alert pass reads "730" as 07:30, so the grid shows it so.
+  std::string t = fileTime;
+  if (t.size() < 4 && astro::IsDigitsOnly(t)) t.insert(0, 4 - t.size(), '0');
+  return astro::CharSlice(t, 0, 2) + ":" + astro::CharSlice(t, 2, 2);
 }
 
 std::string FileTime(const std::string& gridTime) {

@@ -33,7 +33,7 @@ struct AlertRow {
   bool operator==(const AlertRow&) const = default;
 };
 
-// A file time as the grid shows it: "0730" gives "07:30"; empty and hh:mm stay.
+// A file time as the grid shows it: "0730" and "730" give "07:30"; empty and hh:mm stay.
 std::string GridTime(const std::string& fileTime);
 // A grid time as the file holds it: "07:30" gives "0730", empty stays empty.
 std::string FileTime(const std::string& gridTime);

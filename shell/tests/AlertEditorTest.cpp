@@ -174,6 +174,10 @@ TEST(AlertEditorRow, FileLineAndRowBothWays) {
   for (const TimeCase& c : std::initializer_list<TimeCase>{
            {"07:30", "0730"}, {"", ""}, {"7:30", "730"}, {"0730", "0730"}, {":", ""}})
     EXPECT_EQ(FileTime(c.grid), c.file) << c.grid;
+  // Short digit times mean what the alert pass reads in them.
+  EXPECT_EQ(GridTime("730"), "07:30");
+  EXPECT_EQ(GridTime("5"), "00:05");
+  EXPECT_EQ(GridTime("0730"), "07:30");
 
   AlertRow none = row;
   none.cells[kColSerial] = "  ";
