@@ -28,6 +28,11 @@ std::uint32_t EncodeTimeProtocol(TimePoint t) {
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(secs + kSeconds1900To1970));
 }
 
+TimePoint TimeQueryResult::ServerNow() const {
+  return *time + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                     std::chrono::steady_clock::now() - receivedAt);
+}
+
 TimeQueryResult QueryTime(const std::string& host, const TimeClientSettings& settings) {
   TimeQueryResult r;
   QTcpSocket socket;

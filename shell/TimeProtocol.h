@@ -42,6 +42,8 @@ struct TimeQueryResult {
   std::chrono::steady_clock::time_point receivedAt{};
   std::string error;  // the socket's error text when not Ok
   bool ok() const { return status == TimeQueryStatus::Ok; }
+  // The server's time now: `time` plus what has passed since it came. Only for Ok.
+  TimePoint ServerNow() const;
 };
 
 // One blocking query on the calling thread.

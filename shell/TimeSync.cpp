@@ -52,10 +52,7 @@ SyncResult SetClockFromServer(const std::string& host, std::optional<std::chrono
       r.text = noContact;
       return r;
     }
-    // Whatever passed since the answer came belongs to the server's time too.
-    const auto since = std::chrono::steady_clock::now() - r.query.receivedAt;
-    const TimePoint target =
-        *r.query.time + std::chrono::duration_cast<std::chrono::system_clock::duration>(since);
+    const TimePoint target = r.query.ServerNow();
     if (maxStep) {
       const auto step = target - platform::clock().Now();
       if (step > *maxStep || -step > *maxStep) {

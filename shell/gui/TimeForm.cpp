@@ -186,9 +186,7 @@ bool TTimeForm::GetTimes() {
     ServerTimeText = shell::TimeOfDayText(*q.time);
     Edit1->setText("    " + QString::fromStdString(ServerTimeText));
     // Both sides as instants, so that midnight between them does not count.
-    const auto server = *q.time + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                      std::chrono::steady_clock::now() - q.receivedAt);
-    const double diff = shell::DiffSeconds(server, platform::clock().Now());
+    const double diff = shell::DiffSeconds(q.ServerNow(), platform::clock().Now());
     TimeOffset = static_cast<int>(std::nearbyint(diff));
     lbDiff->setText(QString::fromStdString(shell::DiffText(diff)));
     lbCon->setText("1");
