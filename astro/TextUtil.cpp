@@ -326,7 +326,8 @@ int TimeTextToSeconds(const std::string& Text) {
   ReadInt(Field(Text, 0), h);
   ReadInt(Field(Text, 1), m);
   ReadInt(Field(Text, 2), s);
-  return 3600 * h + 60 * m + s;
+  // 32-bit arithmetic wraps; done in int it would overflow (undefined) instead.
+  return static_cast<int>(3600LL * h + 60LL * m + s);
 }
 
 std::string SecondsToTimeText(int Seconds) {

@@ -241,6 +241,9 @@ TEST(Times, ConversionsAndShifts) {
   EXPECT_EQ(TimeTextToSeconds("01:02:05"), 3725);
   EXPECT_EQ(TimeTextToSeconds("23:59:59"), 86399);
   EXPECT_EQ(TimeTextToSeconds("12"), 43200);
+  // Beyond the 32-bit range the sum wraps as 32-bit arithmetic does.
+  EXPECT_EQ(TimeTextToSeconds("999999:00:00"), -694970896);
+  EXPECT_EQ(TimeTextToSeconds("2147483647:2147483647:2147483647"), 2147479987);
 
   EXPECT_EQ(SecondsToTimeText(3725), "01:02:05");
   EXPECT_EQ(SecondsToTimeText(0), "00:00:00");
