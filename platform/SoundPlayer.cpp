@@ -1,5 +1,7 @@
 #include "SoundPlayer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "Folders.h"
@@ -24,11 +26,31 @@ SoundPlayer* SetSoundPlayer(SoundPlayer* p) {
   return prev == &g_silent ? nullptr : prev;
 }
 
+namespace {
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
 std::string SoundFilePath(const std::string& name) {
+  namespace fs = std::filesystem;
   if (name.empty()) return name;
-  std::filesystem::path p(name);
+  fs::path p(name);
   if (p.is_absolute()) return name;
-  return (std::filesystem::path(ProgramDir()) / p).lexically_normal().string();
+  p = (fs::path(ProgramDir()) / p).lexically_normal();
+  // Names come from Windows, where "qtc.wav" finds "Qtc.wav".
+  std::error_code ec;
+  if (!fs::exists(p, ec) && fs::is_directory(p.parent_path(), ec)) {
+    const std::string wanted = p.filename().string();
+    for (const auto& entry : fs::directory_iterator(p.parent_path(), ec))
+      if (SameNameIgnoringCase(entry.path().filename().string(), wanted)) return entry.path().string();
+  }
+  return p.string();
 }
 
 }  // namespace platform

@@ -22,7 +22,8 @@ SoundPlayer& soundPlayer();
 SoundPlayer* SetSoundPlayer(SoundPlayer* p);
 
 // Where a wave file name points: an absolute path as it is, anything else below
-// the program folder (never the current folder). Empty stays empty.
+// the program folder (never the current folder), where a file whose name differs
+// only in letter case stands in for a missing one. Empty stays empty.
 std::string SoundFilePath(const std::string& name);
 
 // Keeps what was played. With autoFinish every play ends at once; otherwise the

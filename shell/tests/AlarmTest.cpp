@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <atomic>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,6 +75,16 @@ TEST(Alarm, BareNamesAreFoundInTheProgramFolder) {
   EXPECT_EQ(platform::SoundFilePath("sounds/ding.wav"), "/opt/kaprol/sounds/ding.wav");
   EXPECT_EQ(platform::SoundFilePath("/usr/share/sounds/bell.wav"), "/usr/share/sounds/bell.wav");
   EXPECT_EQ(platform::SoundFilePath(""), "");
+}
+
+TEST(Alarm, SoundNamesIgnoreLetterCaseAsOnWindows) {
+  const std::filesystem::path dir = testsupport::MakeTempDir("sounds");
+  testsupport::WriteBytes(dir / "Qtc.wav", "RIFF");
+  ProgramDirPin pin(dir.string());
+  EXPECT_EQ(platform::SoundFilePath("qtc.wav"), (dir / "Qtc.wav").string());
+  EXPECT_EQ(platform::SoundFilePath("QTC.WAV"), (dir / "Qtc.wav").string());
+  EXPECT_EQ(platform::SoundFilePath("Qtc.wav"), (dir / "Qtc.wav").string());
+  EXPECT_EQ(platform::SoundFilePath("none.wav"), (dir / "none.wav").string());
 }
 
 TEST(Alarm, PlaysTheCountWithPausesBetween) {
