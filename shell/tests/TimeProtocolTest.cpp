@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <chrono>
 
 #include "TimeServerStub.h"
@@ -12,16 +11,6 @@ using shell::TimeQueryStatus;
 using testsupport::TimeServerStub;
 
 namespace {
-
-// QTcpSocket wants an application object; the GUI test program has its own.
-void EnsureApp() {
-  if (!QCoreApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "shell_tests";
-    static char* argv[] = {name, nullptr};
-    new QCoreApplication(argc, argv);
-  }
-}
 
 sys_seconds Utc(int y, unsigned m, unsigned d, int hh = 0, int mm = 0, int ss = 0) {
   return sys_days(year(y) / month(m) / day(d)) + hours(hh) + minutes(mm) + seconds(ss);
@@ -52,7 +41,6 @@ TEST(TimeProtocolDecode, CountsFrom1900AndRollsOverIn2036) {
 class TimeProtocolQuery : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApp();
     settings_.readTimeoutMs = 300;
     settings_.connectTimeoutMs = 3000;
   }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <chrono>
 #include <optional>
 
@@ -19,21 +18,11 @@ using testsupport::TimeServerStub;
 
 namespace {
 
-void EnsureApp() {
-  if (!QCoreApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "shell_tests";
-    static char* argv[] = {name, nullptr};
-    new QCoreApplication(argc, argv);
-  }
-}
-
 const sys_seconds kServerTime = sys_days(year(2026) / 6 / 30) + hours(23) + minutes(59) + seconds(59);
 
 class TimeSyncTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApp();
     saved_ = shell::timeClientSettings();
     shell::timeClientSettings().readTimeoutMs = 300;
     shell::timeClientSettings().connectTimeoutMs = 3000;
