@@ -4,13 +4,9 @@
 // Run by hand: npm install && node gen.mjs. The build never runs it.
 import * as A from 'astronomy-engine';
 import { writeFileSync } from 'node:fs';
+import { apparentRaDec, f, seededRandom } from './common.mjs';
 
-// Small deterministic generator so that the CSV only changes when this file does.
-let seed = 20240611;
-function rnd() {
-  seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0;
-  return seed / 4294967296;
-}
+const rnd = seededRandom(20240611);
 
 const J2000_MS = Date.UTC(2000, 0, 1, 12, 0, 0);
 const DAY_MS = 86400000;
@@ -28,14 +24,6 @@ function randomDate() {
   return [y, m, d];
 }
 
-function apparentRaDec(body, time) {
-  const eqj = A.GeoVector(body, time, true);
-  const eqd = A.RotateVector(A.Rotation_EQJ_EQD(time), eqj);
-  const eq = A.EquatorFromVector(eqd);
-  return [eq.ra * 15, eq.dec];
-}
-
-const f = (x, n) => x.toFixed(n);
 const rows = [];
 rows.push('# Reference values from astronomy-engine ' + '2.1.19' + ' (written by tests/reference/gen.mjs).');
 rows.push('# pos: jde (TT) then apparent geocentric RA and Dec (degrees, true equator and equinox of date) of Sun and Moon.');

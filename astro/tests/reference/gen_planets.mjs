@@ -6,13 +6,9 @@
 // Run by hand: npm install && node gen_planets.mjs. The build never runs it.
 import * as A from 'astronomy-engine';
 import { writeFileSync } from 'node:fs';
+import { apparentRaDec, f, seededRandom } from './common.mjs';
 
-// Small deterministic generator so that the CSV only changes when this file does.
-let seed = 20240817;
-function rnd() {
-  seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0;
-  return seed / 4294967296;
-}
+const rnd = seededRandom(20240817);
 
 const JD_1900 = 2415020.5;  // 1900 January 1, 0h
 const JD_2100 = 2488069.5;  // 2100 January 1, 0h
@@ -24,14 +20,6 @@ const bodies = [
   ['Neptune', A.Body.Neptune],
 ];
 
-function apparentRaDec(body, time) {
-  const eqj = A.GeoVector(body, time, true);
-  const eqd = A.RotateVector(A.Rotation_EQJ_EQD(time), eqj);
-  const eq = A.EquatorFromVector(eqd);
-  return [eq.ra * 15, eq.dec];
-}
-
-const f = (x, n) => x.toFixed(n);
 const rows = [];
 rows.push('# Reference values from astronomy-engine 2.1.19 (written by tests/reference/gen_planets.mjs).');
 rows.push('# jde (TT), then for Mercury, Venus, Mars, Jupiter, Saturn, Uranus, Neptune the apparent');
