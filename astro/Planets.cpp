@@ -88,6 +88,21 @@ TPlanetPosition Finish(const TGeocentricApparent& g, double r, const TFinish& f,
   return p;
 }
 
+// Venus and Mars: a long-period term dL moves the mean longitude and the mean
+// anomaly before Kepler's equation, the perturbations p the heliocentric
+// longitude and the radius vector after it.
+TPlanetPosition InnerPosition(AfcPlanet planet, double dL, const TInnerPerturbations& p,
+                              const TFinish& f, double T, bool Show) {
+  TOrbit o = Elements(planet, T);
+  o.L = Mod360(o.L + dL);
+  o.M = Mod360(o.M + dL);
+  const TKeplerSolution k = SolveKepler(o.M, o.e, o.a);
+  o.L += p.Longitude;
+  const double r = k.r + p.Radius;
+  const TGeocentricApparent g = GeocentricApparent(o.L, o.M, k.v, r, o.Omega, o.i, 0, T, Show);
+  return Finish(g, r, f, Show);
+}
+
 // Uranus and Neptune: element corrections, then heliocentric ones.
 TPlanetPosition OuterPosition(AfcPlanet planet, const TGiantPerturbations& corr,
                               const THelioPerturbations& helio, const TFinish& f, double T,
@@ -125,15 +140,7 @@ TPlanetPosition MercuryPosition(double T, bool Show) {
 }
 
 TPlanetPosition VenusPosition(double T, bool Show) {
-  TOrbit o = Elements(AfcVenus, T);
   const double dL = 0.00077 * SinD(237.24 + 150.27 * T);
-  o.L = Mod360(o.L + dL);
-  o.M = Mod360(o.M + dL);
-  const TKeplerSolution k = SolveKepler(o.M, o.e, o.a);
-  const TInnerPerturbations p = VenusPerturbations(SunAFC(T).M, T);
-  o.L += p.Longitude;
-  const double r = k.r + p.Radius;
-  const TGeocentricApparent g = GeocentricApparent(o.L, o.M, k.v, r, o.Omega, o.i, 0, T, Show);
   TFinish f;
   f.MagnitudeBase = -4.40;
   f.c1 = 0.0009;
@@ -141,28 +148,20 @@ TPlanetPosition VenusPosition(double T, bool Show) {
   f.c3 = -0.00000065;
   f.SemidiameterLabel = "Semidiameter of Venus";
   f.s0 = 8.34;
-  return Finish(g, r, f, Show);
+  return InnerPosition(AfcVenus, dL, VenusPerturbations(SunAFC(T).M, T), f, T, Show);
 }
 
 TPlanetPosition MarsPosition(double T, bool Show) {
-  TOrbit o = Elements(AfcMars, T);
   const double sunM = SunAFC(T).M;
   const TPlanetMeanAnomalies pm = PlanetMeanAnomalies(T);
   const double X = 3 * pm.M5 - 8 * pm.M4 + 4 * sunM;
   const double dL = -0.01133 * SinD(X) - 0.00933 * CosD(X);
-  o.L = Mod360(o.L + dL);
-  o.M = Mod360(o.M + dL);
-  const TKeplerSolution k = SolveKepler(o.M, o.e, o.a);
-  const TInnerPerturbations p = MarsPerturbations(sunM, T);
-  o.L += p.Longitude;
-  const double r = k.r + p.Radius;
-  const TGeocentricApparent g = GeocentricApparent(o.L, o.M, k.v, r, o.Omega, o.i, 0, T, Show);
   TFinish f;
   f.MagnitudeBase = -1.52;
   f.c1 = 0.016;
   f.SemidiameterLabel = "Semidiameter of Mars";
   f.s0 = 4.68;
-  return Finish(g, r, f, Show);
+  return InnerPosition(AfcMars, dL, MarsPerturbations(sunM, T), f, T, Show);
 }
 
 TPlanetPosition JupiterPosition(double T, bool Show) {
