@@ -55,6 +55,23 @@ std::string PassKey(const std::string& line) {
   return FileTime(TrimLine(AlertField(f, 2))) + "\t" + AlertFieldsFrom(f, 4);
 }
 
+// Serial, alarm time and date or day word: what the alert pass reads and moves on.
+bool SameSchedule(const std::string& a, const std::string& b) {
+  auto fa = SplitAlertFields(a), fb = SplitAlertFields(b);
+  for (std::size_t n : {1, 3})
+    if (TrimLine(AlertField(fa, n)) != TrimLine(AlertField(fb, n))) return false;
+  return FileTime(TrimLine(AlertField(fa, 2))) == FileTime(TrimLine(AlertField(fb, 2)));
+}
+
+// line with the serial and the date field of from (the fields the pass rewrites).
+std::string WithScheduleOf(const std::string& line, const std::string& from) {
+  auto f = SplitAlertFields(line), g = SplitAlertFields(from);
+  if (f.size() < 3) f.resize(3);
+  f[0] = AlertField(g, 1);
+  f[2] = AlertField(g, 3);
+  return JoinAlertFields(f);
+}
+
 bool RemoveOne(std::vector<std::string>& lines, const std::string& line) {
   auto it = std::find(lines.begin(), lines.end(), line);
   if (it == lines.end()) return false;
@@ -340,6 +357,7 @@ AlertMerge MergeAlertLines(const std::vector<std::string>& loaded,
                            const std::vector<std::string>& edited) {
   AlertMerge m;
   m.lines = edited;
+  std::vector<std::string> changedHere = Difference(edited, loaded);
   std::vector<std::string> gone = Difference(loaded, onDisk);
   std::vector<std::string> added = Difference(onDisk, loaded);
   std::vector<bool> paired(gone.size(), false);
@@ -351,10 +369,22 @@ AlertMerge MergeAlertLines(const std::vector<std::string>& loaded,
       continue;
     }
     paired[i] = true;
-    if (RemoveOne(m.lines, gone[i]))
+    if (RemoveOne(m.lines, gone[i])) {
       m.lines.push_back(d);  // moved on by the pass, untouched here
-    else
+      continue;
+    }
+    // Changed here too. When the editor left its schedule alone, the pass has
+    // fired it: the editor's copy takes the new date, or it would fire again.
+    auto copy = std::find_if(m.lines.begin(), m.lines.end(), [&](const std::string& l) {
+      return SameSchedule(l, gone[i]) &&
+             std::find(changedHere.begin(), changedHere.end(), l) != changedHere.end();
+    });
+    if (copy == m.lines.end()) {
       m.conflicts.push_back({gone[i], d});
+      continue;
+    }
+    RemoveOne(changedHere, *copy);
+    *copy = WithScheduleOf(*copy, d);
   }
   // Gone without a successor (a one-time alert that fired): gone here too,
   // unless the editor changed it.

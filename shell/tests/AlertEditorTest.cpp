@@ -395,13 +395,22 @@ TEST(AlertEditorMerge, KeepsWhatThePassWroteMeanwhile) {
   EXPECT_EQ(m.lines, (std::vector<std::string>{dailyNext, mine, yearlyNext}));
   EXPECT_TRUE(m.conflicts.empty());
 
-  // Editor changed the yearly alert's message and deleted the daily one: both clash.
+  // Editor changed the yearly alert's message and deleted the daily one. The
+  // edited alert has fired meanwhile: it keeps the edit and takes the new date,
+  // so it does not fire a second time. The deleted one clashes.
   const std::string yearlyEdited = "46097\t0800\t16.3.2026\t1\tbird.wav\t\tYearly party";
   m = MergeAlertLines(loaded, disk, {once, yearlyEdited});
-  EXPECT_EQ(m.lines, (std::vector<std::string>{yearlyEdited}));
-  ASSERT_EQ(m.conflicts.size(), 2u);
+  EXPECT_EQ(m.lines, (std::vector<std::string>{"46462\t0800\t16.3.2027\t1\tbird.wav\t\tYearly party"}));
+  ASSERT_EQ(m.conflicts.size(), 1u);
   EXPECT_EQ(m.conflicts[0].onDisk, dailyNext);
-  EXPECT_EQ(m.conflicts[1].onDisk, yearlyNext);
+
+  // An edit that moved the alert to another time is the user's new schedule: it clashes.
+  const std::string yearlyMoved = "46097\t0900\t16.3.2026\t1\tbird.wav\t\tYearly";
+  m = MergeAlertLines(loaded, disk, {daily, once, yearlyMoved});
+  std::sort(m.lines.begin(), m.lines.end());
+  EXPECT_EQ(m.lines, (std::vector<std::string>{yearlyMoved, dailyNext}));
+  ASSERT_EQ(m.conflicts.size(), 1u);
+  EXPECT_EQ(m.conflicts[0].onDisk, yearlyNext);
 
   // A line that appeared on disk from elsewhere is kept.
   m = MergeAlertLines(loaded, {daily, once, yearly, mine}, {daily, once});
@@ -428,31 +437,41 @@ TEST_F(AlertEditorFiles, SaveMergesAPassThatRanAfterLoading) {
   rows[0].cells[kColMessage] = "Yearly party";
   rows.push_back(LineToRow(3, "46100\t0900\tFriday\t1\tbird.wav\t\tMine"));
 
-  notes_.reply = true;  // keep the pass's version too
+  // The edited alert has fired meanwhile: it keeps the edit and takes the
+  // pass's new date, so nothing fires twice and nothing needs asking.
   AlertSaveResult r = SaveAlertRows(file_, rows, 0, loaded);
   ASSERT_EQ(r.status, AlertSaveResult::Status::Saved);
   EXPECT_TRUE(r.merged);
-  ASSERT_EQ(notes_.questions.size(), 1u);
-  EXPECT_NE(notes_.questions[0].find("16.3.2027"), std::string::npos);
+  EXPECT_TRUE(notes_.questions.empty());
   std::vector<std::string> saved = FileLines(file_);
   EXPECT_EQ(saved, (std::vector<std::string>{
-                       "46097\t0800\t16.3.2026\t1\tbird.wav\t\tYearly party",
                        "46098\t0800\tDaily\t1\tbird.wav\t\tWake",
                        "46100\t0900\tFriday\t1\tbird.wav\t\tMine",
-                       "46462\t0800\t16.3.2027     \t1\tbird.wav\t\tYearly",
+                       "46462\t0800\t16.3.2027     \t1\tbird.wav\t\tYearly party",
                    }));
   // The backup is what the pass left.
   EXPECT_EQ(FileLines(backup_), afterPass);
 
-  // Answering No keeps only the editor's version of the clashing alert.
+  // Deleting an alert that the pass moved on asks; Yes keeps the pass's version.
+  WriteBytes(file_, testsupport::ReadBytes(backup_));
+  std::vector<AlertRow> withoutDaily;
+  for (const auto& row : rows)
+    if (row.cells[kColMessage] != "Wake") withoutDaily.push_back(row);
+  notes_.reply = true;
+  r = SaveAlertRows(file_, withoutDaily, 0, loaded);
+  ASSERT_EQ(r.status, AlertSaveResult::Status::Saved);
+  ASSERT_EQ(notes_.questions.size(), 1u);
+  EXPECT_NE(notes_.questions[0].find("Wake"), std::string::npos);
+  EXPECT_EQ(FileLines(file_), saved);
+
+  // No keeps the editor's deletion.
   WriteBytes(file_, testsupport::ReadBytes(backup_));
   notes_.reply = false;
-  r = SaveAlertRows(file_, rows, 0, loaded);
+  r = SaveAlertRows(file_, withoutDaily, 0, loaded);
   ASSERT_EQ(r.status, AlertSaveResult::Status::Saved);
   EXPECT_EQ(FileLines(file_), (std::vector<std::string>{
-                                  "46097\t0800\t16.3.2026\t1\tbird.wav\t\tYearly party",
-                                  "46098\t0800\tDaily\t1\tbird.wav\t\tWake",
                                   "46100\t0900\tFriday\t1\tbird.wav\t\tMine",
+                                  "46462\t0800\t16.3.2027     \t1\tbird.wav\t\tYearly party",
                               }));
 }
 
