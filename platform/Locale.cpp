@@ -8,20 +8,10 @@
 namespace platform {
 namespace {
 
-// Qt's long time format ends in a zone name ("t"); the program shows clock times only.
-std::string WithoutZone(const QString& format) {
-  QString f = format;
-  f.remove(QLatin1Char('t'));
-  return f.trimmed().toStdString();
-}
-
 class SystemLocale : public LocaleInfo {
  public:
   std::string ShortDateFormat() const override {
     return NumericDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat).toStdString());
-  }
-  std::string LongTimeFormat() const override {
-    return WithoutZone(QLocale::system().timeFormat(QLocale::LongFormat));
   }
   std::string LongDayName(int isoWeekday) const override {
     if (isoWeekday < 1 || isoWeekday > 7) return {};
@@ -81,8 +71,8 @@ LocaleInfo* SetLocale(LocaleInfo* l) {
   return prev == &g_system ? nullptr : prev;
 }
 
-FixedLocale::FixedLocale(std::string shortDate, std::string longTime)
-    : shortDate_(std::move(shortDate)), longTime_(std::move(longTime)), previous_(SetLocale(this)) {}
+FixedLocale::FixedLocale(std::string shortDate)
+    : shortDate_(std::move(shortDate)), previous_(SetLocale(this)) {}
 
 FixedLocale::~FixedLocale() { SetLocale(previous_); }
 
@@ -112,41 +102,6 @@ std::string FormatDatePattern(const std::string& pattern, int year, int month, i
       out += Padded(month, n);
     } else if (c == 'y' && (n == 2 || n == 4)) {
       out += n == 2 ? Padded(((year % 100) + 100) % 100, 2) : Padded(year, 4);
-    } else {
-      out.append(pattern, i, n);
-    }
-    i += n;
-  }
-  return out;
-}
-
-std::string FormatTimePattern(const std::string& pattern, int hour, int minute, int second) {
-  bool twelve = pattern.find("AP") != std::string::npos || pattern.find("ap") != std::string::npos ||
-                pattern.find('A') != std::string::npos || pattern.find('a') != std::string::npos;
-  std::string out;
-  std::size_t i = 0;
-  while (i < pattern.size()) {
-    char c = pattern[i];
-    if (c == '\'') {
-      i = CopyQuoted(pattern, i, out);
-      continue;
-    }
-    std::size_t n = RunLength(pattern, i);
-    if (c == 'H' && n <= 2) {
-      out += Padded(hour, n);
-    } else if (c == 'h' && n <= 2) {
-      int h = twelve ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
-      out += Padded(h, n);
-    } else if (c == 'm' && n <= 2) {
-      out += Padded(minute, n);
-    } else if (c == 's' && n <= 2) {
-      out += Padded(second, n);
-    } else if (c == 'A' || c == 'a') {
-      // "AP"/"ap" and a lone "A"/"a" write the mark in the pattern's case.
-      std::size_t len = (i + 1 < pattern.size() && (pattern[i + 1] == 'P' || pattern[i + 1] == 'p')) ? 2 : 1;
-      out += hour < 12 ? (c == 'A' ? "AM" : "am") : (c == 'A' ? "PM" : "pm");
-      i += len;
-      continue;
     } else {
       out.append(pattern, i, n);
     }

@@ -10,8 +10,6 @@ class LocaleInfo {
   virtual ~LocaleInfo() = default;
   // Date pattern in Qt's notation: "d.M.yyyy", "M/d/yyyy", "yyyy-MM-dd", ...
   virtual std::string ShortDateFormat() const = 0;
-  // Time pattern in Qt's notation: "HH:mm:ss", "h:mm:ss AP", ...
-  virtual std::string LongTimeFormat() const = 0;
   // Long weekday name; isoWeekday 1 = Monday .. 7 = Sunday.
   virtual std::string LongDayName(int isoWeekday) const = 0;
 };
@@ -25,15 +23,14 @@ LocaleInfo* SetLocale(LocaleInfo* l);
 class FixedLocale : public LocaleInfo {
  public:
   // English weekday names by default; Finnish() gives "maanantai" ...
-  explicit FixedLocale(std::string shortDate = "d.M.yyyy", std::string longTime = "HH:mm:ss");
+  explicit FixedLocale(std::string shortDate = "d.M.yyyy");
   ~FixedLocale() override;
   FixedLocale& Finnish();
   std::string ShortDateFormat() const override { return shortDate_; }
-  std::string LongTimeFormat() const override { return longTime_; }
   std::string LongDayName(int isoWeekday) const override;
 
  private:
-  std::string shortDate_, longTime_;
+  std::string shortDate_;
   bool finnish_ = false;
   LocaleInfo* previous_;
 };
@@ -43,8 +40,7 @@ class FixedLocale : public LocaleInfo {
 // gives way to ISO "yyyy-MM-dd".
 std::string NumericDateFormat(const std::string& pattern);
 
-// Formats a date or a time with a Qt-style pattern (d dd M MM yy yyyy, H HH h hh m mm s ss AP ap).
+// Formats a date with a Qt-style pattern (d dd M MM yy yyyy).
 std::string FormatDatePattern(const std::string& pattern, int year, int month, int day);
-std::string FormatTimePattern(const std::string& pattern, int hour, int minute, int second);
 
 }  // namespace platform

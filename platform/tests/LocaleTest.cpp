@@ -23,22 +23,6 @@ TEST(Locale, FormatDatePattern) {
   for (const auto& c : cases) EXPECT_EQ(FormatDatePattern(c.pattern, c.y, c.m, c.d), c.want) << c.pattern;
 }
 
-TEST(Locale, FormatTimePattern) {
-  struct Case {
-    const char* pattern;
-    int h, m, s;
-    const char* want;
-  } cases[] = {
-      {"HH:mm:ss", 7, 5, 9, "07:05:09"},
-      {"H:mm:ss", 7, 5, 9, "7:05:09"},
-      {"h:mm:ss AP", 0, 5, 9, "12:05:09 AM"},
-      {"h:mm:ss AP", 13, 0, 0, "1:00:00 PM"},
-      {"hh:mm ap", 12, 30, 0, "12:30 pm"},
-      {"hh:mm:ss", 15, 0, 0, "15:00:00"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FormatTimePattern(c.pattern, c.h, c.m, c.s), c.want) << c.pattern;
-}
-
 TEST(Locale, FixedLocaleInstallsAndRestores) {
   LocaleInfo* system = &locale();
   {
@@ -51,7 +35,6 @@ TEST(Locale, FixedLocaleInstallsAndRestores) {
       FixedLocale inner;
       inner.Finnish();
       EXPECT_EQ(locale().ShortDateFormat(), "d.M.yyyy");
-      EXPECT_EQ(locale().LongTimeFormat(), "HH:mm:ss");
       EXPECT_EQ(locale().LongDayName(3), "keskiviikko");
       EXPECT_EQ(locale().LongDayName(7), "sunnuntai");
     }
@@ -66,9 +49,6 @@ TEST(Locale, SystemLocaleGivesUsablePatterns) {
   EXPECT_NE(date.find('d'), std::string::npos);
   EXPECT_NE(date.find('M'), std::string::npos);
   EXPECT_NE(date.find('y'), std::string::npos);
-  std::string time = sys.LongTimeFormat();
-  EXPECT_NE(time.find('m'), std::string::npos);
-  EXPECT_EQ(time.find('t'), std::string::npos);
   for (int i = 1; i <= 7; ++i) EXPECT_FALSE(sys.LongDayName(i).empty()) << i;
 }
 
