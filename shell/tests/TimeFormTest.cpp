@@ -151,18 +151,7 @@ TEST_F(TimeFormTest, DifferenceAcrossMidnight) {
 }
 
 TEST_F(TimeFormTest, GetTimeFailures) {
-  struct Case {
-    const char* name;
-    std::string host;
-    std::optional<TimeServerStub::Script> script;
-  };
-  const Case cases[] = {
-      {"three bytes then close", "127.0.0.1", TimeServerStub::Script{{std::string("\xE0\x00\x01", 3)}}},
-      {"silence", "127.0.0.1", TimeServerStub::Script{{}, 0, true}},
-      {"closed port", "127.0.0.1", std::nullopt},
-      {"unknown host", "no-such-time-server.invalid", std::nullopt},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : testsupport::TimeFailureCases()) {
     SCOPED_TRACE(c.name);
     server_.reset();
     if (c.script) Serve(*c.script);

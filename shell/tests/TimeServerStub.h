@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,5 +94,22 @@ class TimeServerStub {
   std::atomic<int> connections_{0};
   std::thread thread_;
 };
+
+// The ways a query can fail: each with its host and what the server does
+// (none: nobody listens on the port).
+struct TimeFailureCase {
+  const char* name;
+  std::string host;
+  std::optional<TimeServerStub::Script> script;
+};
+
+inline std::vector<TimeFailureCase> TimeFailureCases() {
+  return {
+      {"three bytes then close", "127.0.0.1", TimeServerStub::Script{{std::string("\xE0\x00\x01", 3)}}},
+      {"silence", "127.0.0.1", TimeServerStub::Script{{}, 0, true}},
+      {"closed port", "127.0.0.1", std::nullopt},
+      {"unknown host", "no-such-time-server.invalid", std::nullopt},
+  };
+}
 
 }  // namespace testsupport

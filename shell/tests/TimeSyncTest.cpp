@@ -68,18 +68,7 @@ TEST_F(TimeSyncTest, GoodAnswerSetsTheClockInUtc) {
 }
 
 TEST_F(TimeSyncTest, EveryFailureIsContactNotEstablished) {
-  struct Case {
-    const char* name;
-    std::string host;
-    std::optional<TimeServerStub::Script> script;  // none: a closed port
-  };
-  const Case cases[] = {
-      {"three bytes then close", "127.0.0.1", TimeServerStub::Script{{std::string("\xE0\x00\x01", 3)}}},
-      {"silence", "127.0.0.1", TimeServerStub::Script{{}, 0, true}},
-      {"closed port", "127.0.0.1", std::nullopt},
-      {"unknown host", "no-such-time-server.invalid", std::nullopt},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : testsupport::TimeFailureCases()) {
     SCOPED_TRACE(c.name);
     std::optional<TimeServerStub> server;
     if (c.script) server.emplace(*c.script);
