@@ -164,7 +164,9 @@ AlertSaveResult SaveAlertRows(const std::filesystem::path& file, const std::vect
 enum class UndoStatus { NoBackup, Restored, Failed };
 UndoStatus UndoAlertSave(const std::filesystem::path& file);
 
-// The file with its TABs shown ("->" before each) and empty lines as "<cr>".
+// TABs shown with "->" before each, empty lines as "<cr>".
+void MarkTabsAndBreaks(std::vector<std::string>& lines);
+// The file sorted, with its TABs and empty lines marked.
 std::vector<std::string> TabViewLines(std::vector<std::string> fileLines);
 
 // What Print puts on paper: a blank first line, then each row's line with a

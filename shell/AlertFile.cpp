@@ -111,20 +111,6 @@ std::string AlertSaveFailText(const fs::path& file) {
 
 fs::path AlertFilePath() { return fs::path(platform::DataDir + astro::ResStr(65225)); }
 
-fs::path BackupFileName(const fs::path& file) {
-  // Only the file name counts: folders may hold dots too.
-  std::string name = file.filename().string();
-  std::size_t first = name.find('.');
-  std::string stem = name.substr(0, first);
-  std::string ext;
-  if (first != std::string::npos) {
-    std::size_t second = name.find('.', first + 1);
-    ext = name.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                             : second - first - 1);
-  }
-  return file.parent_path() / (stem + ".~" + ext);
-}
-
 bool ReadAlertLines(const fs::path& file, std::vector<std::string>& lines) {
   lines.clear();
   std::error_code ec;
@@ -149,22 +135,17 @@ void SortAlertLines(std::vector<std::string>& lines) {
 
 AlertSaveStatus SaveAlertLinesWithBackup(const fs::path& file,
                                          const std::vector<std::string>& lines) {
-  std::error_code ec;
-  fs::path staged = file.parent_path() / ("." + file.filename().string() + ".new");
-  if (!platform::WriteTextLines(staged, lines)) {
-    fs::remove(staged, ec);
-    return AlertSaveStatus::WriteFailed;
+  std::string bytes;
+  for (const auto& l : lines) bytes += l + '\n';
+  switch (platform::SaveWithBackup(file, bytes)) {
+    case platform::BackupSaveStatus::Saved:
+      return AlertSaveStatus::Saved;
+    case platform::BackupSaveStatus::BackupFailed:
+      return AlertSaveStatus::BackupFailed;
+    case platform::BackupSaveStatus::WriteFailed:
+      break;
   }
-  if (fs::exists(file, ec) && !platform::CopyFileSafe(file, BackupFileName(file), true)) {
-    fs::remove(staged, ec);
-    return AlertSaveStatus::BackupFailed;
-  }
-  fs::rename(staged, file, ec);
-  if (ec) {
-    fs::remove(staged, ec);
-    return AlertSaveStatus::WriteFailed;
-  }
-  return AlertSaveStatus::Saved;
+  return AlertSaveStatus::WriteFailed;
 }
 
 AlertFileOrder DetectAlertFileOrder(const std::vector<std::string>& lines) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "BackupFile.h"
 #include "TextUtil.h"
 #include <chrono>
 #include <filesystem>
@@ -34,7 +35,7 @@ bool ReadLineSerial(const std::string& field1, int& serial);
 // DataDir + "Kaprol3.txt".
 std::filesystem::path AlertFilePath();
 // One-step backup beside a file: "Kaprol3.txt" gives "Kaprol3.~txt".
-std::filesystem::path BackupFileName(const std::filesystem::path& file);
+using platform::BackupFileName;
 
 // What a message box says when the file cannot be read or written.
 std::string AlertReadFailText(const std::filesystem::path& file);
