@@ -18,7 +18,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <cmath>
@@ -120,10 +119,9 @@ void TEdiForm::CreateComponents() {
   ToOfficial1 = action(Change1, "ToOfficial1", "To &official");
   Save1 = action(nullptr, "Save1", "&Save");
   Undo1 = action(nullptr, "Undo1", "C&ancel");
-  Undo1->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
   Print1 = action(nullptr, "Print1", "&Print");
+  // A menu bar shows an entry with a picture as the picture alone: the words stay.
   Search1 = action(nullptr, "Search1", "S&earch");
-  Search1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName("Panel1");
@@ -181,9 +179,11 @@ void TEdiForm::CreateComponents() {
   FindDialog1->setObjectName("FindDialog1");
   FindDialog1->setWindowTitle("Find");
   auto* fl = new QHBoxLayout(FindDialog1);
-  fl->addWidget(new QLabel("Fi&nd what:", FindDialog1));
+  auto* findLabel = new QLabel("Fi&nd what:", FindDialog1);
+  fl->addWidget(findLabel);
   edFind = new QLineEdit(FindDialog1);
   edFind->setObjectName("edFind");
+  findLabel->setBuddy(edFind);
   fl->addWidget(edFind, 1);
   btFindNext = new QPushButton("&Find Next", FindDialog1);
   btFindNext->setObjectName("btFindNext");
