@@ -465,18 +465,6 @@ AlertSaveResult SaveAlertRows(const fs::path& file, const std::vector<AlertRow>&
   return r;
 }
 
-UndoStatus UndoAlertSave(const fs::path& file) {
-  switch (platform::RestoreBackup(file)) {
-    case platform::BackupRestoreStatus::NoBackup:
-      return UndoStatus::NoBackup;
-    case platform::BackupRestoreStatus::Restored:
-      return UndoStatus::Restored;
-    case platform::BackupRestoreStatus::Failed:
-      break;
-  }
-  return UndoStatus::Failed;
-}
-
 void MarkTabsAndBreaks(std::vector<std::string>& lines) {
   for (auto& l : lines) {
     if (l.empty()) {

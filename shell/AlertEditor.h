@@ -1,4 +1,5 @@
 #pragma once
+#include "BackupFile.h"
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -161,8 +162,10 @@ AlertSaveResult SaveAlertRows(const std::filesystem::path& file, const std::vect
                               int skipRow, const std::vector<std::string>& loaded);
 
 // Undo of the last save: the backup replaces the file.
-enum class UndoStatus { NoBackup, Restored, Failed };
-UndoStatus UndoAlertSave(const std::filesystem::path& file);
+using UndoStatus = platform::BackupRestoreStatus;
+inline UndoStatus UndoAlertSave(const std::filesystem::path& file) {
+  return platform::RestoreBackup(file);
+}
 
 // TABs shown with "->" before each, empty lines as "<cr>".
 void MarkTabsAndBreaks(std::vector<std::string>& lines);

@@ -56,26 +56,11 @@ int DaySerial(year_month_day date) {
 year_month_day SerialDate(int serial) { return year_month_day(kSerialZero + days(serial)); }
 
 std::vector<std::string> SplitAlertFields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t tab = line.find('\t', start);
-    if (tab == std::string::npos) {
-      fields.push_back(line.substr(start));
-      return fields;
-    }
-    fields.push_back(line.substr(start, tab - start));
-    start = tab + 1;
-  }
+  return astro::SplitAt(line, '\t');
 }
 
 std::string JoinAlertFields(const std::vector<std::string>& fields) {
-  std::string line;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i) line += '\t';
-    line += fields[i];
-  }
-  return line;
+  return astro::JoinWith(fields, '\t');
 }
 
 std::string AlertField(const std::vector<std::string>& fields, std::size_t n) {
@@ -137,15 +122,7 @@ AlertSaveStatus SaveAlertLinesWithBackup(const fs::path& file,
                                          const std::vector<std::string>& lines) {
   std::string bytes;
   for (const auto& l : lines) bytes += l + '\n';
-  switch (platform::SaveWithBackup(file, bytes)) {
-    case platform::BackupSaveStatus::Saved:
-      return AlertSaveStatus::Saved;
-    case platform::BackupSaveStatus::BackupFailed:
-      return AlertSaveStatus::BackupFailed;
-    case platform::BackupSaveStatus::WriteFailed:
-      break;
-  }
-  return AlertSaveStatus::WriteFailed;
+  return platform::SaveWithBackup(file, bytes);
 }
 
 AlertFileOrder DetectAlertFileOrder(const std::vector<std::string>& lines) {

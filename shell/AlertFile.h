@@ -48,7 +48,7 @@ bool ReadAlertLines(const std::filesystem::path& file, std::vector<std::string>&
 // Whole lines, letter case ignored; equal lines keep their order.
 void SortAlertLines(std::vector<std::string>& lines);
 
-enum class AlertSaveStatus { Saved, BackupFailed, WriteFailed };
+using AlertSaveStatus = platform::BackupSaveStatus;
 // The new content is written beside the file first; only then is the current
 // file kept as the backup and the new one renamed into place. On failure the
 // file and the old backup are left as they were.

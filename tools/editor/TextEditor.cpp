@@ -101,39 +101,16 @@ bool ChangedOnDisk(const LoadedFile& file) {
 }
 
 SaveStatus SaveMemoFile(const fs::path& path, const std::string& text, TextEncoding encoding) {
-  switch (platform::SaveWithBackup(path, EncodeMemoText(text, encoding))) {
-    case platform::BackupSaveStatus::Saved:
-      return SaveStatus::Saved;
-    case platform::BackupSaveStatus::BackupFailed:
-      return SaveStatus::BackupFailed;
-    case platform::BackupSaveStatus::WriteFailed:
-      break;
-  }
-  return SaveStatus::WriteFailed;
+  return platform::SaveWithBackup(path, EncodeMemoText(text, encoding));
 }
 
 std::vector<std::string> MemoLines(const std::string& text) {
-  std::vector<std::string> lines;
-  if (text.empty()) return lines;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t nl = text.find('\n', start);
-    if (nl == std::string::npos) {
-      lines.push_back(text.substr(start));
-      return lines;
-    }
-    lines.push_back(text.substr(start, nl - start));
-    start = nl + 1;
-  }
+  if (text.empty()) return {};
+  return astro::SplitAt(text, '\n');
 }
 
 std::string JoinMemoLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i) text += '\n';
-    text += lines[i];
-  }
-  return text;
+  return astro::JoinWith(lines, '\n');
 }
 
 std::vector<std::string> ShowMarks(std::vector<std::string> lines) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "BackupFile.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,7 +41,7 @@ bool LoadMemoFile(const std::filesystem::path& path, LoadedFile& file);
 // True when the file on disk is no longer what was loaded (changed or gone).
 bool ChangedOnDisk(const LoadedFile& file);
 
-enum class SaveStatus { Saved, BackupFailed, WriteFailed };
+using SaveStatus = platform::BackupSaveStatus;
 // Writes the memo text over the file, keeping its previous content as the
 // one-step backup; on failure file and backup stay as they were.
 SaveStatus SaveMemoFile(const std::filesystem::path& path, const std::string& text,
