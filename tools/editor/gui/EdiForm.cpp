@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <cmath>
 #include <filesystem>
@@ -282,7 +283,15 @@ void TEdiForm::Settings() {
 
 void TEdiForm::SetMemoText(const std::string& text) { Memo1->setPlainText(Q(text)); }
 
-std::string TEdiForm::MemoText() const { return S(Memo1->toPlainText()); }
+QString TEdiForm::MemoQText() const {
+  // toPlainText() turns no-break spaces into blanks: the raw text keeps them.
+  QString text = Memo1->document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  return text;
+}
+
+std::string TEdiForm::MemoText() const { return S(MemoQText()); }
 
 // Files.
 
@@ -404,7 +413,7 @@ void TEdiForm::Search1Click() {
 
 void TEdiForm::FindDialog1Find() {
   QTextCursor c = Memo1->textCursor();
-  const int at = editor::FindForward(Memo1->toPlainText(), c.selectionEnd(), edFind->text());
+  const int at = editor::FindForward(MemoQText(), c.selectionEnd(), edFind->text());
   if (at >= 0) {
     Memo1->setFocus();
     c.setPosition(at);
@@ -418,7 +427,7 @@ void TEdiForm::FindDialog1Find() {
 }
 
 void TEdiForm::Print1Click() {
-  if (Memo1->toPlainText().trimmed().isEmpty()) {
+  if (MemoQText().trimmed().isEmpty()) {
     platform::ShowMessage(astro::ResStr(kNoTextToPrint));
     return;
   }

@@ -102,6 +102,7 @@ class TEdiForm : public QWidget {
   void FormCreate();
   void OpenFile(editor::OpenKind kind);
   void SetMemoText(const std::string& text);
+  QString MemoQText() const;
   std::string MemoText() const;
   void Settings();
 

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <filesystem>
 
@@ -156,7 +157,7 @@ TEST_F(EdiFormTest, BadStoredPlaceAndSize) {
 TEST_F(EdiFormTest, OpenSaveUndoThroughTheMenu) {
   const fs::path file = data / "a.b" / "notes.txt";
   fs::create_directories(file.parent_path());
-  WriteBytes(file, "caf\xE9\r\nline 2\r\n");  // Windows-1252, CR LF
+  WriteBytes(file, "caf\xE9\r\nline\xA0" "2\r\n");  // Windows-1252 with a no-break space, CR LF
   TEdiForm* f = Editor();
 
   answers = {Q(file)};
@@ -167,7 +168,7 @@ TEST_F(EdiFormTest, OpenSaveUndoThroughTheMenu) {
   EXPECT_EQ(requests[0].filter, "Ini file (*.ini *.INI)");
   EXPECT_EQ(requests[0].proposed, "settings.ini");
   EXPECT_EQ(f->edFname->text(), Q(file));
-  EXPECT_EQ(f->Memo1->toPlainText(), QString::fromUtf8("caf\u00e9\nline 2"));
+  EXPECT_EQ(f->Memo1->document()->toRawText(), QString::fromUtf8("caf\u00e9\u2029line\u00a02"));
 
   // Saved: the old text is the backup, the new one stays Windows-1252 with LF.
   f->Memo1->appendPlainText("line 3");
@@ -176,8 +177,8 @@ TEST_F(EdiFormTest, OpenSaveUndoThroughTheMenu) {
   EXPECT_TRUE(requests.back().save);
   EXPECT_EQ(requests.back().proposed, Q(file));
   EXPECT_EQ(requests.back().filter, "Text file (*.txt *.TXT)");
-  EXPECT_EQ(ReadBytes(file), "caf\xE9\nline 2\nline 3\n");
-  EXPECT_EQ(ReadBytes(data / "a.b" / "notes.~txt"), "caf\xE9\r\nline 2\r\n");
+  EXPECT_EQ(ReadBytes(file), "caf\xE9\nline\xA0" "2\nline 3\n");
+  EXPECT_EQ(ReadBytes(data / "a.b" / "notes.~txt"), "caf\xE9\r\nline\xA0" "2\r\n");
   EXPECT_EQ(Notice(), "Saved in file " + Q(file));
 
   // Changed on disk since: asked first; No keeps the other writer's text.
@@ -191,7 +192,7 @@ TEST_F(EdiFormTest, OpenSaveUndoThroughTheMenu) {
   answers = {Q(file)};
   f->Save1->trigger();
   EXPECT_EQ(notes.questions.size(), 2u);
-  EXPECT_EQ(ReadBytes(file), "caf\xE9\nline 2\nline 3\n");
+  EXPECT_EQ(ReadBytes(file), "caf\xE9\nline\xA0" "2\nline 3\n");
   EXPECT_EQ(ReadBytes(data / "a.b" / "notes.~txt"), "by the alert pass\n");
 
   // Undo brings the backup back and uses it up; a second undo does nothing.
