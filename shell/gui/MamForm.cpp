@@ -37,6 +37,7 @@
 #include "PolavenForm.h"
 #include "PolavenSettings.h"
 #include "StartupForms.h"
+#include "VantorForm.h"
 #include "SunMoon.h"
 #include "TimeForm.h"
 #include "IniFile.h"
@@ -632,7 +633,7 @@ void TMamForm::Kolvex1Click() { NotAvailable(Kolvex1); }
 void TMamForm::Convert1Click() { NotAvailable(Convert1); }
 void TMamForm::EggClock1Click() { NotAvailable(EggClock1); }
 void TMamForm::Rivomat1Click() { NotAvailable(Rivomat1); }
-void TMamForm::Sprunta3Click() { NotAvailable(Sprunta3); }
+void TMamForm::Sprunta3Click() { OpenVantorForm(this); }
 void TMamForm::Backup1Click() { NotAvailable(Backup1); }
 void TMamForm::Settings1Click() { NotAvailable(Settings1); }
 void TMamForm::Update1Click() { NotAvailable(Update1); }

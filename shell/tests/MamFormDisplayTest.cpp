@@ -25,6 +25,7 @@
 #include "MamForm.h"
 #include "MessForm.h"
 #include "MsgForm.h"
+#include "VantorForm.h"
 #include "Notifier.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
@@ -201,7 +202,7 @@ TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
   const std::pair<const char*, const char*> later[] = {
       {"Alma1", "Alma"},         {"Almanac1", "Almanac"}, {"Kolvex1", "Kolvex"},
       {"Convert1", "Conversions"}, {"EggClock1", "EggClock"}, {"Rivomat1", "Rivomat"},
-      {"Sprunta3", "Sprunta3"},  {"Backup1", "Backup"},   {"Settings1", "Settings"},
+      {"Backup1", "Backup"},   {"Settings1", "Settings"},
       {"Update1", "Update"},
   };
   for (const auto& [name, tool] : later) {
@@ -213,7 +214,14 @@ TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
     EXPECT_EQ(MsgForm->lbMes->text(), QString(tool) + " is not available yet.");
   }
   TMsgForm::HintHidePause = 2500;
+  // The copy tool: one window, owned by the main window.
+  MamForm->findChild<QAction*>("Sprunta3")->trigger();
+  MamForm->findChild<QAction*>("Sprunta3")->trigger();
+  EXPECT_EQ(MamForm->findChildren<TVantorForm*>().size(), 1);
+  ASSERT_NE(VantorForm, nullptr);
+  EXPECT_TRUE(VantorForm->isVisible());
   DestroyStartupForms();
+  EXPECT_EQ(VantorForm, nullptr);
 }
 
 TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
