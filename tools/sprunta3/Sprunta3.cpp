@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 #include <QDate>
 #include <QDateTime>
@@ -57,9 +59,39 @@ int FindKey(const platform::IniFile& ini, const std::string& section, const std:
 
 std::string ErrnoText(int code) { return std::strerror(code); }
 
+// File systems that match names without regard to case (FAT, exFAT, NTFS,
+// HFS+, SMB shares): there "Readme" finds a target "README".
+bool IgnoresCase(const std::string& folder) {
+  struct statfs fs{};
+  if (::statfs(folder.c_str(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x4d44UL:      // FAT
+    case 0x2011BAB0UL:  // exFAT
+    case 0x7366746eUL:  // NTFS
+    case 0x482bUL:      // HFS+
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The nearest folder of path that exists.
+std::string ExistingFolder(std::string path) {
+  std::error_code ec;
+  while (!path.empty() && !fs::is_directory(path, ec)) {
+    std::size_t slash = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
+    if (slash == std::string::npos) return "/";
+    path = path.substr(0, slash + 1);
+  }
+  return path.empty() ? "/" : path;
+}
+
 class Walker {
  public:
-  Walker(const RunSetup& s, RunSink& sink) : s_(s), sink_(sink) {}
+  Walker(const RunSetup& s, RunSink& sink)
+      : s_(s), sink_(sink), ignoresCase_(IgnoresCase(ExistingFolder(s.target))) {}
 
   void Folder(const std::string& rel) {
     const std::string src = s_.source + rel;
@@ -71,7 +103,7 @@ class Walker {
       return;
     }
     const std::string tdir = s_.target + rel;
-    TargetFolder target{tdir};
+    TargetFolder target{tdir, ignoresCase_};
     for (const auto& e : entries) {
       if (stop_) return;
       if (e.kind == platform::EntryKind::Folder) continue;
@@ -97,9 +129,11 @@ class Walker {
   // on a case-insensitive file system from the file itself.
   struct TargetFolder {
     std::string path;
+    bool ignoresCase = false;
     bool read = false, made = false;
     std::set<std::string> names;
     bool Holds(const std::string& name) {
+      if (!ignoresCase) return true;
       if (!read) {
         read = true;
         std::vector<platform::FolderEntry> entries;
@@ -151,6 +185,7 @@ class Walker {
 
     platform::CopyOptions options;
     options.overwrite = true;
+    options.sync = false;  // the whole target is flushed once at the end
     std::string error;
     if (platform::CopyFileSafe(from, to, options, error) != platform::CopyStatus::Copied) {
       Fail(line, "not copied: " + error);
@@ -166,6 +201,7 @@ class Walker {
 
   const RunSetup& s_;
   RunSink& sink_;
+  bool ignoresCase_;
   bool stop_ = false;
 };
 
@@ -281,6 +317,14 @@ RunResult CopyTree(const RunSetup& setup, RunSink& sink) {
   if (setup.source.empty() || setup.source[0] != '/') return {};
   Walker w(setup, sink);
   w.Folder("");
+  if (w.result.copied > 0) {
+    // One flush of the target's file system instead of one per file.
+    int fd = ::open(setup.target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::syncfs(fd);
+      ::close(fd);
+    }
+  }
   return w.result;
 }
 
