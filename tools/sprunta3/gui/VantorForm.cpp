@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <ctime>
 
 #include "AboutBoxer.h"
@@ -108,8 +109,10 @@ void TVantorForm::CreateComponents() {
   About1 = action("About1", "&About");
 
   auto* client = new QWidget(this);
-  client->setFixedSize(490, 292);
+  client->setMinimumSize(490, 292);
   layout->addWidget(client);
+  // A fixed border; wide enough that every menu entry shows (some fonts need more than 490).
+  setFixedSize(std::max(490, MainMenu1->sizeHint().width()), 292 + MainMenu1->sizeHint().height());
   auto label = [client](const char* name, const QString& text, int x, int y, int w) {
     auto* l = new QLabel(text, client);
     l->setObjectName(name);
