@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -228,4 +229,45 @@ TEST_F(CopyTreeTest, MissingOrRelativeSourceIsAnEmptyRun) {
   s.mask = "*.*";
   EXPECT_EQ(CopyTree(s, sink).copied, 0);
   EXPECT_FALSE(fs::exists(dst_));
+}
+
+TEST(CopyTreeUnreadable, FileTheUserCannotReadIsListedApartAndLeavesNoTrace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
+  // A folder every user can enter (the test's temporary HOME is private).
+  std::string tmpl = (fs::temp_directory_path() / "unreadable.XXXXXX").string();
+  const fs::path root = ::mkdtemp(tmpl.data());
+  fs::permissions(root, fs::perms::all);
+  const fs::path src = root / "src", dst = root / "dst";
+  WriteBytes(src / "open.txt", "open");
+  WriteBytes(src / "secret.txt", "secret");
+  fs::permissions(src / "secret.txt", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_directories(dst);
+  fs::permissions(dst, fs::perms::all);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(10);
+    Sink sink;
+    RunSetup s;
+    s.source = src.string() + "/";
+    s.target = dst.string() + "/";
+    s.mask = "*.*";
+    RunResult r = CopyTree(s, sink);
+    bool ok = r.copied == 1 && r.failures.size() == 1 &&
+              r.failures[0].find("secret.txt") != std::string::npos &&
+              r.failures[0].find("not copied") != std::string::npos;
+    ::_exit(ok ? 0 : 11);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadBytes(dst / "open.txt"), "open");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dst)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"open.txt"});
+  EXPECT_EQ(ReadBytes(src / "secret.txt"), "secret");
+  fs::remove_all(root);
 }
