@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <exception>
 #include <system_error>
@@ -164,6 +165,40 @@ year_month_day DateOf(const LocalDateTime& now) {
 
 int SerialOf(const LocalDateTime& now) { return DaySerial(DateOf(now)); }
 
+bool SkippedLocalTimes(year_month_day date, int& fromHHMM, int& toHHMM) {
+  fromHHMM = toHHMM = 0;
+  constexpr std::time_t kStep = 15 * 60;            // offsets change on quarter hours at most
+  constexpr std::time_t kMaxOffset = 15 * 60 * 60;  // further than any zone from UT
+  auto offset = [](std::time_t t) {
+    std::tm lt{};
+    localtime_r(&t, &lt);
+    return lt.tm_gmtoff;
+  };
+  // Seconds of date's midnight, counted as if local time were UT.
+  const std::time_t midnight = sys_seconds(sys_days(date)).time_since_epoch().count();
+  constexpr std::time_t kDay = 24 * 60 * 60;
+  for (std::time_t t = midnight - kMaxOffset; t < midnight + kDay + kMaxOffset; t += kStep) {
+    long before = offset(t), after = offset(t + kStep);
+    if (after <= before) continue;
+    // The first second of the new offset.
+    std::time_t lo = t, hi = t + kStep;
+    while (hi - lo > 1) {
+      std::time_t mid = lo + (hi - lo) / 2;
+      (offset(mid) == before ? lo : hi) = mid;
+    }
+    // Wall times from hi + before up to hi + after never show.
+    std::time_t from = std::clamp<std::time_t>(hi + before - midnight, 0, kDay);
+    std::time_t to = std::clamp<std::time_t>(hi + after - midnight, 0, kDay);
+    if (from >= to) continue;
+    auto hhmm = [](std::time_t s) { return static_cast<int>(s / 3600 * 100 + s % 3600 / 60); };
+    // A minute counts as shown when its first second is.
+    fromHHMM = hhmm(from + 59);
+    toHHMM = hhmm(to + 59);
+    return true;
+  }
+  return false;
+}
+
 int IsoWeek(year_month_day date) {
   sys_days d{date};
   weekday wd{d};
@@ -216,6 +251,7 @@ bool MakeAlertToday(const LocalDateTime& now, AlertToday& t) {
   t.tomorrowSerialText = std::to_string(t.serial + 1);
   t.weekLaterSerialText = std::to_string(t.serial + 7);
   t.weekdayText = dayName + "  " + std::to_string(IsoWeek(date)) + astro::ResStr(65180);
+  SkippedLocalTimes(date, t.skippedFrom, t.skippedTo);
   return true;
 }
 
@@ -285,6 +321,8 @@ LineMatch MatchAlertLine(const std::string& line, const AlertToday& today) {
     m.verdict = V::TimeError;
     return m;
   }
+  // An alarm the clock skips in spring is due when the clock shows again.
+  if (alarm >= today.skippedFrom && alarm < today.skippedTo) alarm = today.skippedTo;
   if (today.nowHHMM >= alarm &&
       (m.specIsDate || m.special || today.nowHHMM < alarm + 20))
     m.verdict = V::Due;

@@ -33,10 +33,17 @@ struct AlertToday {
   std::string nextYearSerialText; // its serial and one blank
   std::string tomorrowSerialText, weekLaterSerialText;
   std::string weekdayText;        // "Monday  12.wk"
+  // Local times the clock skips on this date when it springs forward, as
+  // hhmm numbers [skippedFrom, skippedTo); both 0 when it skips none.
+  int skippedFrom = 0, skippedTo = 0;
 };
 // False when today's short date text does not read back as today (the user's
 // date format cannot hold the alert dates).
 bool MakeAlertToday(const LocalDateTime& now, AlertToday& today);
+
+// The local times (hhmm, end excluded) that the system time zone skips on
+// date; false when it skips none.
+bool SkippedLocalTimes(std::chrono::year_month_day date, int& fromHHMM, int& toHHMM);
 
 // ISO 8601 week number.
 int IsoWeek(std::chrono::year_month_day date);
