@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileOps.h"
+
 namespace platform {
 namespace fs = std::filesystem;
 
@@ -325,25 +327,10 @@ bool WriteTextLines(const fs::path& file, const std::vector<std::string>& lines)
 }
 
 bool CopyFileSafe(const fs::path& from, const fs::path& to, bool overwrite) {
-  std::error_code ec;
-  if (!overwrite && fs::exists(to, ec)) return false;
-  if (!fs::is_regular_file(from, ec)) return false;
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  fs::path tmp = WriteTemp(to, ss.str());
-  if (tmp.empty()) return false;
-  bool ok;
-  if (overwrite) {
-    ok = ::rename(tmp.c_str(), to.c_str()) == 0;
-  } else {
-    // link() refuses an existing target, so a file that appeared meanwhile stays.
-    ok = ::link(tmp.c_str(), to.c_str()) == 0;
-  }
-  ::unlink(tmp.c_str());
-  return ok;
+  CopyOptions options;
+  options.overwrite = overwrite;
+  std::string error;
+  return CopyFileSafe(from, to, options, error) == CopyStatus::Copied;
 }
 
 }  // namespace platform
