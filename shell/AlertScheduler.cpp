@@ -110,10 +110,7 @@ void Fire(const LineMatch& m, const AlertToday& today, std::vector<AlertAction>&
   actions.push_back({K::SetSound, sound, repeats});
 
   std::string message = TrimLine(AlertField(f, 7));
-  std::string event = TrimLine(AlertField(f, 6));
-  if (event == ":") event.clear();
-  if (!event.empty() && event.find(':') == std::string::npos)
-    event = astro::CharSlice(event, 0, 2) + ":" + astro::CharSlice(event, 2, 2);
+  std::string event = EventTimeText(AlertField(f, 6));
   if (!event.empty()) message = event + " " + message;
   std::string born = TrimLine(AlertField(f, 8));
   int bornYear = 0;
@@ -165,9 +162,17 @@ year_month_day DateOf(const LocalDateTime& now) {
 
 int SerialOf(const LocalDateTime& now) { return DaySerial(DateOf(now)); }
 
+std::string EventTimeText(const std::string& field6) {
+  std::string event = TrimLine(field6);
+  if (event == ":") return {};
+  if (!event.empty() && event.find(':') == std::string::npos)
+    event = astro::CharSlice(event, 0, 2) + ":" + astro::CharSlice(event, 2, 2);
+  return event;
+}
+
 bool SkippedLocalTimes(year_month_day date, int& fromHHMM, int& toHHMM) {
   fromHHMM = toHHMM = 0;
-  constexpr std::time_t kStep = 15 * 60;            // offsets change on quarter hours at most
+  constexpr std::time_t kStep = 60 * 60;            // zones change at most once an hour
   constexpr std::time_t kMaxOffset = 15 * 60 * 60;  // further than any zone from UT
   auto offset = [](std::time_t t) {
     std::tm lt{};
@@ -255,8 +260,7 @@ bool MakeAlertToday(const LocalDateTime& now, AlertToday& t) {
   return true;
 }
 
-LineMatch MatchAlertLine(const std::string& line, const AlertToday& today) {
-  using V = LineMatch::Verdict;
+LineMatch MatchAlertDay(const std::string& line, const AlertToday& today) {
   LineMatch m;
   m.line = line;
   if (TrimLine(line).empty()) return m;
@@ -274,7 +278,6 @@ LineMatch MatchAlertLine(const std::string& line, const AlertToday& today) {
   m.specIsDate = astro::DateFromText(spec, specDate);
   m.spec = m.specIsDate ? spec : FirstChars(spec, 2);
 
-  bool due = false;
   if (serial < today.serial) {
     if (m.specIsDate) {
       if (!m.yearly) return m;  // a missed one-time date stays for the user to see
@@ -288,34 +291,41 @@ LineMatch MatchAlertLine(const std::string& line, const AlertToday& today) {
                                     astro::ShortDateText(next)};
       for (std::size_t i = 3; i < f.size(); ++i) n.push_back(f[i]);
       std::string rolled = JoinAlertFields(n);
-      if (DaySerial(next) == today.serial) return MatchAlertLine(rolled, today);
+      if (DaySerial(next) == today.serial) return MatchAlertDay(rolled, today);
       m.line = rolled;
       return m;
     }
     if (wholeDay) {
       // A whole-day line is caught up on its next matching day.
-      due = DayWordMatches(m.spec, today.letters, today.isoWeekday);
+      m.onDay = DayWordMatches(m.spec, today.letters, today.isoWeekday);
     } else {
       // A missed day line moves to its next matching day instead of staying behind for good.
       int k = NextMatchingDay(m.spec, today);
       if (k < 0) return m;
       std::string moved = WithSerial(today.serial + k, f, 2);
-      if (k == 0) return MatchAlertLine(moved, today);
+      if (k == 0) return MatchAlertDay(moved, today);
       m.line = moved;
       return m;
     }
   } else if (serial == today.serial) {
     if (m.specIsDate) {
       year_month_day own = SerialDate(serial);
-      due = (m.yearly && own.month() == today.nextYearDate.month() &&
-             own.day() == today.nextYearDate.day()) ||
-            spec == today.text || specDate == today.date;
+      m.onDay = (m.yearly && own.month() == today.nextYearDate.month() &&
+                 own.day() == today.nextYearDate.day()) ||
+                spec == today.text || specDate == today.date;
     } else {
-      due = DayWordMatches(m.spec, today.letters, today.isoWeekday);
+      m.onDay = DayWordMatches(m.spec, today.letters, today.isoWeekday);
     }
   }
-  if (!due) return m;
+  return m;
+}
 
+LineMatch MatchAlertLine(const std::string& line, const AlertToday& today) {
+  using V = LineMatch::Verdict;
+  LineMatch m = MatchAlertDay(line, today);
+  if (!m.onDay) return m;
+
+  auto f = SplitAlertFields(m.line);
   int alarm = 0;
   if (!ReadAlarmTime(AlertField(f, 2), m.timeText, alarm)) {
     m.verdict = V::TimeError;

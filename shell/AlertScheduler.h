@@ -67,10 +67,18 @@ struct LineMatch {
   bool yearly = false;
   bool special = false;  // one-time ("*") or whole day ("¤")
   std::string timeText;  // four digits
+  bool onDay = false;    // the line's day is today (its alarm time not yet tested)
 };
+// The day test of MatchAlertLine: whether a line belongs to today, a past
+// yearly line rolled on to its next date from today on and a past day line
+// without "¤" moved to its next matching day. The alarm time is not read.
+LineMatch MatchAlertDay(const std::string& line, const AlertToday& today);
 // Decides one line; a past yearly line is rolled on to its next date from today
 // on, a past day line without "¤" to its next matching day from today on.
 LineMatch MatchAlertLine(const std::string& line, const AlertToday& today);
+
+// Field 6 as a message shows it: "1200" gives "12:00"; ":" is empty.
+std::string EventTimeText(const std::string& field6);
 
 // What the main window does, in this order.
 struct AlertAction {

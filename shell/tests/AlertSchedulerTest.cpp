@@ -18,6 +18,7 @@
 #include "TempHome.h"
 #include "TextFile.h"
 #include "TextUtil.h"
+#include "ZoneGuard.h"
 
 using namespace shell;
 using namespace std::chrono;
@@ -957,25 +958,6 @@ TEST(AlertFuzz, CheckAlertFileConvertsOrLeavesEveryLine) {
 
 namespace {
 
-// The local time zone for one test.
-class ZoneGuard {
- public:
-  explicit ZoneGuard(const char* zone) {
-    if (const char* tz = std::getenv("TZ")) old_ = tz, had_ = true;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ZoneGuard() {
-    if (had_) setenv("TZ", old_.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::string old_;
-  bool had_ = false;
-};
-
 // Walks a fake clock minute by minute over [from, to] (UT), one pass a
 // minute with every save succeeding; returns "hh:mm message" per alert.
 std::vector<std::string> WalkMinutes(std::vector<std::string> lines, sys_seconds from, sys_seconds to) {
@@ -998,7 +980,7 @@ std::vector<std::string> WalkMinutes(std::vector<std::string> lines, sys_seconds
 }  // namespace
 
 TEST(AlertPassClockChange, SkippedTimesFireOnceWhenTheClockShowsAgain) {
-  ZoneGuard zone{"Europe/Helsinki"};
+  testsupport::ZoneGuard zone{"Europe/Helsinki"};
   platform::FixedLocale en{"d.M.yyyy"};
   auto daily = [](year_month_day d, const char* time) {
     return S(d) + "\t" + time + "\tDaily\t1\tb.wav\t\tat " + time;
