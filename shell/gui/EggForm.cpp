@@ -1,11 +1,14 @@
 #include "EggForm.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -180,6 +183,12 @@ void TEggForm::FormShow() {
     move(left, top);
   } else if (QWidget* owner = parentWidget()) {
     move(owner->x(), owner->y() + owner->frameGeometry().height());
+  }
+  // Below a main window at the screen's edge it would hang off the screen.
+  if (QScreen* sc = screen()) {
+    QRect area = sc->availableGeometry();
+    move(std::clamp(x(), area.left(), std::max(area.left(), area.right() - frameGeometry().width() + 1)),
+         std::clamp(y(), area.top(), std::max(area.top(), area.bottom() - frameGeometry().height() + 1)));
   }
   if (ini.ValueExists(kSection, "EggSnd")) cbxSound->setEditText(QString::fromStdString(ini.ReadString(kSection, "EggSnd", "")));
   if (ini.ValueExists(kSection, "EggMax")) edMax->setText(QString::fromStdString(ini.ReadString(kSection, "EggMax", "")));
