@@ -55,8 +55,8 @@ std::string DropFirstWord(const std::string& message) {
 
 std::string AlarmListRule() { return std::string(kRuleLength, '*'); }
 
-std::vector<std::string> LinesOfDay(const std::vector<std::string>& alertLines, year_month_day day,
-                                    year_month_day today) {
+std::vector<std::string> DatedLinesAsOf(const std::vector<std::string>& alertLines, year_month_day day,
+                                        year_month_day today) {
   std::vector<std::string> lines;
   AlertToday target;
   if (!TodayOf(day, target)) return lines;
@@ -92,9 +92,15 @@ std::vector<std::string> LinesOfDay(const std::vector<std::string>& alertLines, 
     lines = std::move(kept);
     d = next;
   }
+  return lines;
+}
 
+std::vector<std::string> LinesOfDay(const std::vector<std::string>& alertLines, year_month_day day,
+                                    year_month_day today) {
   std::vector<std::string> listed;
-  for (const auto& line : lines) {
+  AlertToday target;
+  if (!TodayOf(day, target)) return listed;
+  for (const auto& line : DatedLinesAsOf(alertLines, day, today)) {
     LineMatch m = MatchAlertDay(line, target);
     if (m.onDay && m.specIsDate) listed.push_back(m.line);
   }
@@ -146,10 +152,13 @@ std::vector<std::string> ListWeekAlerts(const std::vector<std::string>& alertLin
                                         year_month_day today) {
   std::vector<std::string> out = {astro::ResStr(65175) + std::to_string(IsoWeek(day))};
   sys_days monday{WeekMonday(day)};
+  // The days before the week are replayed once, not once for each day.
+  year_month_day from = std::max(today, year_month_day{monday});
+  std::vector<std::string> asOfMonday = DatedLinesAsOf(alertLines, from, today);
   for (int k = 0; k < 7; ++k) {
     year_month_day d{monday + days(k)};
     for (const auto& l : {std::string(), AlarmListRule(), DayHeading(d), std::string()}) out.push_back(l);
-    for (auto& l : ListDayAlerts(alertLines, d, today, false)) out.push_back(std::move(l));
+    for (auto& l : ListDayAlerts(asOfMonday, d, from, false)) out.push_back(std::move(l));
   }
   out.push_back("");
   out.push_back(AlarmListRule());

@@ -17,6 +17,11 @@ std::string AlarmListRule();
 std::vector<std::string> LinesOfDay(const std::vector<std::string>& alertLines,
                                     std::chrono::year_month_day day, std::chrono::year_month_day today);
 
+// The dated lines of the file as the passes from today to the day before day
+// leave them (fired yearly lines on their next date, fired one-time lines gone).
+std::vector<std::string> DatedLinesAsOf(const std::vector<std::string>& alertLines,
+                                        std::chrono::year_month_day day, std::chrono::year_month_day today);
+
 // One listed alert: "  12:00  Birthday Anna 57y  (1970)  anna@example.org".
 std::string DayListLine(const std::string& line, std::chrono::year_month_day day);
 

@@ -178,5 +178,19 @@ TEST(AlarmList, DayListsMatchWhatThePassFires) {
   for (int k = 0; k < 10; ++k) EXPECT_EQ(listed[k], fired[k]) << "day " << k;
   EXPECT_EQ(listed[2], (std::multiset<std::string>{"dated"}));
   EXPECT_EQ(listed[5], (std::multiset<std::string>{"leap day"}));
+  // The week list replays the days before it once; its days read as the day lists do.
+  std::vector<std::string> week = ListWeekAlerts(fixture, 2028y / March / 1, before);
+  std::vector<std::string> days7 = {week[0]};
+  for (int k = 0; k < 7; ++k) {
+    year_month_day d{sys_days(2028y / February / 28) + days(k)};
+    auto heading = ListDayAlerts({}, d, before, true);
+    days7.push_back("");
+    days7.insert(days7.end(), heading.begin(), heading.end());
+    auto list = ListDayAlerts(fixture, d, before, false);
+    days7.insert(days7.end(), list.begin(), list.end());
+  }
+  days7.push_back("");
+  days7.push_back(std::string(51, '*'));
+  EXPECT_EQ(week, days7);
   EXPECT_EQ(listed[6], (std::multiset<std::string>{"one-time", "old leap day"}));
 }
