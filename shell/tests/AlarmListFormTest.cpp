@@ -178,6 +178,21 @@ TEST_F(AlarmListFormTest, EggTimerWindowRunsFromTheMainClock) {
   EXPECT_EQ(egg->edMin->text(), "1");
   EXPECT_EQ(egg->edSec->text(), "05");
 
+  // A repeat count that is not a number plays nothing and still restores.
+  egg->edMax->setText("x");
+  egg->edMin->setText("0");
+  egg->edSec->setText("01");
+  egg->btOk->click();
+  clock.Advance(seconds(1));
+  MamForm->AMClock1Second(7);
+  EXPECT_EQ(egg->edSec->text(), "00");
+  waited.restart();
+  while (egg->edSec->text() != "01" && waited.elapsed() < 3000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(egg->edSec->text(), "01");
+  EXPECT_EQ(player.plays.size(), 2u);
+  egg->edMax->setText("2");
+
   // Digits only; a countdown of zero length does not start either.
   egg->edMin->setText("-5");
   egg->btOk->click();
@@ -194,7 +209,7 @@ TEST_F(AlarmListFormTest, EggTimerWindowRunsFromTheMainClock) {
   clock.Advance(seconds(3));
   MamForm->AMClock1Second(9);
   EXPECT_TRUE(egg->EggStopped());
-  EXPECT_EQ(egg->edSec->text(), "05");
+  EXPECT_EQ(egg->edSec->text(), "01");
 
   platform::IniFile ini(platform::MainSettingsFile());
   EXPECT_EQ(ini.ReadString("EggForm", "StopWatch", ""), "0");
