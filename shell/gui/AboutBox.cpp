@@ -1,46 +1,26 @@
 #include "AboutBox.h"
 
 #include <QDesktopServices>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "LinkLabel.h"
+#include "MamForm.h"
 #include "Notifier.h"
 #include "ProgramVersion.h"
 #include "ResStrings.h"
+#include "StartupForms.h"
 
 namespace {
 // The maker's contact texts (placeholders on a reserved domain).
 constexpr const char* kMakerEmail = "kaprol3@example.org";
 constexpr const char* kMakerUrl = "https://www.example.org/kaprol3/";
-constexpr const char* kMakerName = "Tursoli, example.org";
-
-QLabel* Link(const char* text, const char* name, QWidget* parent) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  l->setStyleSheet("color: blue; text-decoration: underline;");
-  return l;
-}
-
-QPixmap Picture() {
-  QPixmap pm(48, 48);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(QColor(255, 255, 230));
-  p.setPen(QPen(Qt::darkBlue, 3));
-  p.drawEllipse(3, 3, 42, 42);
-  p.drawLine(24, 24, 24, 10);
-  p.drawLine(24, 24, 35, 24);
-  return pm;
-}
+constexpr const char* kMakerName = "The Kaprol3 makers";
 }  // namespace
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
@@ -51,7 +31,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   auto* top = new QHBoxLayout;
   auto* picture = new QLabel(this);
   picture->setObjectName("ProgramIcon");
-  picture->setPixmap(Picture());
+  // The main window's clock face, made before this box.
+  if (MamForm) picture->setPixmap(MamForm->windowIcon().pixmap(32, 32));
   top->addWidget(picture, 0, Qt::AlignTop);
 
   auto* texts = new QVBoxLayout;
@@ -78,9 +59,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   lbMaker = new QLabel(kMakerName, this);
   lbMaker->setObjectName("lbMaker");
   layout->addWidget(lbMaker);
-  lbEmail = Link(kMakerEmail, "lbEmail", this);
+  lbEmail = MakeLinkLabel(kMakerEmail, "lbEmail", this, [this] { lbEmailClick(); });
   layout->addWidget(lbEmail);
-  lbUrl = Link(kMakerUrl, "lbUrl", this);
+  lbUrl = MakeLinkLabel(kMakerUrl, "lbUrl", this, [this] { lbUrlClick(); });
   layout->addWidget(lbUrl);
   OKButton = new QPushButton("OK", this);
   OKButton->setObjectName("OKButton");
@@ -93,13 +74,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
 }
 
-void TAboutBox::FormCreate() {
-  for (QLabel* l : {lbEmail, lbUrl}) {
-    l->setCursor(Qt::PointingHandCursor);
-    l->installEventFilter(this);
-  }
-  ShowFileVersion();
-}
+void TAboutBox::FormCreate() { ShowFileVersion(); }
 
 void TAboutBox::ShowFileVersion() {
   lbVersion->setText(QString::fromStdString(shell::ShowFileVersion(shell::ProgramFileVersion())));
@@ -119,16 +94,3 @@ void TAboutBox::lbEmailClick() {
 
 void TAboutBox::lbUrlClick() { OpenLink(QUrl(lbUrl->text().trimmed())); }
 
-bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease) {
-    if (watched == lbEmail) {
-      lbEmailClick();
-      return true;
-    }
-    if (watched == lbUrl) {
-      lbUrlClick();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
-}

@@ -26,9 +26,6 @@ class TAboutBox : public QDialog {
   // Opens a link with the desktop's program; tests put a fake here.
   std::function<bool(const QUrl&)> OpenLink;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void FormCreate();
 };

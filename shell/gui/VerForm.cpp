@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "LinkLabel.h"
 #include "MamForm.h"
 #include "Notifier.h"
 #include "ResStrings.h"
@@ -21,14 +22,6 @@ QPointer<TVerForm> VerForm;
 
 namespace {
 QString Res(int id) { return QString::fromStdString(astro::ResStr(id)); }
-
-QLabel* Link(const char* name, QWidget* parent) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(name);
-  l->setStyleSheet("color: blue; text-decoration: underline;");
-  l->setCursor(Qt::PointingHandCursor);
-  return l;
-}
 }  // namespace
 
 TVerForm::TVerForm(QWidget* owner) : QWidget(owner), check_(new shell::UpdateCheck(this)) {
@@ -73,12 +66,11 @@ TVerForm::TVerForm(QWidget* owner) : QWidget(owner), check_(new shell::UpdateChe
   layout->addWidget(lbVersion);
 
   layout->addWidget(new QLabel("Read description about new  properties", this));
-  lbHttp = Link("lbHttp", this);
+  lbHttp = MakeLinkLabel({}, "lbHttp", this, [this] { lbHttpClick(); });
   layout->addWidget(lbHttp);
   layout->addWidget(new QLabel("Load the new version", this));
-  lbLoadZip = Link("lbLoadZip", this);
+  lbLoadZip = MakeLinkLabel({}, "lbLoadZip", this, [this] { lbLoadZipClick(); });
   layout->addWidget(lbLoadZip);
-  for (QLabel* l : {lbHttp, lbLoadZip}) l->installEventFilter(this);
   layout->addStretch(1);
 
   StatusBar1 = new QStatusBar(this);
@@ -174,16 +166,3 @@ void TVerForm::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-bool TVerForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease) {
-    if (watched == lbHttp) {
-      lbHttpClick();
-      return true;
-    }
-    if (watched == lbLoadZip) {
-      lbLoadZipClick();
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
