@@ -1,0 +1,70 @@
+#include "FolderBoxes.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QStorageInfo>
+#include <QTreeView>
+
+FolderBoxes::FolderBoxes(QWidget* parent, const QString& driveName, const QString& folderName)
+    : QObject(parent) {
+  drive = new QComboBox(parent);
+  drive->setObjectName(driveName);
+  for (const QStorageInfo& s : QStorageInfo::mountedVolumes())
+    if (s.isValid()) drive->addItem(s.rootPath(), s.rootPath());
+  if (drive->findData(QStringLiteral("/")) < 0) drive->insertItem(0, "/", "/");
+
+  model_ = new QFileSystemModel(this);
+  model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+  model_->setRootPath("/");
+  folders = new QTreeView(parent);
+  folders->setObjectName(folderName);
+  folders->setModel(model_);
+  for (int c = 1; c < model_->columnCount(); ++c) folders->hideColumn(c);
+  folders->header()->hide();
+
+  connect(drive, &QComboBox::activated, this, [this] { DriveChange(); });
+  // One click opens a folder, as does a change by keyboard.
+  connect(folders, &QTreeView::clicked, this,
+          [this](const QModelIndex& i) { FolderChange(model_->filePath(i)); });
+  connect(folders->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& i) {
+            if (i.isValid()) FolderChange(model_->filePath(i));
+          });
+}
+
+QString FolderBoxes::MountOf(const QString& path) {
+  QStorageInfo s(path);
+  return s.isValid() ? s.rootPath() : QStringLiteral("/");
+}
+
+QString FolderBoxes::Drive() const { return drive->currentData().toString(); }
+
+bool FolderBoxes::SetDrive(const QString& path) {
+  int i = drive->findData(MountOf(path));
+  if (i < 0) return false;
+  QSignalBlocker quiet(drive);
+  drive->setCurrentIndex(i);
+  return true;
+}
+
+void FolderBoxes::DriveChange() { SetFolder(Drive()); }
+
+void FolderBoxes::SetFolder(const QString& path) {
+  QString abs = QDir(path).absolutePath();
+  folders->setRootIndex(model_->index(MountOf(abs)));
+  {
+    QSignalBlocker quiet(folders->selectionModel());
+    QModelIndex i = model_->index(abs);
+    folders->setCurrentIndex(i);
+    folders->scrollTo(i);
+  }
+  FolderChange(abs);
+}
+
+void FolderBoxes::FolderChange(const QString& path) {
+  folder_ = path;
+  if (changed) changed();
+}
