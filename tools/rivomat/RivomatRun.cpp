@@ -194,8 +194,27 @@ bool Walker::ReplaceInFile(const fs::path& folder, const std::string& name) {
   }
   const Qt::CaseSensitivity cs = req_.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
 
+  // A link is followed to its file; in a subfolder walk only inside the walked folder.
+  std::error_code ec;
+  fs::path target = fs::canonical(file, ec);
+  if (ec) throw RunError(ErrorText("Cannot read", file, ec.value()));
+  std::string blocked;
+  if (binary) {
+    blocked = "Binary file, not changed";
+  } else if (!encodable) {
+    blocked = "Characters not in the file's code page, not changed";
+  } else if (req_.subfolders &&
+             target.string().compare(0, WithSlash(root_).size(), WithSlash(root_)) != 0) {
+    blocked = "Link leads out of the folder, not changed";
+  } else {
+    struct stat st{};
+    if (::stat(target.c_str(), &st) == 0 && (st.st_mode & 0222) == 0)
+      blocked = "Read-only file, not changed";
+  }
+
   std::string out(bytes, 0, start);
-  bool changed = false, held = false, failedLine = false;
+  bool changed = false, held = false;
+  std::vector<std::string> listed;
   size_t i = start;
   while (i < bytes.size()) {
     size_t end = bytes.find_first_of("\r\n", i);
@@ -212,55 +231,35 @@ bool Walker::ReplaceInFile(const fs::path& folder, const std::string& name) {
       out += line + lineEnd;
       continue;
     }
-    bool found = encodable && line.find(oldBytes) != std::string::npos;
     QString decoded = DecodeLine(line, utf8);
-    QString replaced = decoded;
-    if (encodable) replaced.replace(oldQ, newQ, cs);
-    if (binary || !encodable) {
+    if (!blocked.empty()) {
       held = held || decoded.contains(oldQ, cs);
-      out += line + lineEnd;
       continue;
     }
+    bool found = line.find(oldBytes) != std::string::npos;
+    QString replaced = decoded;
+    replaced.replace(oldQ, newQ, cs);
     std::string newLine = line;
     if (replaced != decoded) {
       if (utf8) {
         newLine = ToUtf8(replaced);
       } else if (!EncodeCp1252(replaced, newLine)) {
-        failedLine = true;
-        newLine = line;
+        blocked = "Characters not in the file's code page, not changed";
+        held = true;
+        continue;
       }
     }
     if (newLine != line) changed = true;
-    if (found) sink_.AddLine(ToUtf8(replaced) + "  (" + label + ")");
+    if (found) listed.push_back(ToUtf8(replaced) + "  (" + label + ")");
     out += newLine + lineEnd;
   }
 
-  if (binary) {
-    if (held) sink_.AddLine("Binary file, not changed  (" + label + ")");
+  if (!blocked.empty()) {
+    if (held) sink_.AddLine(blocked + "  (" + label + ")");
     return true;
   }
-  if (!encodable || failedLine) {
-    if (held || failedLine) sink_.AddLine("Characters not in the file's code page, not changed  (" + label + ")");
-    return true;
-  }
+  for (const std::string& l : listed) sink_.AddLine(l);
   if (!changed) return true;
-
-  // A link is followed to its file; in a subfolder walk only inside the walked folder.
-  std::error_code ec;
-  fs::path target = fs::canonical(file, ec);
-  if (ec) throw RunError(ErrorText("Cannot write", file, ec.value()));
-  if (req_.subfolders) {
-    std::string rootText = WithSlash(root_);
-    if (target.string().compare(0, rootText.size(), rootText) != 0) {
-      sink_.AddLine("Link leads out of the folder, not changed  (" + label + ")");
-      return true;
-    }
-  }
-  struct stat st{};
-  if (::stat(target.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) {
-    sink_.AddLine("Read-only file, not changed  (" + label + ")");
-    return true;
-  }
   errno = 0;
   if (!platform::WriteBytesAtomic(target, out))
     throw RunError(ErrorText("Cannot write", file, errno ? errno : EIO));

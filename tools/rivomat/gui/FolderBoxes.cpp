@@ -25,6 +25,15 @@ FolderBoxes::FolderBoxes(QWidget* parent, const QString& driveName, const QStrin
   for (int c = 1; c < model_->columnCount(); ++c) folders->hideColumn(c);
   folders->header()->hide();
 
+  // The model reads folders in the background: open the way to the folder as it arrives.
+  connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
+    QModelIndex i = model_->index(folder_);
+    if (!i.isValid()) return;
+    for (QModelIndex up = i.parent(); up.isValid(); up = up.parent()) folders->expand(up);
+    QSignalBlocker quiet(folders->selectionModel());
+    folders->setCurrentIndex(i);
+    folders->scrollTo(i);
+  });
   connect(drive, &QComboBox::activated, this, [this] { DriveChange(); });
   // One click opens a folder, as does a change by keyboard.
   connect(folders, &QTreeView::clicked, this,
@@ -58,6 +67,7 @@ void FolderBoxes::SetFolder(const QString& path) {
   {
     QSignalBlocker quiet(folders->selectionModel());
     QModelIndex i = model_->index(abs);
+    for (QModelIndex up = i.parent(); up.isValid(); up = up.parent()) folders->expand(up);
     folders->setCurrentIndex(i);
     folders->scrollTo(i);
   }

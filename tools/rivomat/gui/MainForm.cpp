@@ -134,7 +134,7 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent) {
   bottom->setGeometry(0, 547, 391, 80);
   lbFiles = new QLabel("Files", bottom);
   lbFiles->setObjectName("lbFiles");
-  lbFiles->setGeometry(4, 2, 383, 16);
+  lbFiles->setGeometry(4, 2, 196, 16);
   auto* lbSelect = new QLabel("Select files or use label selection ", bottom);
   lbSelect->setGeometry(4, 20, 200, 16);
   auto* lbLabels = new QLabel("Labels", bottom);
@@ -147,7 +147,7 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent) {
   cbxLbls->setGeometry(46, 38, 150, 22);
   cbAll = new QCheckBox("All Subfolders", bottom);
   cbAll->setObjectName("cbAll");
-  cbAll->setGeometry(204, 20, 120, 18);
+  cbAll->setGeometry(204, 2, 130, 18);
   btClose = new QPushButton("Close", bottom);
   btClose->setObjectName("btClose");
   btClose->setGeometry(204, 52, 44, 24);
