@@ -195,6 +195,9 @@ TEST(RivomatReplace, KeepsModeAndWritesThroughALink) {
   run.Run(r);
   EXPECT_TRUE(fs::is_symlink(dir / "in"));
   EXPECT_EQ(ReadBytes(dir / "x.sh"), "new\n");
+  struct stat st{};
+  ::stat((dir / "x.sh").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 07777, 0750u);
   EXPECT_EQ(ReadBytes(outside / "t"), "new\n");  // list mode follows any link
 
   // A subfolder walk never writes outside the walked folder.
