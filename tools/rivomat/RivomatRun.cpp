@@ -122,7 +122,7 @@ class Walker {
     return DisplayName(req_.subfolders ? WithSlash(folder) + name : name);
   }
   void FindName(const std::string& name);
-  void HandleInFolder(const fs::path& folder, const std::string& name);
+  bool HandleFile(const fs::path& folder, const std::string& name, bool selected);
   void Rename(const fs::path& folder, const std::string& name, const std::string& newName,
               bool countAndList);
   void Failure(const std::string& name) {
@@ -350,70 +350,14 @@ void Walker::CopyOne(const std::string& name) {
   if (r == CopyResult::Copied) ++state_.FilesCopied;
 }
 
-void Walker::ListWalk() {
-  const fs::path& folder = req_.folder;
-  for (const ListEntry& e : req_.entries) {
-    if (Cancelled()) break;
-    const std::string& name = e.name;
-    bool selected = e.selected;
-    if (!req_.label.empty()) selected = LabelTakes(req_.label, name);
-    if (req_.option == Option::FindFnams) {
-      FindName(name);
-      continue;
-    }
-    if (!selected) continue;
-    switch (req_.option) {
-      case Option::Lower: {
-        std::string lower = LowerAscii(name);
-        if (lower != name) Rename(folder, name, lower, false);
-        break;
-      }
-      case Option::FirstUp: {
-        std::string first = FirstUpper(name);
-        if (first != name) Rename(folder, name, first, false);
-        break;
-      }
-      case Option::RepFilStr: {
-        std::string n = ReplaceInName(name, req_.oldStr, req_.newStr);
-        if (n != name && !n.empty()) Rename(folder, name, n, true);
-        break;
-      }
-      case Option::Delete:
-        Delete(folder, name);
-        break;
-      case Option::Replace:
-        if (IsRegularFile(folder / name) && ReplaceInFile(folder, name)) ++state_.counter;
-        break;
-      case Option::Find:
-        FindInFile(folder, name);
-        break;
-      case Option::ModDte:
-        Modified(folder, name);
-        break;
-      case Option::Copy:
-        sink_.ShowResult(true);
-        CopyOne(name);
-        sink_.AddLine(DisplayName(name) + "  ");
-        break;
-      case Option::Lines:
-        LineByNumber(folder, name);
-        return;
-      case Option::Numbers:
-        NumberOfLine(folder, name);
-        break;
-      default:
-        break;
-    }
-  }
-}
-
-void Walker::HandleInFolder(const fs::path& folder, const std::string& name) {
-  bool selected = !req_.label.empty() && LabelTakes(req_.label, name);
+// Returns false when the walk ends after this file ("Line by Number").
+bool Walker::HandleFile(const fs::path& folder, const std::string& name, bool selected) {
+  if (!req_.label.empty()) selected = LabelTakes(req_.label, name);
   if (req_.option == Option::FindFnams) {
     FindName(name);
-    return;
+    return true;
   }
-  if (!selected) return;
+  if (!selected) return true;
   switch (req_.option) {
     case Option::Lower: {
       std::string lower = LowerAscii(name);
@@ -439,8 +383,30 @@ void Walker::HandleInFolder(const fs::path& folder, const std::string& name) {
     case Option::ModDte:
       Modified(folder, name);
       break;
-    default:
-      break;  // refused together with "All Subfolders"
+    case Option::Delete:
+      Delete(folder, name);
+      break;
+    case Option::Copy:
+      sink_.ShowResult(true);
+      CopyOne(name);
+      sink_.AddLine(DisplayName(name) + "  ");
+      break;
+    case Option::Lines:
+      LineByNumber(folder, name);
+      return false;
+    case Option::Numbers:
+      NumberOfLine(folder, name);
+      break;
+    case Option::Print:
+      break;
+  }
+  return true;
+}
+
+void Walker::ListWalk() {
+  for (const ListEntry& e : req_.entries) {
+    if (Cancelled()) break;
+    if (!HandleFile(req_.folder, e.name, e.selected)) break;
   }
 }
 
@@ -457,7 +423,7 @@ void Walker::SearchDir(const fs::path& folder) {
     if (!e.IsFileLike()) continue;
     if (Cancelled()) return;
     sink_.LogLine("  " + DisplayName(e.name));
-    HandleInFolder(folder, e.name);
+    HandleFile(folder, e.name, false);  // with an empty label no file is selected
     sink_.Yield();
   }
   // Linked folders are never entered: they may loop or leave the tree.
@@ -568,6 +534,8 @@ RunOutcome RunOk(const RunRequest& request, RunState& state, RunSink& sink) {
 
   RunRequest req = request;
   req.lineNumberValue = plan.lineNumber;
+  // Copy, delete and the line options work on the list only.
+  if (RefusesSubfolders(req.option)) req.subfolders = false;
   if (::access(req.folder.c_str(), X_OK) != 0) sink.Notice(ResStr(kDirectoryError));
   Walker walker(req, state, sink);
   try {

@@ -41,15 +41,9 @@ TCopyForm::TCopyForm(QWidget* parent) : QDialog(parent) {
     move(g.left, g.top);
     resize(g.width, g.height);
   }
-  QString program = QString::fromStdString(platform::ProgramDir());
-  std::string drive = ini.ReadString("CopyForm", "Drive2", "");
-  bool noDisk = false;
-  // A drive letter from the old program is no path here and falls back.
-  if (drive.empty() || drive[0] != '/' || !shell::DriveReady(drive, noDisk) ||
-      !boxes_->SetDrive(QString::fromStdString(drive)))
-    boxes_->SetDrive(program);
-  QString dir = QString::fromStdString(ini.ReadString("CopyForm", "Directory2", ""));
-  boxes_->SetFolder(!dir.isEmpty() && QFileInfo(dir).isDir() ? dir : program);
+  boxes_->Restore(ini.ReadString("CopyForm", "Drive2", ""),
+                  QString::fromStdString(ini.ReadString("CopyForm", "Directory2", "")),
+                  QString::fromStdString(platform::ProgramDir()));
 }
 
 QString TCopyForm::Folder() const { return boxes_->Folder(); }

@@ -2,11 +2,14 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QTreeView>
+
+#include "DriveHelpers.h"
 
 FolderBoxes::FolderBoxes(QWidget* parent, const QString& driveName, const QString& folderName)
     : QObject(parent) {
@@ -57,6 +60,14 @@ bool FolderBoxes::SetDrive(const QString& path) {
   QSignalBlocker quiet(drive);
   drive->setCurrentIndex(i);
   return true;
+}
+
+void FolderBoxes::Restore(const std::string& stored, const QString& dir, const QString& fallback) {
+  bool noDisk = false;
+  if (stored.empty() || stored[0] != '/' || !shell::DriveReady(stored, noDisk) ||
+      !SetDrive(QString::fromStdString(stored)))
+    SetDrive(fallback);
+  SetFolder(!dir.isEmpty() && QFileInfo(dir).isDir() ? dir : fallback);
 }
 
 void FolderBoxes::DriveChange() { SetFolder(Drive()); }

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <string>
 
 class QComboBox;
 class QFileSystemModel;
@@ -25,6 +26,11 @@ class FolderBoxes : public QObject {
   void SetFolder(const QString& path);
   // Called after every change of the folder.
   std::function<void()> changed;
+
+  // Drive and folder from stored texts: a stored mount point that is not
+  // ready, or anything else (an old drive letter), gives fallback's drive; a
+  // stored folder that is not there gives fallback.
+  void Restore(const std::string& drive, const QString& dir, const QString& fallback);
 
   // Mount point holding path.
   static QString MountOf(const QString& path);

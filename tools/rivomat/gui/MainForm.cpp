@@ -175,21 +175,15 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent) {
   platform::IniFile ini(rivomat::SettingsFile());
   rivomat::Geometry g{y(), x(), height(), width()};
   if (rivomat::ReadGeometry(ini.ReadString("MainForm", "fFiles", ""), 2, g)) move(g.left, g.top);
-  QString program = QString::fromStdString(platform::ProgramDir());
-  std::string drive = ini.ReadString("MainForm", "Drive", "");
-  bool noDisk = false;
-  // A drive letter from the old program is no path here and falls back.
-  if (drive.empty() || drive[0] != '/' || !shell::DriveReady(drive, noDisk) ||
-      !boxes_->SetDrive(QString::fromStdString(drive)))
-    boxes_->SetDrive(program);
   std::string lbls = ini.ReadString("MainForm", "Lbls", "");
   mask_ = lbls.empty() ? QStringLiteral("*.*") : QString::fromStdString(lbls);
   {
     QSignalBlocker quiet(cbxLbls);
     cbxLbls->setEditText(mask_);
   }
-  QString dir = QString::fromStdString(ini.ReadString("MainForm", "Directory", ""));
-  boxes_->SetFolder(!dir.isEmpty() && QFileInfo(dir).isDir() ? dir : program);
+  boxes_->Restore(ini.ReadString("MainForm", "Drive", ""),
+                  QString::fromStdString(ini.ReadString("MainForm", "Directory", "")),
+                  QString::fromStdString(platform::ProgramDir()));
   if (!CopyForm) CopyForm = new TCopyForm(this);
   EnsureForm3(this);
   {
