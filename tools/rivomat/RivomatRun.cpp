@@ -75,32 +75,46 @@ bool IsRegularFile(const fs::path& p) {
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Whole file, or false with errno set; only regular files are read.
-bool ReadWhole(const fs::path& p, std::string& bytes) {
+// Opens a regular file for reading (never blocking on a FIFO); -1 with errno set.
+int OpenRegular(const fs::path& p) {
   int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   struct stat st{};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     errno = EINVAL;
-    return false;
+    return -1;
   }
-  bytes.clear();
-  char buf[65536];
+  return fd;
+}
+
+// Reads fd to its end, handing each block to take, and closes it; 0 or the errno of a failed read.
+template <size_t kBlock, class Take>
+int ReadBlocks(int fd, Take&& take) {
+  char buf[kBlock];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
       int code = errno;
       ::close(fd);
-      errno = code;
-      return false;
+      return code;
     }
     if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
+    take(buf, static_cast<size_t>(n));
   }
   ::close(fd);
-  return true;
+  return 0;
+}
+
+// Whole file, or false with errno set; only regular files are read.
+bool ReadWhole(const fs::path& p, std::string& bytes) {
+  bytes.clear();
+  int fd = OpenRegular(p);
+  if (fd < 0) return false;
+  int code = ReadBlocks<65536>(fd, [&](const char* b, size_t n) { bytes.append(b, n); });
+  errno = code;
+  return code == 0;
 }
 
 std::string WithSlash(const fs::path& p) {
@@ -269,9 +283,12 @@ bool Walker::ReplaceInFile(const fs::path& folder, const std::string& name) {
 void Walker::FindInFile(const fs::path& folder, const std::string& name) {
   fs::path file = folder / name;
   struct stat st{};
-  if (::stat(file.c_str(), &st) != 0) return;  // gone: passed over
+  if (::stat(file.c_str(), &st) != 0) {
+    if (errno == ENOENT) return;  // gone: passed over
+    throw RunError(ErrorText("Cannot read", file, errno));
+  }
   if (!S_ISREG(st.st_mode)) return;
-  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = OpenRegular(file);
   if (fd < 0) throw RunError(ErrorText("Cannot read", file, errno));
   std::string needle = astro::LowerCaseNordic(req_.search);
   std::string label = Label(folder, name);
@@ -283,30 +300,21 @@ void Walker::FindInFile(const fs::path& folder, const std::string& name) {
     }
     line.clear();
   };
-  char buf[kFindBlock];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int code = errno;
-      ::close(fd);
-      throw RunError(ErrorText("Cannot read", file, code));
-    }
-    if (n == 0) break;
-    for (ssize_t k = 0; k < n; ++k) {
+  int code = ReadBlocks<kFindBlock>(fd, [&](const char* buf, size_t n) {
+    for (size_t k = 0; k < n; ++k) {
       unsigned char c = static_cast<unsigned char>(buf[k]);
       if (c == '\r' || c == '\n') test();
       else if (c >= 32 && c <= 125) line += static_cast<char>(c);
     }
-  }
-  ::close(fd);
+  });
+  if (code != 0) throw RunError(ErrorText("Cannot read", file, code));
   test();
 }
 
 void Walker::LineByNumber(const fs::path& folder, const std::string& name) {
   fs::path file = folder / name;
   std::error_code ec;
-  if (!fs::exists(file, ec)) {
+  if (!fs::exists(file, ec) && !ec) {
     sink_.Box(ResStr(kFileNotFound));
     return;
   }
@@ -397,6 +405,7 @@ bool Walker::HandleFile(const fs::path& folder, const std::string& name, bool se
     case Option::Numbers:
       NumberOfLine(folder, name);
       break;
+    case Option::FindFnams:
     case Option::Print:
       break;
   }

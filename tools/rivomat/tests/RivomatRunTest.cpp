@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -210,6 +211,48 @@ TEST(RivomatReplace, KeepsModeAndWritesThroughALink) {
   tree.Run(t);
   EXPECT_EQ(ReadBytes(outside / "t"), "old\n");
   EXPECT_EQ(ReadBytes(dir / "x.sh"), "new\n");
+}
+
+// Root reads everything: the run goes on in a child that drops to an unprivileged user.
+TEST(RivomatWalk, UnreadableFileEndsTheRunAndStaysWhole) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to drop privileges";
+  auto dir = MakeTempDir();
+  WriteBytes(dir / "a", "old first\n");
+  WriteBytes(dir / "secret", "old secret\n");
+  WriteBytes(dir / "z", "old last\n");
+  ::chmod((dir / "secret").c_str(), 0600);
+  // The unprivileged user may pass through the temporary folders.
+  for (fs::path p = dir; p != testsupport::TemporaryHome().parent_path(); p = p.parent_path())
+    ::chmod(p.c_str(), 0711);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(fds[0]);
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    Runner run;
+    RunRequest r = ListRun(Option::Find, dir, {"a", "secret", "z"});
+    r.search = "old";
+    RunOutcome o = run.Run(r);
+    std::string report = (o.failed ? "failed:" : "ok:") + o.error;
+    for (const auto& l : run.sink.lines) report += "|" + l;
+    if (::write(fds[1], report.data(), report.size()) < 0) ::_exit(3);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string report;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, n);
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(report.rfind("failed:Cannot read ", 0), 0u) << report;
+  // The first file was handled, nothing after the failing one.
+  EXPECT_NE(report.find("old first  (a)"), std::string::npos) << report;
+  EXPECT_EQ(report.find("old last"), std::string::npos) << report;
+  EXPECT_EQ(ReadBytes(dir / "secret"), "old secret\n");
 }
 
 TEST(RivomatLines, ByNumberAndNumberOfLine) {
