@@ -35,8 +35,12 @@ FolderBoxes::FolderBoxes(QWidget* parent, const QString& driveName, const QStrin
     for (QModelIndex up = i.parent(); up.isValid(); up = up.parent()) folders->expand(up);
     QSignalBlocker quiet(folders->selectionModel());
     folders->setCurrentIndex(i);
-    folders->scrollTo(i);
   });
+  // The model sorts what arrived later; keep the chosen folder in sight until the user acts.
+  connect(model_, &QFileSystemModel::layoutChanged, this, [this] {
+    if (showFolder_) folders->scrollTo(model_->index(folder_), QAbstractItemView::PositionAtCenter);
+  });
+  connect(folders, &QTreeView::pressed, this, [this] { showFolder_ = false; });
   connect(drive, &QComboBox::activated, this, [this] { DriveChange(); });
   // One click opens a folder, as does a change by keyboard.
   connect(folders, &QTreeView::clicked, this,
@@ -82,6 +86,7 @@ void FolderBoxes::SetFolder(const QString& path) {
     folders->setCurrentIndex(i);
     folders->scrollTo(i);
   }
+  showFolder_ = true;
   FolderChange(abs);
 }
 

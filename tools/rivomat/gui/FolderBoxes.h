@@ -41,4 +41,5 @@ class FolderBoxes : public QObject {
 
   QFileSystemModel* model_;
   QString folder_;
+  bool showFolder_ = false;
 };
