@@ -149,21 +149,26 @@ TEST_F(RivomatForms, OptionsShowHideAndClear) {
     EXPECT_EQ(f->SelectedOption(), r.o);
     EXPECT_EQ(f->edString->isVisible(), r.search);
     EXPECT_EQ(f->lbSearchStr->isVisible(), r.search);
-    if (r.caption) EXPECT_EQ(f->lbSearchStr->text(), r.caption);
+    if (r.caption) {
+      EXPECT_EQ(f->lbSearchStr->text(), r.caption);
+    }
     EXPECT_EQ(f->DTPicker1->isVisible(), r.date);
     EXPECT_EQ(f->lbDate->isVisible(), r.date);
     EXPECT_EQ(Form2->isVisible(), r.replace);
-    if (r.replace) EXPECT_EQ(Form2->cbCase->isVisible(), r.replaceCase);
+    if (r.replace) {
+      EXPECT_EQ(Form2->cbCase->isVisible(), r.replaceCase);
+    }
     EXPECT_EQ(CopyForm->isVisible(), r.copy);
-    if (r.result >= 0) EXPECT_EQ(Form3->isVisible(), r.result == 1);
-    if (r.result < 0) EXPECT_TRUE(Form3->isVisible());
+    EXPECT_EQ(Form3->isVisible(), r.result != 0);
     EXPECT_EQ(Form3->Memo1->toPlainText().isEmpty(), r.o == Option::ModDte);
     bool refuses = r.o == Option::Copy || r.o == Option::Delete || r.o == Option::Lines ||
                    r.o == Option::Numbers;
     EXPECT_EQ(f->cbAll->isChecked(), !refuses);
     EXPECT_EQ(box.messages, refuses ? std::vector<std::string>{"No subfolders"}
                                     : std::vector<std::string>{});
-    if (refuses) EXPECT_TRUE(f->btAll->isVisible());
+    if (refuses) {
+      EXPECT_TRUE(f->btAll->isVisible());
+    }
   }
   // "Print Names of Files" empties the search edit and prints at once (cancelled here).
   int dialogs = 0;
@@ -282,7 +287,10 @@ TEST_F(RivomatForms, SubfolderRunLogsAndCancelStops) {
   f->findChild<QRadioButton*>("rbFindFnams")->click();
   f->edString->setText("o");
   f->cbAll->click();
+  // A second OK while the walk lets the message loop run starts nothing.
+  QTimer::singleShot(0, f->btOk, &QPushButton::click);
   f->btOk->click();
+  QApplication::processEvents();
   ASSERT_NE(Form1, nullptr);
   EXPECT_TRUE(Form1->isVisible());
   EXPECT_EQ(Form1->Memo1->toPlainText(), "  top.txt\n*s1\n  one.txt\n*s2\n  two.txt");
