@@ -498,10 +498,13 @@ TEST(RivomatWalk, FixtureTreeThroughEveryOption) {
       {Option::Replace,
        {"-k\xC3\xA4se.txt", "-line\nbreak.txt", "-n\xE4me.txt", "-with space.txt"}},
       {Option::Lower, {}},  // 'Pair.TXT' meets 'pair.txt': no success
+      {Option::Lines, {}},
+      {Option::Numbers, {}},
       {Option::FirstUp, {"-k\xC3\xA4se.txt", "+K\xC3\xA4se.txt", "-line\nbreak.txt",
                          "+Line\nbreak.txt", "-n\xE4me.txt", "+N\xE4me.txt", "-bin.dat", "+Bin.dat",
                          "-out.txt", "+Out.txt", "-Pair.TXT", "+Pair.txt",
                          "-ro.txt", "+Ro.txt", "-with space.txt", "+With space.txt"}},
+      {Option::Delete, {}},  // list only: a tree run has no list; the read-only file stays
   };
   for (const Case& c : cases) {
     for (bool tree : {false, true}) {
@@ -510,7 +513,7 @@ TEST(RivomatWalk, FixtureTreeThroughEveryOption) {
       auto before = Manifest(root);
       std::vector<std::string> names = ListFiles(root, "*.*");
       RunRequest r = tree ? TreeRun(c.option, root) : ListRun(c.option, root, names);
-      r.search = "old";
+      r.search = c.option == Option::Lines ? "1" : "old";
       r.oldStr = "old";
       r.newStr = "new";
       Runner run;
@@ -524,6 +527,9 @@ TEST(RivomatWalk, FixtureTreeThroughEveryOption) {
         expected.push_back("-sub dir/Inner.TXT");
         expected.push_back("+sub dir/inner.txt");
       }
+      if (!tree && c.option == Option::Delete)
+        expected = {"-k\xC3\xA4se.txt", "-line\nbreak.txt", "-n\xE4me.txt", "-with space.txt",
+                    "-Pair.TXT", "-pair.txt", "-bin.dat", "-out.txt"};
       if (tree && c.option == Option::FirstUp) {
         expected.push_back("-sub dir/Inner.TXT");
         expected.push_back("+sub dir/Inner.txt");
