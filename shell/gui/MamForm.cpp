@@ -33,12 +33,16 @@
 #include "EggForm.h"
 #include "Edi3Form.h"
 #include "Folders.h"
+#include "Form2.h"
+#include "Form3.h"
 #include "Locale.h"
 #include "MessForm.h"
 #include "MsgForm.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
 #include "PolavenSettings.h"
+#include "MainForm.h"
+#include "RivomatForms.h"
 #include "StartupForms.h"
 #include "SunMoon.h"
 #include "TimeForm.h"
@@ -382,10 +386,12 @@ void TMamForm::FormShow() {
 void TMamForm::RollForwardYearlyAlerts() {
   shell::RollForwardResult r =
       shell::RollForwardYearlyAlerts(shell::AlertFilePath(), shell::SerialOf(shell::LocalNow()));
-  std::string text;
-  for (const auto& e : r.errorLines) text += e + "\n";
-  if (!r.message.empty()) text += r.message;
-  if (!text.empty()) platform::ShowMessage(text);
+  if (!r.errorLines.empty()) {
+    TForm3* result = EnsureForm3(this);
+    for (const auto& e : r.errorLines) result->Memo1->appendPlainText(QString::fromStdString(e));
+    result->show();
+  }
+  if (!r.message.empty()) platform::ShowMessage(r.message);
 }
 
 void TMamForm::AmCounter() {
@@ -713,7 +719,14 @@ void TMamForm::EggClock1Click() {
   if (!EggForm) EggForm = OwnedWindow<TEggForm>(this);
   ShowInFront(EggForm);
 }
-void TMamForm::Rivomat1Click() { NotAvailable(Rivomat1); }
+void TMamForm::Rivomat1Click() {
+  RouteRivomatNotices([](const char* text) { ShowMsg(QString::fromUtf8(text)); });
+  if (!MainForm) MainForm = new TMainForm(this);
+  if (!MsgForm) MsgForm = new TMsgForm(this);
+  if (!Form2) Form2 = new TForm2(this);
+  EnsureForm3(this);
+  ShowInFront(MainForm);
+}
 void TMamForm::Sprunta3Click() { NotAvailable(Sprunta3); }
 void TMamForm::Backup1Click() { NotAvailable(Backup1); }
 void TMamForm::Settings1Click() { NotAvailable(Settings1); }
