@@ -5,6 +5,7 @@
 
 #include "Folders.h"
 #include "TextFile.h"
+#include "TextUtil.h"
 
 namespace nav {
 
@@ -12,17 +13,6 @@ namespace {
 
 constexpr int Capacity[7] = {15, 12, 12, 8, 8, 6, 5};
 constexpr size_t EditLength[7] = {15, 12, 12, 8, 8, 6, 4};
-
-// The first n characters of a UTF-8 text.
-std::string FirstChars(const std::string& s, size_t n) {
-  size_t i = 0, chars = 0;
-  while (i < s.size() && chars < n) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    ++chars;
-  }
-  return s.substr(0, std::min(i, s.size()));
-}
 
 }  // namespace
 
@@ -61,7 +51,7 @@ std::string StarCountText(size_t Records) {
 
 StarRow StarEditTexts(const StarRow& Row) {
   StarRow e;
-  for (int f = 0; f < 7; ++f) e[f] = FirstChars(Row[f], EditLength[f]);
+  for (int f = 0; f < 7; ++f) e[f] = astro::FirstChars(Row[f], EditLength[f]);
   return e;
 }
 
