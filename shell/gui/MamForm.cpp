@@ -639,9 +639,11 @@ void TMamForm::Update1Click() { NotAvailable(Update1); }
 
 void TMamForm::Polaven1Click() {
   if (!PolavenForm) PolavenForm = OwnedWindow<TPolavenForm>(this);
+  PolavenForm->PlanetFormProvider = EnsurePlanetForm;
   ShowInFront(PolavenForm);
   // The navigation tool's hidden companions.
   if (!PlanetForm) PlanetForm = OwnedWindow<TPlanetForm>(this);
+  PolavenForm->EnsureStarForm();
 }
 
 void TMamForm::CheckTime1Click() { TTimeForm::ShowWindow(this); }
