@@ -38,7 +38,7 @@ QLineEdit* Box(QWidget* parent, const char* name, int x, int y, int w = 130) {
 TPlanetForm::TPlanetForm(QWidget* parent) : QWidget(parent) {
   setObjectName("PlanetForm");
   setWindowTitle("Celestial Body");
-  resize(640, 560);
+  resize(720, 560);
 
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName("MainMenu1");
@@ -123,11 +123,11 @@ TPlanetForm::TPlanetForm(QWidget* parent) : QWidget(parent) {
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
   Memo1->setReadOnly(true);
-  Memo1->setGeometry(340, 30, 150, 420);
+  Memo1->setGeometry(340, 30, 200, 420);
   Memo2 = new QPlainTextEdit(this);
   Memo2->setObjectName("Memo2");
   Memo2->setReadOnly(true);
-  Memo2->setGeometry(490, 30, 140, 420);
+  Memo2->setGeometry(540, 30, 170, 420);
   for (QPlainTextEdit* m : {Memo1, Memo2}) m->setLineWrapMode(QPlainTextEdit::NoWrap);
 
   Label22 = Caption(this, "Phase", 340, 460, 60);
@@ -144,7 +144,7 @@ TPlanetForm::TPlanetForm(QWidget* parent) : QWidget(parent) {
   btnSatellit = new QPushButton("Satellites", this);
   btnSatellit->setObjectName("btnSatellit");
   btnSatellit->setToolTip("Click two times");
-  btnSatellit->setGeometry(540, 470, 90, 26);
+  btnSatellit->setGeometry(600, 470, 100, 26);
   connect(btnSatellit, &QPushButton::clicked, this, &TPlanetForm::btnSatellitClick);
 
   Edit20 = Box(this, "Edit20", 10, 530, 60);
