@@ -123,7 +123,9 @@ TEST(RiseSetReference, EveryLocalDayOf2000To2008) {
       const TRiseState state = flags.find('U') != std::string::npos   ? TRiseState::AlwaysUp
                                : flags.find('D') != std::string::npos ? TRiseState::NeverRises
                                                                       : TRiseState::Normal;
-      if (Strict(s)) EXPECT_EQ(e.State, state);
+      if (Strict(s)) {
+        EXPECT_EQ(e.State, state);
+      }
       if (e.State != state) ++t.otherState;
       if (state != TRiseState::Normal) ++t.notes;
       const std::pair<double, TEventState> ours[3] = {
@@ -139,7 +141,9 @@ TEST(RiseSetReference, EveryLocalDayOf2000To2008) {
           // h0 on one side only.
           const double at = found ? LocalSeconds(ours[k].first, s.zone) : std::stod(expected);
           const bool edge = std::min(at, kDay - at) < tolerance * 60;
-          if (Strict(s)) EXPECT_TRUE(edge) << (found ? "found, none expected" : "expected, none found");
+          if (Strict(s)) {
+            EXPECT_TRUE(edge) << (found ? "found, none expected" : "expected, none found");
+          }
           ++(edge ? t.edge : t.missed);
           continue;
         }
@@ -149,7 +153,9 @@ TEST(RiseSetReference, EveryLocalDayOf2000To2008) {
         }
         const double minutes =
             SecondsApart(LocalSeconds(ours[k].first, s.zone), std::stod(expected)) / 60;
-        if (Strict(s)) EXPECT_LT(minutes, tolerance);
+        if (Strict(s)) {
+          EXPECT_LT(minutes, tolerance);
+        }
         if (minutes >= tolerance) ++t.late;
         double& worst = graze && k != 1 ? t.worstGraze : t.worst;
         worst = std::max(worst, minutes);
