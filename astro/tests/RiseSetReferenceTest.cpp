@@ -142,8 +142,8 @@ TEST(RiseSetReference, EveryLocalDayOf2000To2008) {
           const double at = found ? LocalSeconds(ours[k].first, s.zone) : std::stod(expected);
           const bool edge = std::min(at, kDay - at) < tolerance * 60;
           if (Strict(s)) {
-            EXPECT_TRUE(edge) << (found ? "found, none expected" : "expected, none found");
-          }
+        EXPECT_TRUE(edge) << (found ? "found, none expected" : "expected, none found");
+      }
           ++(edge ? t.edge : t.missed);
           continue;
         }
@@ -154,8 +154,8 @@ TEST(RiseSetReference, EveryLocalDayOf2000To2008) {
         const double minutes =
             SecondsApart(LocalSeconds(ours[k].first, s.zone), std::stod(expected)) / 60;
         if (Strict(s)) {
-          EXPECT_LT(minutes, tolerance);
-        }
+        EXPECT_LT(minutes, tolerance);
+      }
         if (minutes >= tolerance) ++t.late;
         double& worst = graze && k != 1 ? t.worstGraze : t.worst;
         worst = std::max(worst, minutes);
