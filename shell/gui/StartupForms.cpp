@@ -17,7 +17,6 @@ TMessForm* MessForm = nullptr;
 TCalForm* CalForm = nullptr;
 TEdi3Form* Edi3Form = nullptr;
 TPolavenForm* PolavenForm = nullptr;
-TForm2* Form2 = nullptr;
 TMsgForm* MsgForm = nullptr;
 TAboutBox* AboutBox = nullptr;
 TPlanetForm* PlanetForm = nullptr;
@@ -42,10 +41,19 @@ void CreateStartupForms() {
   QObject::connect(PolavenForm, &TPolavenForm::AboutRequested, [] {
     if (AboutBox) AboutBox->exec();
   });
+  PolavenForm->PlanetFormProvider = EnsurePlanetForm;
   QObject::connect(PolavenForm, &TPolavenForm::Closed, [] {
     delete PlanetForm;
     PlanetForm = nullptr;
   });
+}
+
+TPlanetForm* EnsurePlanetForm() {
+  if (!PlanetForm) {
+    PlanetForm = new TPlanetForm(MamForm);
+    PlanetForm->setWindowFlag(Qt::Window, true);
+  }
+  return PlanetForm;
 }
 
 void DestroyStartupForms() {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPixmap>
 #include <QTimer>
 #include <QUrl>
@@ -21,7 +22,11 @@
 #include "Edi3Form.h"
 #include "Folders.h"
 #include "Locale.h"
+#include "CopyForm.h"
+#include "Form3.h"
 #include "MainDisplay.h"
+#include "MainForm.h"
+#include "RivomatForms.h"
 #include "MamForm.h"
 #include "MessForm.h"
 #include "MsgForm.h"
@@ -29,6 +34,7 @@
 #include "Notifier.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
+#include "StarForm.h"
 #include "StartupForms.h"
 #include "TempHome.h"
 #include "TimeForm.h"
@@ -201,9 +207,8 @@ TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
   TMsgForm::HintHidePause = 0;
   const std::pair<const char*, const char*> later[] = {
       {"Alma1", "Alma"},         {"Almanac1", "Almanac"}, {"Kolvex1", "Kolvex"},
-      {"Convert1", "Conversions"}, {"EggClock1", "EggClock"}, {"Rivomat1", "Rivomat"},
+      {"Convert1", "Conversions"},
       {"Backup1", "Backup"},   {"Settings1", "Settings"},
-      {"Update1", "Update"},
   };
   for (const auto& [name, tool] : later) {
     QAction* a = MamForm->findChild<QAction*>(name);
@@ -258,7 +263,9 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
   EXPECT_EQ(PlanetForm->parent(), MamForm);
   ASSERT_FALSE(TimeForm.isNull());
   EXPECT_TRUE(TimeForm->isVisible());
-  for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "TimeForm"}) EXPECT_EQ(count(n), 1) << n;
+  for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "StarForm", "TimeForm"})
+    EXPECT_EQ(count(n), 1) << n;
+  EXPECT_FALSE(PolavenForm->StarForm()->isVisible());
 
   // The About box is modal; it is closed from inside its own loop.
   bool wasModal = false;
@@ -302,4 +309,32 @@ TEST_F(MamFormDisplayTest, HelpOpensTheReadMeOrSaysWhy) {
   EXPECT_TRUE(MessForm->isVisible());
   EXPECT_NE(MessageText().indexOf("Cannot be opened now"), -1);
   DestroyStartupForms();
+}
+
+TEST_F(MamFormDisplayTest, RivomatEntryAndRollForwardErrorsUseTheResultWindow) {
+  // The result window's place was stored before the file utility was ever opened.
+  platform::FileToolDir.clear();
+  fs::path tool = fs::path(std::getenv("XDG_DATA_HOME")) / "Tursoli" / "Rivomat";
+  fs::create_directories(tool);
+  WriteBytes(tool / "settings.ini", "[Form3]\nfMemo=10,20,300,400\n");
+  WriteBytes(data / "Kaprol3.txt", "abc\n");
+  CreateStartupForms();
+  MamForm->RollForwardYearlyAlerts();
+  ASSERT_NE(Form3, nullptr);
+  EXPECT_TRUE(Form3->isVisible());
+  EXPECT_EQ(Form3->Memo1->toPlainText(), "Error: sDT=abc abc");
+  EXPECT_EQ(Form3->pos(), QPoint(20, 10));
+  EXPECT_EQ(Form3->size(), QSize(400, 300));
+  EXPECT_TRUE(notes.messages.empty());
+
+  MamForm->findChild<QAction*>("Rivomat1")->trigger();
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_TRUE(MainForm->isVisible());
+  EXPECT_EQ(MainForm->windowTitle(), "Rivomat");
+  EXPECT_NE(CopyForm, nullptr);
+  EXPECT_EQ(Form3->Memo1->toPlainText(), "Error: sDT=abc abc");  // the same window
+  DestroyStartupForms();
+  EXPECT_EQ(MainForm, nullptr);
+  EXPECT_EQ(Form3, nullptr);
+  platform::FileToolDir.clear();
 }
