@@ -27,6 +27,7 @@
 #include "AMClock.h"
 #include "AboutBox.h"
 #include "Alarm.h"
+#include "BckForm.h"
 #include "AlertFile.h"
 #include "Edi3Form.h"
 #include "Folders.h"
@@ -633,7 +634,6 @@ void TMamForm::Convert1Click() { NotAvailable(Convert1); }
 void TMamForm::EggClock1Click() { NotAvailable(EggClock1); }
 void TMamForm::Rivomat1Click() { NotAvailable(Rivomat1); }
 void TMamForm::Sprunta3Click() { NotAvailable(Sprunta3); }
-void TMamForm::Backup1Click() { NotAvailable(Backup1); }
 void TMamForm::Settings1Click() { NotAvailable(Settings1); }
 void TMamForm::Update1Click() { NotAvailable(Update1); }
 
@@ -642,6 +642,11 @@ void TMamForm::Polaven1Click() {
   ShowInFront(PolavenForm);
   // The navigation tool's hidden companions.
   if (!PlanetForm) PlanetForm = OwnedWindow<TPlanetForm>(this);
+}
+
+void TMamForm::Backup1Click() {
+  if (!BckForm) BckForm = OwnedWindow<TBckForm>(this);
+  ShowInFront(BckForm);
 }
 
 void TMamForm::CheckTime1Click() { TTimeForm::ShowWindow(this); }

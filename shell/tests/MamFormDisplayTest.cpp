@@ -18,6 +18,7 @@
 
 #include "AboutBox.h"
 #include "Clock.h"
+#include "BckForm.h"
 #include "Edi3Form.h"
 #include "Folders.h"
 #include "Locale.h"
@@ -201,7 +202,7 @@ TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
   const std::pair<const char*, const char*> later[] = {
       {"Alma1", "Alma"},         {"Almanac1", "Almanac"}, {"Kolvex1", "Kolvex"},
       {"Convert1", "Conversions"}, {"EggClock1", "EggClock"}, {"Rivomat1", "Rivomat"},
-      {"Sprunta3", "Sprunta3"},  {"Backup1", "Backup"},   {"Settings1", "Settings"},
+      {"Sprunta3", "Sprunta3"},  {"Settings1", "Settings"},
       {"Update1", "Update"},
   };
   for (const auto& [name, tool] : later) {
@@ -238,6 +239,7 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
     MamForm->Alarm1->trigger();
     MamForm->Polaven1->trigger();
     MamForm->CheckTime1->trigger();
+    MamForm->Backup1->trigger();
   }
   EXPECT_FALSE(MessForm->isVisible());
   ASSERT_NE(Edi3Form, nullptr);
@@ -251,6 +253,9 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
   ASSERT_FALSE(TimeForm.isNull());
   EXPECT_TRUE(TimeForm->isVisible());
   for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "TimeForm"}) EXPECT_EQ(count(n), 1) << n;
+  ASSERT_NE(BckForm, nullptr);
+  EXPECT_EQ(BckForm->parent(), MamForm);
+  EXPECT_EQ(count("BckForm"), 1);
 
   // The About box is modal; it is closed from inside its own loop.
   bool wasModal = false;
