@@ -234,12 +234,12 @@ AlertRestoreStatus RestoreAlertFileFrom(const fs::path& source, const fs::path& 
 }
 
 std::string ProposeRestoreSource(platform::IniFile& ini, const fs::path& alertFile) {
-  const std::string stored = ini.ReadString("BckForm", "Backup", "-1");
+  const std::string stored = ini.ReadString(kBackupSection, kLastBackupKey, "-1");
   if (stored != "-1") return stored;
   const fs::path previous = BackupFileName(alertFile);
   std::error_code ec;
   if (!fs::is_regular_file(previous, ec)) return {};
-  ini.WriteString("BckForm", "Backup", previous.string());
+  ini.WriteString(kBackupSection, kLastBackupKey, previous.string());
   return previous.string();
 }
 

@@ -92,6 +92,10 @@ AlertRestoreStatus RestoreAlertFileFrom(const std::filesystem::path& source,
                                         const std::filesystem::path& alertFile,
                                         const RenameFileFn& rename = RenameFileOver);
 
+// The backup window's section and its key: the full path of the last backup.
+inline constexpr const char* kBackupSection = "BckForm";
+inline constexpr const char* kLastBackupKey = "Backup";
+
 // What a restore offers: the last backup ([BckForm] Backup), else the alert
 // file's one-step backup when it exists, which is then stored as the last
 // backup. Empty when neither.

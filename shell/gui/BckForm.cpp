@@ -119,7 +119,7 @@ void TBckForm::Ok1Click() {
       case shell::AlertBackupStatus::Copied: {
         platform::ShowMessage(astro::ResStr(kAlertFileName) + astro::ResStr(kCopiedWithName) + target);
         platform::IniFile ini(platform::MainSettingsFile());
-        ini.WriteString("BckForm", "Backup", target);
+        ini.WriteString(shell::kBackupSection, shell::kLastBackupKey, target);
         close();
         return;
       }

@@ -37,6 +37,7 @@
 #include "PlanetForm.h"
 #include "PolavenForm.h"
 #include "PolavenSettings.h"
+#include "SetForm.h"
 #include "StartupForms.h"
 #include "SunMoon.h"
 #include "TimeForm.h"
@@ -466,13 +467,13 @@ void TMamForm::SaveMainSettings() {
   st.onTop = StayOnTop1->isChecked();
   if (!shell::SaveMainSettings(ini, st, screen_))
     platform::ShowMessage(astro::ResStr(65214) + ": " + ini.FileName().string());
-  if (!ini.ReadString("MamForm", "Backup", "").empty()) BackupAlertFile();
+  if (!shell::ReadBackupFolder(ini).empty()) BackupAlertFile();
   AlertsEnabled = false;
 }
 
 void TMamForm::BackupAlertFile() {
   platform::IniFile ini(platform::MainSettingsFile());
-  std::string folder = ini.ReadString("MamForm", "Backup", "");
+  std::string folder = shell::ReadBackupFolder(ini);
   std::string error;
   if (!shell::BackupAlertFile(shell::AlertFilePath().string(), folder, error)) {
     // The program is about to end: a box makes sure the user sees it.
@@ -634,7 +635,6 @@ void TMamForm::Convert1Click() { NotAvailable(Convert1); }
 void TMamForm::EggClock1Click() { NotAvailable(EggClock1); }
 void TMamForm::Rivomat1Click() { NotAvailable(Rivomat1); }
 void TMamForm::Sprunta3Click() { NotAvailable(Sprunta3); }
-void TMamForm::Settings1Click() { NotAvailable(Settings1); }
 void TMamForm::Update1Click() { NotAvailable(Update1); }
 
 void TMamForm::Polaven1Click() {
@@ -647,6 +647,11 @@ void TMamForm::Polaven1Click() {
 void TMamForm::Backup1Click() {
   if (!BckForm) BckForm = OwnedWindow<TBckForm>(this);
   ShowInFront(BckForm);
+}
+
+void TMamForm::Settings1Click() {
+  ShowSettingsDialog(this);
+  if (ShowAlmForm) ShowAlmForm();
 }
 
 void TMamForm::CheckTime1Click() { TTimeForm::ShowWindow(this); }

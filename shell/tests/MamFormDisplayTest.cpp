@@ -202,7 +202,7 @@ TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
   const std::pair<const char*, const char*> later[] = {
       {"Alma1", "Alma"},         {"Almanac1", "Almanac"}, {"Kolvex1", "Kolvex"},
       {"Convert1", "Conversions"}, {"EggClock1", "EggClock"}, {"Rivomat1", "Rivomat"},
-      {"Sprunta3", "Sprunta3"},  {"Settings1", "Settings"},
+      {"Sprunta3", "Sprunta3"},
       {"Update1", "Update"},
   };
   for (const auto& [name, tool] : later) {
