@@ -82,7 +82,7 @@ SettingsValues ReadSettingsValues(const platform::IniFile& ini) {
   v.moonAz = flag(kMainSection, kMoonAzKey);
   v.backupStored = ini.ValueExists(kMainSection, kBackupFolderKey);
   v.backup = ReadBackupFolder(ini);
-  v.almaEvery = flag(nav::kAlmSection, nav::kAlmEveryKey);
+  v.almaEvery = nav::ReadAlmaEvery(ini);
   return v;
 }
 
@@ -117,7 +117,7 @@ bool WriteSettingsValues(platform::IniFile& ini, const SettingsValues& v) {
   // An emptied box switches the backup at close off.
   if (!v.backup.empty() || v.backupStored)
     ok = ini.WriteString(kMainSection, kBackupFolderKey, v.backup) && ok;
-  ok = ini.WriteString(nav::kAlmSection, nav::kAlmEveryKey, Flag(v.almaEvery)) && ok;
+  ok = nav::WriteAlmaEvery(ini, v.almaEvery) && ok;
   return ok;
 }
 

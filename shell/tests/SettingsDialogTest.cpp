@@ -107,7 +107,7 @@ TEST_F(SettingsDialogTest, EveryWrittenValueReadsBackThroughItsReaders) {
   EXPECT_TRUE(m.moonAz);
   EXPECT_TRUE(m.calendarScroll);
   EXPECT_EQ(ReadBackupFolder(*ini), "/media/usb/");
-  EXPECT_EQ(ini->ReadString(nav::kAlmSection, nav::kAlmEveryKey, ""), "1");
+  EXPECT_TRUE(nav::ReadAlmaEvery(*ini));
 
   SettingsValues again = ReadSettingsValues(*ini);
   SettingsValues want = Typed();
