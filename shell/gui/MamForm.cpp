@@ -41,6 +41,7 @@
 #include "StartupForms.h"
 #include "SunMoon.h"
 #include "TimeForm.h"
+#include "VerForm.h"
 #include "IniFile.h"
 #include "Notifier.h"
 #include "ResStrings.h"
@@ -635,7 +636,7 @@ void TMamForm::Convert1Click() { NotAvailable(Convert1); }
 void TMamForm::EggClock1Click() { NotAvailable(EggClock1); }
 void TMamForm::Rivomat1Click() { NotAvailable(Rivomat1); }
 void TMamForm::Sprunta3Click() { NotAvailable(Sprunta3); }
-void TMamForm::Update1Click() { NotAvailable(Update1); }
+void TMamForm::Update1Click() { TVerForm::ShowWindow(this); }
 
 void TMamForm::Polaven1Click() {
   if (!PolavenForm) PolavenForm = OwnedWindow<TPolavenForm>(this);
