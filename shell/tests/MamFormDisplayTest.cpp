@@ -201,7 +201,7 @@ TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
   TMsgForm::HintHidePause = 0;
   const std::pair<const char*, const char*> later[] = {
       {"Alma1", "Alma"},         {"Almanac1", "Almanac"}, {"Kolvex1", "Kolvex"},
-      {"Convert1", "Conversions"}, {"EggClock1", "EggClock"}, {"Rivomat1", "Rivomat"},
+      {"Convert1", "Conversions"}, {"Rivomat1", "Rivomat"},
       {"Sprunta3", "Sprunta3"},
   };
   for (const auto& [name, tool] : later) {
