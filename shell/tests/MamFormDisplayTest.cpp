@@ -19,6 +19,7 @@
 
 #include "AboutBox.h"
 #include "Clock.h"
+#include "BckForm.h"
 #include "Edi3Form.h"
 #include "Folders.h"
 #include "Locale.h"
@@ -208,7 +209,6 @@ TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
   const std::pair<const char*, const char*> later[] = {
       {"Alma1", "Alma"},         {"Almanac1", "Almanac"}, {"Kolvex1", "Kolvex"},
       {"Convert1", "Conversions"},
-      {"Backup1", "Backup"},   {"Settings1", "Settings"},
   };
   for (const auto& [name, tool] : later) {
     QAction* a = MamForm->findChild<QAction*>(name);
@@ -251,6 +251,7 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
     MamForm->Alarm1->trigger();
     MamForm->Polaven1->trigger();
     MamForm->CheckTime1->trigger();
+    MamForm->Backup1->trigger();
   }
   EXPECT_FALSE(MessForm->isVisible());
   ASSERT_NE(Edi3Form, nullptr);
@@ -266,6 +267,9 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
   for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "StarForm", "TimeForm"})
     EXPECT_EQ(count(n), 1) << n;
   EXPECT_FALSE(PolavenForm->StarForm()->isVisible());
+  ASSERT_NE(BckForm, nullptr);
+  EXPECT_EQ(BckForm->parent(), MamForm);
+  EXPECT_EQ(count("BckForm"), 1);
 
   // The About box is modal; it is closed from inside its own loop.
   bool wasModal = false;
