@@ -6,37 +6,23 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "PlanetPairs.h"
+#include "ReferenceCsv.h"
 #include "YearEvents.h"
 
 using namespace nav;
 
 namespace {
 
-using Row = std::vector<std::string>;
+using Row = astro_test::CsvRow;
 
 std::vector<Row> ReferenceRows(const std::string& place, int year) {
-  static std::vector<Row> all = [] {
-    std::vector<Row> rows;
-    std::ifstream in(std::string(KAPROL_TEST_DATA_DIR) + "/reference_years.csv");
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty() || line[0] == '#') continue;
-      Row r;
-      std::stringstream ss(line);
-      std::string field;
-      while (std::getline(ss, field, ',')) r.push_back(field);
-      rows.push_back(r);
-    }
-    return rows;
-  }();
+  static const std::vector<Row> all = astro_test::ReadReferenceCsv("reference_years.csv");
   std::vector<Row> out;
   for (const Row& r : all)
     if (r[0] == place && r[1] == std::to_string(year)) out.push_back(Row(r.begin() + 2, r.end()));

@@ -10,7 +10,7 @@
 // Run by hand: npm ci && node gen_years.mjs. The build never runs it.
 import * as A from 'astronomy-engine';
 import { writeFileSync } from 'node:fs';
-import { f } from './common.mjs';
+import { apparentLongitude, f, refine, wrap180 } from './common.mjs';
 
 const YEARS = [2000, 2024, 2048];
 // name, latitude (north), longitude (east), universal minus local hours.
@@ -35,22 +35,6 @@ const jan1 = (y) => {
   return (d.getTime() - Date.UTC(2000, 0, 1, 12)) / 86400000;
 };
 
-function apparentLongitude(body, t) {
-  return A.Ecliptic(A.GeoVector(body, t, true)).elon;
-}
-function wrap180(x) {
-  x %= 360;
-  if (x > 180) x -= 360;
-  if (x <= -180) x += 360;
-  return x;
-}
-function refine(fn, t0, days) {
-  const t1 = t0.AddDays(-days), t2 = t0.AddDays(days);
-  const rising = fn(t1) < fn(t2);
-  const t = A.Search((time) => (rising ? fn(time) : -fn(time)), t1, t2, { dt_tolerance_seconds: 0.1, iter_limit: 60 });
-  if (!t) throw new Error(`no crossing near ${t0}`);
-  return t;
-}
 
 const rows = [];
 rows.push('# Events of whole local years from astronomy-engine 2.1.19 (written by astro/tests/reference/gen_years.mjs).');
