@@ -139,6 +139,9 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
 
 bool IniFile::WriteString(const std::string& section, const std::string& key,
                           const std::string& value) {
+  // A line break would add keys or sections of its own.
+  for (const std::string* t : {&section, &key, &value})
+    if (t->find_first_of("\r\n") != std::string::npos) return false;
   std::vector<std::string> lines;
   if (!LoadForChange(file_, lines)) return false;
   size_t h, e, at;
