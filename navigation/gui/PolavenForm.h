@@ -51,6 +51,7 @@ class TPolavenForm : public QWidget, public astro::ObserverInputs, public nav::O
   // nav::ObserverSource: the position and weather as the controls show them now.
   nav::ObserverPosition CurrentObserver() const override;
   nav::PolavenSettings ControlTexts() const;
+  nav::PolavenSettings CurrentTexts() const override { return ControlTexts(); }
 
   QMenuBar* MainMenu1;
   QComboBox* cbxPlace;
@@ -97,8 +98,12 @@ class TPolavenForm : public QWidget, public astro::ObserverInputs, public nav::O
   void edtHeightChange();
   void Print1Click();
   void HelpClick();
+  void AlmanacClick();
   double Difference() const;
 
   astro::ObserverInputs* previousInputs_;
   nav::ObserverSource* previousSource_;
 };
+
+// Opens the navigation tools' help file, or says it is missing.
+void OpenNavigationHelp();

@@ -26,6 +26,8 @@
 
 #include "AMClock.h"
 #include "AboutBox.h"
+#include "AlmForm.h"
+#include "AlmanacForm.h"
 #include "Alarm.h"
 #include "AlertFile.h"
 #include "Edi3Form.h"
@@ -359,9 +361,17 @@ void TMamForm::FormShow() {
     }
   }
   AmCounter();
+  if (!AlmForm) AlmForm = OwnedWindow<TAlmForm>(this);
   UpdateMoonImage();
   if (Edi3Form) Edi3Form->edMarks->setText(QString::number(MemoLineWidth));
   RollForwardYearlyAlerts();
+  if (PlanetAlerts) RunPlanetAlerts("KUU");
+}
+
+void TMamForm::RunPlanetAlerts(const char* Moon) {
+  for (const std::string& body : {std::string("JUPITER"), std::string("MARS"), std::string("VENUS"),
+                                  astro::ResStr(65162), std::string(Moon)})
+    AlmForm->PlanetAlert(body);
 }
 
 void TMamForm::RollForwardYearlyAlerts() {
@@ -626,8 +636,25 @@ void TMamForm::Alarm1Click() {
   ShowInFront(Edi3Form);
 }
 
-void TMamForm::Alma1Click() { NotAvailable(Alma1); }
-void TMamForm::Almanac1Click() { NotAvailable(Almanac1); }
+void TMamForm::Alma1Click() {
+  if (!AlmForm) AlmForm = OwnedWindow<TAlmForm>(this);
+  ShowInFront(AlmForm);
+  AlmForm->RunAlma();
+  if (PlanetAlerts) RunPlanetAlerts("MOON");
+}
+
+void TMamForm::CreateAlmanacForm() {
+  if (AlmanacForm) return;
+  AlmanacForm = OwnedWindow<TAlmanacForm>(this);
+  AlmanacForm->ShowNavigationWindow = [] {
+    if (PolavenForm) ShowInFront(PolavenForm);
+  };
+}
+
+void TMamForm::Almanac1Click() {
+  CreateAlmanacForm();
+  ShowInFront(AlmanacForm);
+}
 void TMamForm::Kolvex1Click() { NotAvailable(Kolvex1); }
 void TMamForm::Convert1Click() { NotAvailable(Convert1); }
 void TMamForm::EggClock1Click() { NotAvailable(EggClock1); }
@@ -642,6 +669,7 @@ void TMamForm::Polaven1Click() {
   ShowInFront(PolavenForm);
   // The navigation tool's hidden companions.
   if (!PlanetForm) PlanetForm = OwnedWindow<TPlanetForm>(this);
+  CreateAlmanacForm();
 }
 
 void TMamForm::CheckTime1Click() { TTimeForm::ShowWindow(this); }

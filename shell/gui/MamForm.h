@@ -138,6 +138,9 @@ class TMamForm : public QWidget {
   void EggClock1Click();
   void Rivomat1Click();
   void Polaven1Click();
+  void CreateAlmanacForm();
+  // The planet alerts of the four planets and the Moon under the name Moon.
+  void RunPlanetAlerts(const char* Moon);
   void Sprunta3Click();
   void Backup1Click();
   void CheckTime1Click();

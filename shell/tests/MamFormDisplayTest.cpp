@@ -199,7 +199,7 @@ TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
   CreateStartupForms();
   TMsgForm::HintHidePause = 0;
   const std::pair<const char*, const char*> later[] = {
-      {"Alma1", "Alma"},         {"Almanac1", "Almanac"}, {"Kolvex1", "Kolvex"},
+      {"Kolvex1", "Kolvex"},
       {"Convert1", "Conversions"}, {"EggClock1", "EggClock"}, {"Rivomat1", "Rivomat"},
       {"Sprunta3", "Sprunta3"},  {"Backup1", "Backup"},   {"Settings1", "Settings"},
       {"Update1", "Update"},
