@@ -41,14 +41,19 @@ AlmaDays RunAlmaSearch(TYearEventSearch& s, std::chrono::year_month_day today, c
   const year_month_day tomorrow{sys_days{today} + days{1}};
   d.TodayLabel = AlmaDayLabel(astro::ResStr(kToday), today);
   d.TomorrowLabel = AlmaDayLabel(astro::ResStr(kTomorrow), tomorrow);
-  if (!s.Search(static_cast<int>(today.year()), o, true)) return d;
+  if (s.Search(static_cast<int>(today.year()), o, true)) SplitTodayTomorrow(s, today, d);
+  return d;
+}
+
+void SplitTodayTomorrow(const TYearEventSearch& s, std::chrono::year_month_day today, AlmaDays& d) {
+  using namespace std::chrono;
+  const year_month_day tomorrow{sys_days{today} + days{1}};
   for (int i = 0; i < s.Table.Count; ++i) {
     const TLocalTime t = s.LocalTime(i);
     const year_month_day date = year{t.Year} / month{static_cast<unsigned>(t.Month)} / day{static_cast<unsigned>(t.Day)};
     if (date == today) d.Today.push_back(AlmaEventLine(s, i));
     if (date == tomorrow) d.Tomorrow.push_back(AlmaEventLine(s, i));
   }
-  return d;
 }
 
 }  // namespace nav

@@ -30,6 +30,9 @@ struct AlmaDays {
   std::string Position, Dif;
 };
 
+// Today's and the next day's entries of a searched table, in table order.
+void SplitTodayTomorrow(const TYearEventSearch& S, std::chrono::year_month_day Today, AlmaDays& D);
+
 // Searches Today's year (pairs included) and splits the entries between
 // Today and the day after. Today is read once by the caller, so a run that
 // passes midnight keeps one date.

@@ -86,6 +86,12 @@ bool FilterPasses(const std::string& filter, double value) {
   return value > a || value < b;
 }
 
+double LocalHour(double UT, int dif) {
+  double w = std::fmod(UT - dif, kHoursPerDay);
+  if (w < 0) w += kHoursPerDay;
+  return w;
+}
+
 double AlertDeltaT(int year, double T2000) {
   if (year == 2011) return 67.1;
   if (year == 2012) return 68.0;
@@ -168,8 +174,7 @@ PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
     return r;
   }
   r.TransitUT = kHoursPerDay * rts.Transit;
-  r.TransitLocal = std::fmod(r.TransitUT - dif, kHoursPerDay);
-  if (r.TransitLocal < 0) r.TransitLocal += kHoursPerDay;
+  r.TransitLocal = LocalHour(r.TransitUT, dif);
 
   if (!(r.Altitude > LeadingInt(in.Hc)) || !FilterPasses(in.Az, r.Azimuth) ||
       !FilterPasses(in.Trans, r.TransitLocal)) {
