@@ -99,7 +99,6 @@ TAlmanacForm::TAlmanacForm(QWidget* parent)
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  StringGrid1->setFont(QFont("Monospace", 9));
   StringGrid1->setFixedSize(kColumnWidth + StringGrid1->verticalScrollBar()->sizeHint().width() + 4, 400);
 
   auto* top = new QHBoxLayout;
