@@ -55,23 +55,6 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// Writes bytes into a new temporary file beside target; returns its path or empty.
-fs::path WriteTemp(const fs::path& target, const std::string& bytes) {
-  fs::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return {};
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok) {
-    ::unlink(tmpl.c_str());
-    return {};
-  }
-  ::chmod(tmpl.c_str(), 0644);
-  return tmpl;
-}
-
 constexpr int kMaxLinkDepth = 40;
 constexpr char kTempAlphabet[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
