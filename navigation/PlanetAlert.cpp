@@ -169,12 +169,19 @@ PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
   const Place p3 = BodyAt(in.Name, T0 + 1 / kDaysPerCentury, "A");
   const astro::TRiseTransitSet rts = astro::RiseTransitSet(r.JD0, latitude, longitude, r.DeltaT, kStandardAltitude,
                                                            p1.RA, p2.RA, p3.RA, p1.Dec, p2.Dec, p3.Dec);
-  if (rts.Transit == 0 || rts.State == astro::TRiseState::Invalid) {
+  if (rts.TransitState == astro::TEventState::NoneThisDay || rts.State == astro::TRiseState::Invalid) {
     r.Outcome = PlanetAlertOutcome::NoTransit;
     return r;
   }
   r.TransitUT = kHoursPerDay * rts.Transit;
   r.TransitLocal = LocalHour(r.TransitUT, dif);
+  // The transit lies in the local day around JD0; its UT date may be the one before or after.
+  double zone = 0;
+  astro::ReadReal(o.Dif, zone);
+  const double dayStart = r.JD0 + zone / kHoursPerDay;
+  r.TransitJD = r.JD0 + rts.Transit;
+  if (r.TransitJD < dayStart) r.TransitJD += 1;
+  if (r.TransitJD >= dayStart + 1) r.TransitJD -= 1;
 
   if (!(r.Altitude > LeadingInt(in.Hc)) || !FilterPasses(in.Az, r.Azimuth) ||
       !FilterPasses(in.Trans, r.TransitLocal)) {

@@ -36,6 +36,7 @@ struct PlanetAlertResult {
   double Altitude = 0;   // degrees, topocentric, no refraction
   double Azimuth = 0;    // degrees from north
   double TransitUT = 0;  // hours
+  double TransitJD = 0;  // the instant, universal time
   double TransitLocal = 0;  // hours, 0 to below 24
 };
 

@@ -191,7 +191,7 @@ TEST(PlanetAlert, AgainstAModernEphemeris) {
     worstAngle[moon] = std::max({worstAngle[moon], dAlt, dAz});
     if (res.Outcome == PlanetAlertOutcome::NoTransit) continue;
     double best = 1e9;
-    for (double t : transits[r[1] + r[2] + r[3]]) best = std::min(best, std::abs(res.JD0 + res.TransitUT / 24 - t));
+    for (double t : transits[r[1] + r[2] + r[3]]) best = std::min(best, std::abs(res.TransitJD - t));
     EXPECT_LT(best * 1440, moon ? 5 : 2);
     worstTransit[moon] = std::max(worstTransit[moon], best * 1440);
   }
@@ -199,4 +199,23 @@ TEST(PlanetAlert, AgainstAModernEphemeris) {
   std::cout << "[ accuracy ] planet alerts worst: planets transit " << worstTransit[0] << " min, altitude/azimuth "
             << worstAngle[0] << " deg; Moon transit " << worstTransit[1] << " min, altitude/azimuth " << worstAngle[1]
             << " deg\n";
+}
+
+TEST(PlanetAlert, NoLineWithoutATransitOnTheLocalDay) {
+  astro::FixedInputs inputs;
+  inputs.utcMinusLocal = "-2";
+  int none = 0, lines = 0;
+  for (unsigned d = 1; d <= 31; ++d) {
+    PlanetAlertInput in = Open("MOON");
+    in.Today = year{2024} / 1 / d;
+    const PlanetAlertResult r = PlanetAlert(in);
+    if (r.Outcome == PlanetAlertOutcome::NoTransit) {
+      ++none;
+      EXPECT_TRUE(r.Line.empty());
+    }
+    lines += r.Outcome == PlanetAlertOutcome::Line;
+  }
+  // The Moon skips one transit a month.
+  EXPECT_EQ(none, 1);
+  EXPECT_EQ(lines, 30);
 }

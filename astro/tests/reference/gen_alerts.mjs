@@ -1,7 +1,7 @@
 // Writes navigation/tests/data/reference_alerts.csv: for the evening planet
 // alerts, four planets and the Moon seen from Helsinki and New York on two
 // dates: the topocentric altitude and azimuth (no refraction) at 20 h local
-// time, and every upper transit from the day before the date to two days after.
+// time, and every upper transit from the day before the date to three days after.
 // Run by hand: npm ci && node gen_alerts.mjs. The build never runs it.
 import * as A from 'astronomy-engine';
 import { writeFileSync } from 'node:fs';
@@ -20,7 +20,7 @@ const BODIES = [['JUPITER', A.Body.Jupiter], ['MARS', A.Body.Mars], ['VENUS', A.
 const rows = [];
 rows.push('# Planet alert cases from astronomy-engine 2.1.19 (written by astro/tests/reference/gen_alerts.mjs).');
 rows.push(`# alert: place, local date, body, Julian day (UT) of ${ALERT_HOUR} h local, altitude and azimuth (degrees, topocentric, no refraction).`);
-rows.push('# transit: place, local date, body, Julian day (UT) of an upper transit, from the day before to two days after.');
+rows.push('# transit: place, local date, body, Julian day (UT) of an upper transit, from the day before to three days after.');
 rows.push('kind,place,date,body,a,b,c');
 for (const [place, lat, lon, Z] of PLACES) {
   const observer = new A.Observer(lat, lon, 0);
@@ -34,7 +34,7 @@ for (const [place, lat, lon, Z] of PLACES) {
       rows.push(['alert', place, date, name, (t.ut + 2451545).toFixed(6), f(h.altitude, 4), f(h.azimuth, 4)].join(','));
       for (let s = new A.AstroTime(jd0 - 2451545 - 1); ;) {
         const tr = A.SearchHourAngle(body, observer, 0, s);
-        if (tr.time.ut > jd0 - 2451545 + 2) break;
+        if (tr.time.ut > jd0 - 2451545 + 3) break;
         rows.push(['transit', place, date, name, (tr.time.ut + 2451545).toFixed(6)].join(','));
         s = tr.time.AddDays(0.5);
       }
