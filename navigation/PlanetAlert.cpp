@@ -26,20 +26,6 @@ constexpr double kDaysPerCentury = 36525;
 constexpr double kStandardAltitude = -34.0 / 60;  // degrees, the same for every body
 constexpr double kHoursPerDay = 24;
 
-// Passes only the main window's Moon labels on; everything else is dropped.
-class MainMoonOnlySink : public astro::ResultSink {
- public:
-  MainMoonOnlySink() : previous_(astro::SetResultSink(this)) {}
-  ~MainMoonOnlySink() override { astro::SetResultSink(previous_); }
-  MainMoonOnlySink(const MainMoonOnlySink&) = delete;
-  MainMoonOnlySink& operator=(const MainMoonOnlySink&) = delete;
-  void ShowMainMoon(const std::string& LitPercent, const std::string& Elongation) override {
-    if (previous_) previous_->ShowMainMoon(LitPercent, Elongation);
-  }
-
- private:
-  astro::ResultSink* previous_;
-};
 
 struct Place {
   double RA = 0, Dec = 0, Parallax = 0;
@@ -142,7 +128,7 @@ PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
   const year_month_day ymd{date};
   const int year = static_cast<int>(ymd.year());
 
-  MainMoonOnlySink sink;
+  astro::QuietSink quiet(true);  // only the Moon writes, into the main window's labels
   // The date's Julian day as it is: the "B.C." box belongs to the navigation window's own date.
   r.JD0 = astro::JulianDay0(year, static_cast<int>(static_cast<unsigned>(ymd.month())),
                             static_cast<int>(static_cast<unsigned>(ymd.day())));

@@ -86,17 +86,6 @@ std::string Padded(double x, int Width, int Decimals) {
 
 std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
-// Installs a do-nothing sink while it lives: the search writes into no window.
-class SilentSink : public astro::ResultSink {
- public:
-  SilentSink() : previous_(astro::SetResultSink(this)) {}
-  ~SilentSink() override { astro::SetResultSink(previous_); }
-  SilentSink(const SilentSink&) = delete;
-  SilentSink& operator=(const SilentSink&) = delete;
-
- private:
-  astro::ResultSink* previous_;
-};
 
 double ReadNumber(const std::string& Text, bool& Ok) {
   double v = 0;
@@ -204,7 +193,7 @@ void TYearEventSearch::Append(double JD, const std::string& Name, int Kind) {
 }
 
 void TYearEventSearch::FindEvents() {
-  SilentSink silent;
+  astro::QuietSink quiet;  // the search writes into no window
   using namespace astro;
   Table.Count = 0;
   const int Year = Table.Year;
@@ -311,7 +300,7 @@ void TYearEventSearch::PlanetPairScan(YearObserver Texts) {
     platform::ShowMessage(kBadObserverMessage);
     if (OnBadObserver) OnBadObserver();
   }
-  SilentSink silent;
+  astro::QuietSink quiet;  // the search writes into no window
   if (Progress) Progress->Start(static_cast<int>(std::trunc(end_ - start_)));
   const PairResult r = ScanPlanetPairs(o, start_, end_, [this](int days) {
     if (Progress) Progress->Step(days);
