@@ -128,6 +128,10 @@ TAlmForm::TAlmForm(QWidget* parent)
   FormCreate();
 }
 
+TAlmForm::~TAlmForm() {
+  if (AlmForm == this) AlmForm = nullptr;
+}
+
 void TAlmForm::FormCreate() {
   if (platform::IsPortable(platform::ProgramDir())) platform::DataDir = platform::ProgramDir();
   platform::IniFile ini(nav::SettingsPath());

@@ -18,6 +18,7 @@ class TAlmForm : public QWidget {
 
  public:
   explicit TAlmForm(QWidget* parent = nullptr);
+  ~TAlmForm() override;
 
   // The daily run: today's year searched, today's and tomorrow's events listed;
   // shown when either memo holds a line.
