@@ -204,9 +204,8 @@ TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
   TMsgForm::HintHidePause = 0;
   const std::pair<const char*, const char*> later[] = {
       {"Kolvex1", "Kolvex"},
-      {"Convert1", "Conversions"}, {"EggClock1", "EggClock"}, {"Rivomat1", "Rivomat"},
+      {"Convert1", "Conversions"}, {"Rivomat1", "Rivomat"},
       {"Sprunta3", "Sprunta3"},  {"Backup1", "Backup"},   {"Settings1", "Settings"},
-      {"Update1", "Update"},
   };
   for (const auto& [name, tool] : later) {
     QAction* a = MamForm->findChild<QAction*>(name);
