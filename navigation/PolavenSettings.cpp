@@ -145,7 +145,7 @@ ObserverPosition ObserverFromTexts(const PolavenSettings& s) {
   return o;
 }
 
-ObserverPosition ObserverFromSettings(const platform::IniFile& ini) {
+PolavenSettings ObserverTextsFromSettings(const platform::IniFile& ini) {
   PolavenSettings s = ReadPolavenSettings(ini);
   std::string dif = PcDifference();
   if (s.OtherTime && !s.Place.empty()) {
@@ -164,10 +164,20 @@ ObserverPosition ObserverFromSettings(const platform::IniFile& ini) {
   }
   if (s.DifStored) dif = s.Dif;
   s.Dif = dif;
-  return ObserverFromTexts(s);
+  return s;
+}
+
+PolavenSettings ObserverTextsFromSettings() { return ObserverTextsFromSettings(platform::IniFile(SettingsPath())); }
+
+ObserverPosition ObserverFromSettings(const platform::IniFile& ini) {
+  return ObserverFromTexts(ObserverTextsFromSettings(ini));
 }
 
 ObserverPosition ObserverFromSettings() { return ObserverFromSettings(platform::IniFile(SettingsPath())); }
+
+PolavenSettings CurrentObserverTexts() {
+  return g_source ? g_source->CurrentTexts() : ObserverTextsFromSettings();
+}
 
 ObserverSource* SetObserverSource(ObserverSource* s) {
   ObserverSource* previous = g_source;

@@ -84,6 +84,10 @@ ObserverPosition ObserverFromTexts(const PolavenSettings& S);
 // the section's keys, and with "Other Time" the place list's entry for the
 // stored place name (looked up without messages).
 ObserverPosition ObserverFromSettings(const platform::IniFile& Ini);
+// The same as texts: the controls' texts the window would show, Dif the
+// place's or the PC's difference unless one was stored.
+PolavenSettings ObserverTextsFromSettings(const platform::IniFile& Ini);
+PolavenSettings ObserverTextsFromSettings();
 ObserverPosition ObserverFromSettings();  // settings.ini in DataDir
 
 // Whoever shows the observer live (the navigation window) installs itself here.
@@ -91,10 +95,13 @@ class ObserverSource {
  public:
   virtual ~ObserverSource() = default;
   virtual ObserverPosition CurrentObserver() const = 0;
+  virtual PolavenSettings CurrentTexts() const = 0;
 };
 // Installs s (not owned), returns the previous one; nullptr: none.
 ObserverSource* SetObserverSource(ObserverSource* s);
 // The installed source's observer, or ObserverFromSettings() when none is installed.
 ObserverPosition CurrentObserver();
+// The installed source's control texts, or ObserverTextsFromSettings().
+PolavenSettings CurrentObserverTexts();
 
 }  // namespace nav

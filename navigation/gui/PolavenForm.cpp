@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "AlmanacForm.h"
 #include "AngleText.h"
 #include "Clock.h"
 #include "Folders.h"
@@ -217,8 +218,7 @@ TPolavenForm::TPolavenForm(QWidget* parent)
   });
   connect(Identify, &QPushButton::clicked, this,
           [this] { BodyClick(nullptr, "The identification window"); });
-  connect(Almanac, &QPushButton::clicked, this,
-          [this] { BodyClick(nullptr, "The almanac window"); });
+  connect(Almanac, &QPushButton::clicked, this, &TPolavenForm::AlmanacClick);
 
   previousInputs_ = astro::SetObserverInputs(this);
   previousSource_ = nav::SetObserverSource(this);
@@ -465,13 +465,30 @@ TStarForm* TPolavenForm::EnsureStarForm() {
 
 void TPolavenForm::Print1Click() { nav::PrintWindowImage(this); }
 
-void TPolavenForm::HelpClick() {
+void TPolavenForm::AlmanacClick() {
+  if (!AlmanacForm) {
+    // Owned by the main window, as from its menu.
+    AlmanacForm = new TAlmanacForm(parentWidget());
+    AlmanacForm->setWindowFlag(Qt::Window, true);
+    AlmanacForm->ShowNavigationWindow = [this] {
+      show();
+      raise();
+    };
+  }
+  AlmanacForm->show();
+  AlmanacForm->raise();
+  AlmanacForm->ShowBCNote();
+}
+
+void OpenNavigationHelp() {
   const std::string file = platform::ProgramDir() + "Polaven.hlp";
   if (QFileInfo::exists(Q(file)))
     QDesktopServices::openUrl(QUrl::fromLocalFile(Q(file)));
   else
     platform::ShowMessage(astro::ResStr(65149) + file);
 }
+
+void TPolavenForm::HelpClick() { OpenNavigationHelp(); }
 
 // Input checks: they beep, show the range and select the text; nothing is blocked.
 

@@ -56,6 +56,7 @@ class TPolavenForm : public QWidget, public astro::ObserverInputs, public nav::O
   // nav::ObserverSource: the position and weather as the controls show them now.
   nav::ObserverPosition CurrentObserver() const override;
   nav::PolavenSettings ControlTexts() const;
+  nav::PolavenSettings CurrentTexts() const override { return ControlTexts(); }
 
   // What the Celestial Body window computes now: these controls, Label9's
   // body and the star list's chosen star.
@@ -114,6 +115,7 @@ class TPolavenForm : public QWidget, public astro::ObserverInputs, public nav::O
   void edtHeightChange();
   void Print1Click();
   void HelpClick();
+  void AlmanacClick();
   double Difference() const;
 
   TStarForm* starForm_ = nullptr;
@@ -121,3 +123,6 @@ class TPolavenForm : public QWidget, public astro::ObserverInputs, public nav::O
   astro::ObserverInputs* previousInputs_;
   nav::ObserverSource* previousSource_;
 };
+
+// Opens the navigation tools' help file, or says it is missing.
+void OpenNavigationHelp();

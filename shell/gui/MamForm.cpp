@@ -26,6 +26,8 @@
 
 #include "AMClock.h"
 #include "AboutBox.h"
+#include "AlmForm.h"
+#include "AlmanacForm.h"
 #include "Alarm.h"
 #include "AlarmList.h"
 #include "BckForm.h"
@@ -129,6 +131,7 @@ TMamForm::TMamForm(QWidget* parent) : QWidget(parent) {
   setToolTip("Options with the right mouse button, alert list with the left one.");
   setWindowIcon(MakeAppIcon());
   OpenDocument = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  ShowAlmForm = [this] { ShowInFront(EnsureAlmForm()); };
   CreateComponents();
   FormCreate();
 }
@@ -381,9 +384,17 @@ void TMamForm::FormShow() {
     }
   }
   AmCounter();
+  EnsureAlmForm();
   UpdateMoonImage();
   if (Edi3Form) Edi3Form->edMarks->setText(QString::number(MemoLineWidth));
   RollForwardYearlyAlerts();
+  if (PlanetAlerts) RunPlanetAlerts("KUU");
+}
+
+void TMamForm::RunPlanetAlerts(const char* Moon) {
+  for (const std::string& body : {std::string("JUPITER"), std::string("MARS"), std::string("VENUS"),
+                                  astro::ResStr(65162), std::string(Moon)})
+    AlmForm->PlanetAlert(body);
 }
 
 void TMamForm::RollForwardYearlyAlerts() {
@@ -714,8 +725,33 @@ void TMamForm::Alarm1Click() {
   ShowInFront(Edi3Form);
 }
 
-void TMamForm::Alma1Click() { NotAvailable(Alma1); }
-void TMamForm::Almanac1Click() { NotAvailable(Almanac1); }
+void TMamForm::Alma1Click() {
+  ShowInFront(EnsureAlmForm());
+  AlmForm->RunAlma();
+  if (PlanetAlerts) RunPlanetAlerts("MOON");
+}
+
+TAlmForm* TMamForm::EnsureAlmForm() {
+  if (!AlmForm) {
+    AlmForm = OwnedWindow<TAlmForm>(this);
+    AlmForm->ShowSettings = [this] { ShowSettingsDialog(this); };
+  }
+  return AlmForm;
+}
+
+void TMamForm::CreateAlmanacForm() {
+  if (AlmanacForm) return;
+  AlmanacForm = OwnedWindow<TAlmanacForm>(this);
+  AlmanacForm->ShowNavigationWindow = [] {
+    if (PolavenForm) ShowInFront(PolavenForm);
+  };
+}
+
+void TMamForm::Almanac1Click() {
+  CreateAlmanacForm();
+  ShowInFront(AlmanacForm);
+}
+
 void TMamForm::Kolvex1Click() { NotAvailable(Kolvex1); }
 void TMamForm::Convert1Click() { NotAvailable(Convert1); }
 void TMamForm::EggClock1Click() {
@@ -740,6 +776,7 @@ void TMamForm::Polaven1Click() {
   // The navigation tool's hidden companions.
   if (!PlanetForm) PlanetForm = OwnedWindow<TPlanetForm>(this);
   PolavenForm->EnsureStarForm();
+  CreateAlmanacForm();
 }
 
 void TMamForm::Backup1Click() {

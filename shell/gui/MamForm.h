@@ -9,6 +9,7 @@
 #include "ResultSink.h"
 
 class QAction;
+class TAlmForm;
 class QCalendarWidget;
 class QDate;
 class QDateEdit;
@@ -143,6 +144,10 @@ class TMamForm : public QWidget {
   void EggClock1Click();
   void Rivomat1Click();
   void Polaven1Click();
+  void CreateAlmanacForm();
+  TAlmForm* EnsureAlmForm();
+  // The planet alerts of the four planets and the Moon under the name Moon.
+  void RunPlanetAlerts(const char* Moon);
   void Sprunta3Click();
   void Backup1Click();
   void CheckTime1Click();
@@ -151,7 +156,7 @@ class TMamForm : public QWidget {
   void Update1Click();
   void About1Click();
 
-  // Shows the Alma window after the settings dialog; empty until that window exists.
+  // Shows the Alma window after the settings dialog.
   std::function<void()> ShowAlmForm;
 
   // Opens a document with the desktop's program; tests put a fake here.

@@ -8,8 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
@@ -18,6 +19,8 @@
 #include <filesystem>
 
 #include "AboutBox.h"
+#include "AlmForm.h"
+#include "AlmanacForm.h"
 #include "Clock.h"
 #include "BckForm.h"
 #include "Edi3Form.h"
@@ -207,7 +210,7 @@ TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
   CreateStartupForms();
   TMsgForm::HintHidePause = 0;
   const std::pair<const char*, const char*> later[] = {
-      {"Alma1", "Alma"},         {"Almanac1", "Almanac"}, {"Kolvex1", "Kolvex"},
+      {"Kolvex1", "Kolvex"},
       {"Convert1", "Conversions"},
   };
   for (const auto& [name, tool] : later) {
@@ -227,6 +230,52 @@ TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
   EXPECT_TRUE(VantorForm->isVisible());
   DestroyStartupForms();
   EXPECT_EQ(VantorForm, nullptr);
+}
+
+TEST_F(MamFormDisplayTest, AlmaAndAlmanacEntries) {
+  CreateStartupForms();
+  MamForm->FormShow();
+  ASSERT_NE(AlmForm, nullptr);
+  TAlmForm* alma = AlmForm;
+  EXPECT_FALSE(alma->isVisible());
+  EXPECT_EQ(alma->parent(), MamForm);
+  MamForm->FormShow();
+  EXPECT_EQ(AlmForm, alma);
+  MamForm->Alma1->trigger();
+  EXPECT_TRUE(alma->isVisible());
+  EXPECT_NE(alma->lbToday->text(), "Today");
+
+  // Planet alerts at every showing with "KUU", from the menu with "MOON".
+  MamForm->PlanetAlerts = true;
+  alma->edTrans->setText("0-24");
+  alma->edAz->setText("0-360");
+  alma->edHc->setText("-90");
+  MamForm->FormShow();
+  EXPECT_TRUE(alma->Memo1->toPlainText().contains("KUU    ohitus: "));
+  EXPECT_TRUE(alma->Memo1->toPlainText().contains("JUPITER    ohitus: "));
+  MamForm->Alma1->trigger();
+  EXPECT_TRUE(alma->Memo1->toPlainText().contains("MOON    ohitus: "));
+  EXPECT_FALSE(alma->Memo1->toPlainText().contains("KUU"));
+
+  // "Polaven" makes the almanac hidden; "Almanac" shows that one.
+  MamForm->Polaven1->trigger();
+  ASSERT_NE(AlmanacForm, nullptr);
+  TAlmanacForm* almanac = AlmanacForm;
+  EXPECT_FALSE(almanac->isVisible());
+  MamForm->Almanac1->trigger();
+  MamForm->Almanac1->trigger();
+  EXPECT_EQ(AlmanacForm, almanac);
+  EXPECT_TRUE(almanac->isVisible());
+  EXPECT_EQ(almanac->parent(), MamForm);
+  almanac->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(AlmanacForm, nullptr);
+  // The navigation window's button makes a new one.
+  PolavenForm->Almanac->click();
+  ASSERT_NE(AlmanacForm, nullptr);
+  EXPECT_TRUE(AlmanacForm->isVisible());
+  DestroyStartupForms();
+  EXPECT_EQ(AlmForm, nullptr);
 }
 
 TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {

@@ -20,3 +20,23 @@ export function apparentRaDec(body, time) {
 
 // x with n decimals.
 export const f = (x, n) => x.toFixed(n);
+
+// Apparent geocentric ecliptic longitude of a body, degrees.
+export function apparentLongitude(body, t) {
+  return A.Ecliptic(A.GeoVector(body, t, true)).elon;
+}
+// Into (-180, 180].
+export function wrap180(x) {
+  x %= 360;
+  if (x > 180) x -= 360;
+  if (x <= -180) x += 360;
+  return x;
+}
+// The instant near t0 when f, an angle near 0 that changes steadily, crosses 0.
+export function refine(f, t0, days) {
+  const t1 = t0.AddDays(-days), t2 = t0.AddDays(days);
+  const rising = f(t1) < f(t2);
+  const t = A.Search((time) => (rising ? f(time) : -f(time)), t1, t2, { dt_tolerance_seconds: 0.1, iter_limit: 60 });
+  if (!t) throw new Error(`no crossing near ${t0}`);
+  return t;
+}
