@@ -137,10 +137,10 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
   return Default;
 }
 
-bool IniFile::WriteString(const std::string& section, const std::string& key,
-                          const std::string& value) {
-  std::vector<std::string> lines;
-  if (!LoadForChange(file_, lines)) return false;
+namespace {
+
+void SetValue(std::vector<std::string>& lines, const std::string& section, const std::string& key,
+              const std::string& value) {
   size_t h, e, at;
   std::string old;
   std::string line = key + "=" + value;
@@ -159,6 +159,43 @@ bool IniFile::WriteString(const std::string& section, const std::string& key,
     while (pos > h + 1 && Trim(lines[pos - 1]).empty()) --pos;
     lines.insert(lines.begin() + static_cast<long>(pos), line);
   }
+}
+
+}  // namespace
+
+bool IniFile::WriteString(const std::string& section, const std::string& key,
+                          const std::string& value) {
+  std::vector<std::string> lines;
+  if (!LoadForChange(file_, lines)) return false;
+  SetValue(lines, section, key, value);
+  return WriteTextLines(file_, lines);
+}
+
+bool IniFile::RewriteSection(const std::string& section,
+                             const std::vector<std::pair<std::string, std::string>>& values) {
+  std::vector<std::string> lines;
+  if (!LoadForChange(file_, lines)) return false;
+  std::vector<std::string> body;
+  for (const auto& [key, value] : values) body.push_back(key + "=" + value);
+  size_t h, e;
+  if (!FindSection(lines, section, h, e)) {
+    if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+    lines.push_back("[" + section + "]");
+    lines.insert(lines.end(), body.begin(), body.end());
+    return WriteTextLines(file_, lines);
+  }
+  size_t end = e;
+  while (end > h + 1 && Trim(lines[end - 1]).empty()) --end;
+  for (size_t i = h + 1; i < end; ++i) {
+    std::string k, v;
+    bool ours = false;
+    if (KeyValue(lines[i], k, v))
+      for (const auto& kv : values)
+        if (SameText(kv.first, k)) ours = true;
+    if (!ours) body.push_back(lines[i]);
+  }
+  lines.erase(lines.begin() + static_cast<long>(h + 1), lines.begin() + static_cast<long>(end));
+  lines.insert(lines.begin() + static_cast<long>(h + 1), body.begin(), body.end());
   return WriteTextLines(file_, lines);
 }
 

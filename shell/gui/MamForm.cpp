@@ -32,6 +32,7 @@
 #include "Folders.h"
 #include "Locale.h"
 #include "MessForm.h"
+#include "MonvelForm.h"
 #include "MsgForm.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
@@ -628,7 +629,7 @@ void TMamForm::Alarm1Click() {
 
 void TMamForm::Alma1Click() { NotAvailable(Alma1); }
 void TMamForm::Almanac1Click() { NotAvailable(Almanac1); }
-void TMamForm::Kolvex1Click() { NotAvailable(Kolvex1); }
+void TMamForm::Kolvex1Click() { TMonvelForm::ShowWindow(this); }
 void TMamForm::Convert1Click() { NotAvailable(Convert1); }
 void TMamForm::EggClock1Click() { NotAvailable(EggClock1); }
 void TMamForm::Rivomat1Click() { NotAvailable(Rivomat1); }

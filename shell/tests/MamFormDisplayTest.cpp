@@ -24,6 +24,7 @@
 #include "MainDisplay.h"
 #include "MamForm.h"
 #include "MessForm.h"
+#include "MonvelForm.h"
 #include "MsgForm.h"
 #include "Notifier.h"
 #include "PlanetForm.h"
@@ -199,7 +200,7 @@ TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
   CreateStartupForms();
   TMsgForm::HintHidePause = 0;
   const std::pair<const char*, const char*> later[] = {
-      {"Alma1", "Alma"},         {"Almanac1", "Almanac"}, {"Kolvex1", "Kolvex"},
+      {"Alma1", "Alma"},         {"Almanac1", "Almanac"},
       {"Convert1", "Conversions"}, {"EggClock1", "EggClock"}, {"Rivomat1", "Rivomat"},
       {"Sprunta3", "Sprunta3"},  {"Backup1", "Backup"},   {"Settings1", "Settings"},
       {"Update1", "Update"},
@@ -238,6 +239,7 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
     MamForm->Alarm1->trigger();
     MamForm->Polaven1->trigger();
     MamForm->CheckTime1->trigger();
+    MamForm->Kolvex1->trigger();
   }
   EXPECT_FALSE(MessForm->isVisible());
   ASSERT_NE(Edi3Form, nullptr);
@@ -250,7 +252,11 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
   EXPECT_EQ(PlanetForm->parent(), MamForm);
   ASSERT_FALSE(TimeForm.isNull());
   EXPECT_TRUE(TimeForm->isVisible());
-  for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "TimeForm"}) EXPECT_EQ(count(n), 1) << n;
+  ASSERT_NE(MonvelForm, nullptr);
+  EXPECT_TRUE(MonvelForm->isVisible());
+  EXPECT_EQ(MonvelForm->parent(), MamForm);
+  for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "TimeForm", "MonvelForm"})
+    EXPECT_EQ(count(n), 1) << n;
 
   // The About box is modal; it is closed from inside its own loop.
   bool wasModal = false;
