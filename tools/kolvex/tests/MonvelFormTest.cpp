@@ -31,16 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <class Pred>
-bool WaitFor(Pred pred, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred() && t.elapsed() < ms) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return pred();
-}
 
 class MonvelFormTest : public ::testing::Test {
  protected:
@@ -186,30 +176,23 @@ TEST_F(MonvelFormTest, AmountAndSourceButtonsComputeTheSums) {
 }
 
 TEST_F(MonvelFormTest, SizesFollowThePixelsPerInch) {
-  ppi_ = 120;
-  Open();
-  EXPECT_EQ(MonvelForm->size(), QSize(412, 212));
-  Trigger("Size1");
-  EXPECT_EQ(MonvelForm->size(), QSize(995, 680));
-  Trigger("Size1");
-  EXPECT_EQ(MonvelForm->size(), QSize(412, 212));
-  delete MonvelForm;
-
-  ppi_ = 96;
-  Open();
-  EXPECT_EQ(MonvelForm->size(), QSize(342, 184));
-  Trigger("Size1");
-  EXPECT_EQ(MonvelForm->size(), QSize(805, 550));
-  Trigger("Size1");
-  EXPECT_EQ(MonvelForm->size(), QSize(340, 184));
-  delete MonvelForm;
-
-  // 110 pixels per inch: the large sizes of the toggle, not the large creation size.
-  ppi_ = 110;
-  Open();
-  EXPECT_EQ(MonvelForm->size(), QSize(342, 184));
-  Trigger("Size1");
-  EXPECT_EQ(MonvelForm->size(), QSize(995, 680));
+  // Creation tests exactly 120 pixels per inch, the toggle 100 or more.
+  const struct {
+    int ppi;
+    QSize created, full, compact;
+  } cases[] = {{120, {412, 212}, {995, 680}, {412, 212}},
+               {96, {342, 184}, {805, 550}, {340, 184}},
+               {110, {342, 184}, {995, 680}, {412, 212}}};
+  for (const auto& c : cases) {
+    ppi_ = c.ppi;
+    Open();
+    EXPECT_EQ(MonvelForm->size(), c.created) << c.ppi;
+    Trigger("Size1");
+    EXPECT_EQ(MonvelForm->size(), c.full) << c.ppi;
+    Trigger("Size1");
+    EXPECT_EQ(MonvelForm->size(), c.compact) << c.ppi;
+    delete MonvelForm;
+  }
 }
 
 TEST_F(MonvelFormTest, GetRatesFillsTheRatesDateAndStatus) {

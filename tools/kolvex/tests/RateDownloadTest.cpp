@@ -227,22 +227,6 @@ TEST_F(RateDownloadTest, StopActsWithinAFractionOfASecond) {
   ExpectOnlyTheFile();
 }
 
-namespace {
-
-// Runs the event loop until pred holds or ms pass.
-template <class Pred>
-bool WaitFor(Pred pred, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred() && t.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return pred();
-}
-
-}  // namespace
-
 TEST_F(RateDownloadTest, ThreadReportsCopiesAndEndsOnStop) {
   platform::DataDir = dir_.string() + "/";
   const QByteArray response = HttpResponse(FixturePage());

@@ -1,6 +1,8 @@
 #include "TestServers.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSslCertificate>
@@ -41,6 +43,16 @@ const CertPair& TestCert() {
 }
 
 }  // namespace
+
+bool WaitFor(const std::function<bool()>& pred, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!pred() && t.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return pred();
+}
 
 QByteArray TestCertificatePem() { return TestCert().cert; }
 

@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -56,5 +57,8 @@ QByteArray FixturePage();
 QByteArray CutFixturePage();
 // A response of exactly `size` bytes.
 QByteArray ResponseOfSize(int size);
+
+// Runs the event loop until pred holds or ms pass; the last value of pred.
+bool WaitFor(const std::function<bool()>& pred, int ms = 5000);
 
 }  // namespace kolvextest
