@@ -137,10 +137,13 @@ bool IniFile::ReadBool(const std::string& section, const std::string& key, bool 
   return Default;
 }
 
-namespace {
-
-void SetValue(std::vector<std::string>& lines, const std::string& section, const std::string& key,
-              const std::string& value) {
+bool IniFile::WriteString(const std::string& section, const std::string& key,
+                          const std::string& value) {
+  // A line break would add keys or sections of its own.
+  for (const std::string* t : {&section, &key, &value})
+    if (t->find_first_of("\r\n") != std::string::npos) return false;
+  std::vector<std::string> lines;
+  if (!LoadForChange(file_, lines)) return false;
   size_t h, e, at;
   std::string old;
   std::string line = key + "=" + value;
@@ -159,20 +162,14 @@ void SetValue(std::vector<std::string>& lines, const std::string& section, const
     while (pos > h + 1 && Trim(lines[pos - 1]).empty()) --pos;
     lines.insert(lines.begin() + static_cast<long>(pos), line);
   }
-}
-
-}  // namespace
-
-bool IniFile::WriteString(const std::string& section, const std::string& key,
-                          const std::string& value) {
-  std::vector<std::string> lines;
-  if (!LoadForChange(file_, lines)) return false;
-  SetValue(lines, section, key, value);
   return WriteTextLines(file_, lines);
 }
 
 bool IniFile::RewriteSection(const std::string& section,
                              const std::vector<std::pair<std::string, std::string>>& values) {
+  if (section.find_first_of("\r\n") != std::string::npos) return false;
+  for (const auto& [key, value] : values)
+    if ((key + value).find_first_of("\r\n") != std::string::npos) return false;
   std::vector<std::string> lines;
   if (!LoadForChange(file_, lines)) return false;
   std::vector<std::string> body;

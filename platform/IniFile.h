@@ -24,7 +24,8 @@ class IniFile {
   // "1"/"0" flags; Default when absent or neither.
   bool ReadBool(const std::string& section, const std::string& key, bool Default) const;
 
-  // False when the file cannot be written, or is there but cannot be read;
+  // False when the file cannot be written, or is there but cannot be read,
+  // or when section, key or value holds a CR or LF;
   // the file is then left as it was.
   bool WriteString(const std::string& section, const std::string& key, const std::string& value);
   bool WriteInteger(const std::string& section, const std::string& key, int value);

@@ -6,8 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 #include <fstream>
 #include <sstream>
+
+#include "FileOps.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -52,21 +55,54 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// Writes bytes into a new temporary file beside target; returns its path or empty.
-fs::path WriteTemp(const fs::path& target, const std::string& bytes) {
+constexpr int kMaxLinkDepth = 40;
+constexpr char kTempAlphabet[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kTempSuffixLength = 6;
+
+// The temporary file of a save of name: "." + name + "." + six letters or digits.
+std::string SaveTempPrefix(const std::string& name) { return "." + name + "."; }
+
+bool IsSaveTempName(const std::string& leaf, const std::string& name) {
+  std::size_t n = leaf.size();
+  if (n < kTempSuffixLength + 3 || leaf[0] != '.' || leaf[n - kTempSuffixLength - 1] != '.')
+    return false;
+  for (std::size_t i = n - kTempSuffixLength; i < n; ++i) {
+    char c = leaf[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  std::string own = leaf.substr(1, n - kTempSuffixLength - 2);
+  if (own.empty()) return false;
+  return name.empty() || own == name;
+}
+
+// Opens a new temporary file beside target with the given creation mode
+// (the umask applies); returns the descriptor or -1.
+int CreateSaveTemp(const fs::path& target, mode_t mode, fs::path& tmp) {
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof(kTempAlphabet) - 2);
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
-  std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return {};
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok) {
-    ::unlink(tmpl.c_str());
-    return {};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string leaf = SaveTempPrefix(target.filename().string());
+    for (std::size_t i = 0; i < kTempSuffixLength; ++i) leaf += kTempAlphabet[pick(random)];
+    tmp = dir / leaf;
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
-  ::chmod(tmpl.c_str(), 0644);
-  return tmpl;
+  return -1;
+}
+
+// After a rename the folder entry itself must reach the disk, or a power
+// loss after a save can bring the old file back.
+// Only a failed flush counts: a folder we may write but not open, or a file
+// system that cannot sync folders, leaves the save as good as it can be.
+bool SyncFolder(const fs::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace
@@ -145,11 +181,22 @@ std::string Utf8ToCp1252(const std::string& text) {
 }
 
 std::string DecodeText(const std::string& bytes) {
-  if (IsValidUtf8(bytes)) {
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
-    return bytes;
+  // Each line on its own: one line typed in an old editor must not turn the
+  // UTF-8 lines around it into Windows-1252.
+  std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  std::string out;
+  out.reserve(bytes.size());
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    std::size_t stop = end == std::string::npos ? bytes.size() : end;
+    std::string line = bytes.substr(start, stop - start);
+    if (IsValidUtf8(line)) out += line;
+    else out += Cp1252ToUtf8(line);
+    if (end == std::string::npos) break;
+    out += bytes[end];
+    start = end + 1;
   }
-  return Cp1252ToUtf8(bytes);
+  return out;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -193,14 +240,60 @@ bool ReadTextLines(const fs::path& file, std::vector<std::string>& lines) {
   return true;
 }
 
+fs::path SaveTarget(const fs::path& file) {
+  fs::path p = file;
+  for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(p, ec)) || ec) return p;
+    fs::path to = fs::read_symlink(p, ec);
+    if (ec) return {};
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  return {};  // a loop of links
+}
+
 bool WriteBytesAtomic(const fs::path& file, const std::string& bytes) {
-  fs::path tmp = WriteTemp(file, bytes);
-  if (tmp.empty()) return false;
-  if (::rename(tmp.c_str(), file.c_str()) != 0) {
+  // Through a link the target is saved: the link stays, and a synced or
+  // shared target gets the new text.
+  fs::path target = SaveTarget(file);
+  if (target.empty()) return false;
+  struct stat old{};
+  bool replacing = ::stat(target.c_str(), &old) == 0;
+  if (replacing && !S_ISREG(old.st_mode)) return false;
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  // A new file gets the user's default mode; a replaced one keeps its own,
+  // and the temporary file stays private until it has it.
+  fs::path tmp;
+  int fd = CreateSaveTemp(target, replacing ? 0600 : 0666, tmp);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes);
+  if (ok && replacing) {
+    if (::geteuid() == 0) (void)::fchown(fd, old.st_uid, old.st_gid);
+    ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok || ::rename(tmp.c_str(), target.c_str()) != 0) {
     ::unlink(tmp.c_str());
     return false;
   }
-  return true;
+  return SyncFolder(dir);
+}
+
+int RemoveSaveLeftovers(const fs::path& dir, const std::string& name) {
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string leaf = it->path().filename().string();
+    if (!IsSaveTempName(leaf, name)) continue;
+    struct stat st{};
+    // Only plain files this user made: never a link, a folder or another user's file.
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+      continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 bool WriteTextFile(const fs::path& file, const std::string& text) {
@@ -217,25 +310,10 @@ bool WriteTextLines(const fs::path& file, const std::vector<std::string>& lines)
 }
 
 bool CopyFileSafe(const fs::path& from, const fs::path& to, bool overwrite) {
-  std::error_code ec;
-  if (!overwrite && fs::exists(to, ec)) return false;
-  if (!fs::is_regular_file(from, ec)) return false;
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  fs::path tmp = WriteTemp(to, ss.str());
-  if (tmp.empty()) return false;
-  bool ok;
-  if (overwrite) {
-    ok = ::rename(tmp.c_str(), to.c_str()) == 0;
-  } else {
-    // link() refuses an existing target, so a file that appeared meanwhile stays.
-    ok = ::link(tmp.c_str(), to.c_str()) == 0;
-  }
-  ::unlink(tmp.c_str());
-  return ok;
+  CopyOptions options;
+  options.overwrite = overwrite;
+  std::string error;
+  return CopyFileSafe(from, to, options, error) == CopyStatus::Copied;
 }
 
 }  // namespace platform

@@ -5,9 +5,9 @@
 
 namespace platform {
 
-// Text as stored by this program: UTF-8 when the bytes are valid UTF-8
-// (a byte-order mark is dropped), else Windows-1252 as the original program
-// wrote it. The result is always UTF-8.
+// Text as stored by this program, line by line: a line whose bytes are valid
+// UTF-8 is UTF-8, any other line Windows-1252 as the original program wrote
+// it (a leading byte-order mark is dropped). The result is always UTF-8.
 std::string DecodeText(const std::string& bytes);
 bool IsValidUtf8(const std::string& bytes);
 std::string Cp1252ToUtf8(const std::string& bytes);
@@ -22,10 +22,22 @@ bool ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& 
 bool ReadTextFile(const std::filesystem::path& file, std::string& text);
 
 // UTF-8, each line ended by LF. The file is replaced atomically: a crash or a
-// full disk leaves either the old or the new content, never a mix.
+// full disk leaves either the old or the new content, never a mix. A replaced
+// file keeps its mode (and, for root, its owner); a new one gets the user's
+// default. A symbolic link is saved through to its target and stays a link.
+// The folder is flushed after the rename, so "saved" survives a power loss.
 bool WriteTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 bool WriteTextFile(const std::filesystem::path& file, const std::string& text);
 bool WriteBytesAtomic(const std::filesystem::path& file, const std::string& bytes);
+
+// The file a save of file writes: the final target of its symbolic links
+// (file itself when it is none); empty for a loop of links.
+std::filesystem::path SaveTarget(const std::filesystem::path& file);
+
+// Removes the temporary files that killed saves left in dir (of the file
+// name only, or of any name when it is empty); other files stay. Returns
+// how many went.
+int RemoveSaveLeftovers(const std::filesystem::path& dir, const std::string& name = {});
 
 // Copies a file so that the target is never left half-written. Without
 // overwrite an existing target is never replaced and the result is false.

@@ -115,3 +115,15 @@ TEST(IniFile, StrToIntDef) {
       {"abc", -1}, {"12a", -1}, {"1.5", -1}, {"99999999999", -1}, {"-", -1}};
   for (const auto& c : cases) EXPECT_EQ(platform::StrToIntDef(c.text, -1), c.expected) << c.text;
 }
+
+TEST(IniFile, RefusesLineBreaksInWrites) {
+  auto dir = testsupport::MakeTempDir();
+  platform::IniFile ini(dir / "s.ini");
+  ASSERT_TRUE(ini.WriteString("MainForm", "Directory", "/tmp/a"));
+  EXPECT_FALSE(ini.WriteString("MainForm", "Directory", "/tmp/x\n[Evil]\nKey=1"));
+  EXPECT_FALSE(ini.WriteString("MainForm", "Directory", "/tmp/x\rKey=1"));
+  EXPECT_FALSE(ini.WriteString("Main\nForm", "Directory", "x"));
+  EXPECT_FALSE(ini.WriteString("MainForm", "K\nX", "x"));
+  EXPECT_EQ(ini.ReadString("MainForm", "Directory", ""), "/tmp/a");
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"MainForm"}));
+}

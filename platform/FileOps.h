@@ -1,0 +1,59 @@
+#pragma once
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Renames from to to but never replaces an existing to (a plain rename() on
+// this platform would). Uses renameat2(RENAME_NOREPLACE); where the file
+// system lacks it, link() + unlink(). A rename that only changes the case of
+// one file (the same inode under both names, as on a case-insensitive file
+// system) is allowed. On failure errno-style code in *error (EEXIST for a
+// target that exists).
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
+                     int* error = nullptr);
+
+// What an entry is, seen without following a symbolic link.
+enum class EntryKind { File, Folder, Link, Other };
+
+struct FolderEntry {
+  std::string name;  // native bytes, not necessarily UTF-8
+  EntryKind kind = EntryKind::Other;
+  // For a link: what it points to (Other when dangling or unreadable).
+  EntryKind target = EntryKind::Other;
+
+  bool IsFileLike() const {
+    return kind == EntryKind::File || (kind == EntryKind::Link && target == EntryKind::File);
+  }
+};
+
+// Reads the whole folder (without "." and "..") before returning, so that
+// renames done while handling the entries never bring an entry round again.
+// Sorted by name bytes. False with *error set when the folder cannot be read.
+bool ListFolder(const std::filesystem::path& folder, std::vector<FolderEntry>& entries,
+                int* error = nullptr);
+
+// The write step of a copy; tests inject a failing one.
+using WriteStep = std::function<ssize_t(int fd, const void* data, size_t size)>;
+
+enum class CopyStatus { Copied, TargetExists, Failed };
+
+struct CopyOptions {
+  bool overwrite = false;
+  WriteStep write;  // empty: ::write
+};
+
+// Streams from into a temporary file beside to in 8192-byte blocks and puts
+// it in place only when complete: with overwrite by rename(), without it by
+// RenameNoReplace, so an existing target is never replaced. A failure leaves
+// neither a target nor the temporary file; error then names the step and reason.
+CopyStatus CopyFileSafe(const std::filesystem::path& from, const std::filesystem::path& to,
+                        const CopyOptions& options, std::string& error);
+
+constexpr size_t kCopyBlockSize = 8192;
+
+}  // namespace platform
