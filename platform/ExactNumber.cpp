@@ -1,6 +1,10 @@
 #include "ExactNumber.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -28,6 +32,32 @@ mpz_class ExactNumber::RoundHalfEven() const {
   const int half = cmp(mpz_class(2 * rem), den);
   if (half > 0 || (half == 0 && mpz_odd_p(quot.get_mpz_t()))) ++quot;
   return quot;
+}
+
+mpz_class ExactNumber::RoundHalfAwayFromZero() const {
+  const mpq_class half(1, 2);
+  mpq_class shifted = sgn(q_) < 0 ? mpq_class(q_ - half) : mpq_class(q_ + half);
+  mpz_class n;
+  mpz_tdiv_q(n.get_mpz_t(), shifted.get_num_mpz_t(), shifted.get_den_mpz_t());
+  return n;
+}
+
+std::optional<ExactNumber> ExactFromShortestText(double x) {
+  if (!std::isfinite(x)) return std::nullopt;
+  char buffer[64];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, x);
+  return ReadExactNumber(std::string_view(buffer, static_cast<size_t>(r.ptr - buffer)));
+}
+
+double NearestDouble(const ExactNumber& x) {
+  // A decimal text long enough to pin the double; strtod rounds it correctly.
+  const mpz_class& den = x.Fraction().get_den();
+  // Denominators of decimal values are 2^a 5^b: their digits suffice.
+  mpz_class d = den;
+  unsigned long twos = mpz_remove(d.get_mpz_t(), d.get_mpz_t(), mpz_class(2).get_mpz_t());
+  unsigned long fives = mpz_remove(d.get_mpz_t(), d.get_mpz_t(), mpz_class(5).get_mpz_t());
+  const int decimals = d == 1 ? static_cast<int>(std::max(twos, fives)) : 40;
+  return std::strtod(x.ToFixed(decimals).c_str(), nullptr);
 }
 
 std::string ExactNumber::ToFixed(int decimals) const {

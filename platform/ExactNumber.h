@@ -22,6 +22,8 @@ class ExactNumber {
 
   // The nearest whole number, halves to the even neighbour.
   mpz_class RoundHalfEven() const;
+  // The nearest whole number, halves away from zero.
+  mpz_class RoundHalfAwayFromZero() const;
   // The value rounded half to even at `decimals` places, written with a
   // point, no grouping, a leading "-" only when the rounded value is not zero.
   std::string ToFixed(int decimals) const;
@@ -38,6 +40,12 @@ class ExactNumber {
  private:
   mpq_class q_;
 };
+
+// The exact value of a finite double's shortest decimal text ("1.005" for
+// the double nearest 1.005); nothing for infinities and NaN.
+std::optional<ExactNumber> ExactFromShortestText(double x);
+// The double nearest to the exact value (correctly rounded).
+double NearestDouble(const ExactNumber& x);
 
 // Reads a number as typed: optional leading blanks, optional sign, digits
 // with an optional decimal point, optional exponent ("e" or "E", optional
