@@ -28,6 +28,7 @@
 #include "AboutBox.h"
 #include "Alarm.h"
 #include "AlertFile.h"
+#include "ConvForm.h"
 #include "Edi3Form.h"
 #include "Folders.h"
 #include "Locale.h"
@@ -630,7 +631,7 @@ void TMamForm::Alarm1Click() {
 void TMamForm::Alma1Click() { NotAvailable(Alma1); }
 void TMamForm::Almanac1Click() { NotAvailable(Almanac1); }
 void TMamForm::Kolvex1Click() { TMonvelForm::ShowWindow(this); }
-void TMamForm::Convert1Click() { NotAvailable(Convert1); }
+void TMamForm::Convert1Click() { TConvForm::ShowWindow(this); }
 void TMamForm::EggClock1Click() { NotAvailable(EggClock1); }
 void TMamForm::Rivomat1Click() { NotAvailable(Rivomat1); }
 void TMamForm::Sprunta3Click() { NotAvailable(Sprunta3); }

@@ -18,6 +18,7 @@
 
 #include "AboutBox.h"
 #include "Clock.h"
+#include "ConvForm.h"
 #include "Edi3Form.h"
 #include "Folders.h"
 #include "Locale.h"
@@ -201,7 +202,7 @@ TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
   TMsgForm::HintHidePause = 0;
   const std::pair<const char*, const char*> later[] = {
       {"Alma1", "Alma"},         {"Almanac1", "Almanac"},
-      {"Convert1", "Conversions"}, {"EggClock1", "EggClock"}, {"Rivomat1", "Rivomat"},
+      {"EggClock1", "EggClock"}, {"Rivomat1", "Rivomat"},
       {"Sprunta3", "Sprunta3"},  {"Backup1", "Backup"},   {"Settings1", "Settings"},
       {"Update1", "Update"},
   };
@@ -240,6 +241,7 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
     MamForm->Polaven1->trigger();
     MamForm->CheckTime1->trigger();
     MamForm->Kolvex1->trigger();
+    MamForm->Convert1->trigger();
   }
   EXPECT_FALSE(MessForm->isVisible());
   ASSERT_NE(Edi3Form, nullptr);
@@ -255,7 +257,10 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
   ASSERT_NE(MonvelForm, nullptr);
   EXPECT_TRUE(MonvelForm->isVisible());
   EXPECT_EQ(MonvelForm->parent(), MamForm);
-  for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "TimeForm", "MonvelForm"})
+  ASSERT_NE(ConvForm, nullptr);
+  EXPECT_TRUE(ConvForm->isVisible());
+  EXPECT_EQ(ConvForm->parent(), MamForm);
+  for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "TimeForm", "MonvelForm", "ConvForm"})
     EXPECT_EQ(count(n), 1) << n;
 
   // The About box is modal; it is closed from inside its own loop.
