@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QRadioButton>
 
+#include <algorithm>
+
 #include "Notifier.h"
 
 TConvForm* ConvForm = nullptr;
@@ -41,9 +43,10 @@ const GroupLayout kGroupLayouts[] = {
 // Layout at 96 pixels per inch.
 constexpr int kWidth = 452, kHeight = 572;
 constexpr int kGroupHeight = 66;
-constexpr int kLeft = 36;
-constexpr int kButtonsX = 120, kButtonStep = 80;
-constexpr int kResultX = 124, kPairStep = 108, kResultWidth = 62, kChoiceWidth = 42;
+constexpr int kLeft = 34;
+constexpr int kEditWidth = 56;
+constexpr int kButtonsX = 130;
+constexpr int kResultX = 94, kPairStep = 119, kResultWidth = 67, kChoiceWidth = 50;
 constexpr int kLineHeight = 22;
 
 // The decorative pictures: a thermometer and a compass rose.
@@ -103,6 +106,9 @@ TConvForm::TConvForm(QWidget* owner) : QMainWindow(owner) {
     auto* unit = new QLabel(body);
     unit->setObjectName(QString("pnlChoice%1").arg(r));
     unit->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    QFont small = unit->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    unit->setFont(small);
     results_[static_cast<size_t>(r - 1)] = value;
     choices_[static_cast<size_t>(r - 1)] = unit;
   }
@@ -115,24 +121,25 @@ TConvForm::TConvForm(QWidget* owner) : QMainWindow(owner) {
     QFont bold = caption->font();
     bold.setBold(true);
     caption->setFont(bold);
-    caption->setGeometry(kLeft, y, 80, kLineHeight);
+    caption->setGeometry(kLeft, y, kButtonsX - kLeft, kLineHeight);
     // Each group's buttons on a panel of their own form one radio group.
     auto* panel = new QFrame(body);
     panel->setFrameStyle(QFrame::NoFrame);
     panel->setGeometry(kButtonsX, y, kWidth - kButtonsX, kLineHeight);
     const auto& names = units::UnitNames(g.group);
     auto handler = handlers[static_cast<size_t>(gi)];
+    const int step = (kWidth - kButtonsX - 4) / std::max<int>(3, static_cast<int>(g.buttons.size()));
     for (size_t b = 0; b < g.buttons.size(); ++b) {
       auto* button = new QRadioButton(QString::fromStdString(names[b]), panel);
       button->setObjectName(g.buttons[b]);
-      button->setGeometry(static_cast<int>(b) * kButtonStep, 0, kButtonStep - 2, kLineHeight);
+      button->setGeometry(static_cast<int>(b) * step, 0, step - 2, kLineHeight);
       button->setChecked(static_cast<int>(b) == g.defaultButton);
       connect(button, &QRadioButton::clicked, this, handler);
       buttons_[at].push_back(button);
     }
     auto* edit = new QLineEdit(body);
     edit->setObjectName(g.edit);
-    edit->setGeometry(kLeft, y + kLineHeight + 4, 80, kLineHeight);
+    edit->setGeometry(kLeft, y + kLineHeight + 4, kEditWidth, kLineHeight);
     connect(edit, &QLineEdit::textChanged, this, handler);
     edits_[at] = edit;
     const auto& rows = units::ResultRows(g.group);
