@@ -32,6 +32,10 @@ namespace fs = std::filesystem;
 namespace {
 
 
+const char* kStored =
+    "[MonvelForm]\nUrl=http://127.0.0.1:1/none\nDate=1.12.2026\nEUR=1.0000\nUSD=1.1650\n"
+    "GBP=0.8710\nJPY=181.2000\nSEK=10.9200\nMLT=0.429300\nIDR=https://old/address\nForm=5000,6000\n";
+
 class MonvelFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -63,13 +67,18 @@ class MonvelFormTest : public ::testing::Test {
     return LoadForm ? LoadForm->lvLataukset->topLevelItem(0)->text(column) : QString();
   }
 
+  // A download that has its first 400 bytes and waits for more.
+  bool StartStalledDownload(const PageServer& slow) {
+    WriteIni(kStored);
+    Open();
+    Get("edUrl")->setText(slow.Url());
+    Trigger("GetRates1");
+    return WaitFor([&] { return RowText(2) == "400"; });
+  }
+
   int ppi_ = 96;
   platform::RecordingNotifier notes_;
 };
-
-const char* kStored =
-    "[MonvelForm]\nUrl=http://127.0.0.1:1/none\nDate=1.12.2026\nEUR=1.0000\nUSD=1.1650\n"
-    "GBP=0.8710\nJPY=181.2000\nSEK=10.9200\nMLT=0.429300\nIDR=https://old/address\nForm=5000,6000\n";
 
 }  // namespace
 
@@ -245,12 +254,8 @@ TEST_F(MonvelFormTest, AFailedPageOrShortAnswerChangesNoRate) {
 }
 
 TEST_F(MonvelFormTest, CancelAndASecondRequestWhileOneRuns) {
-  WriteIni(kStored);
   PageServer slow({HttpResponse(FixturePage()), 400, true});
-  Open();
-  Get("edUrl")->setText(slow.Url());
-  Trigger("GetRates1");
-  ASSERT_TRUE(WaitFor([&] { return RowText(2) == "400"; }));
+  ASSERT_TRUE(StartStalledDownload(slow));
   EXPECT_EQ(RowText(1), "Loading");
   EXPECT_TRUE(LoadForm->bKeskeyta->isEnabled());
   Trigger("GetRates1");  // starts nothing
@@ -264,12 +269,8 @@ TEST_F(MonvelFormTest, CancelAndASecondRequestWhileOneRuns) {
 }
 
 TEST_F(MonvelFormTest, ClosingTheConverterMidDownloadStopsIt) {
-  WriteIni(kStored);
   PageServer slow({HttpResponse(FixturePage()), 400, true});
-  Open();
-  Get("edUrl")->setText(slow.Url());
-  Trigger("GetRates1");
-  ASSERT_TRUE(WaitFor([&] { return RowText(2) == "400"; }));
+  ASSERT_TRUE(StartStalledDownload(slow));
   MonvelForm->close();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(MonvelForm, nullptr);

@@ -171,6 +171,15 @@ TEST_F(RateDownloadTest, CutSlowAndOversizePagesLeaveTheFileUntouched) {
   }
 }
 
+TEST_F(RateDownloadTest, AnUnwritableFileEndsInError) {
+  PageServer server({HttpResponse(FixturePage())});
+  file_ = (dir_ / "missing" / "Valuta.txt").string();
+  const TransferOutcome out = Run(server.Url());
+  EXPECT_EQ(out.status, "Cancelled");
+  EXPECT_EQ(out.info, "Error");
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
 TEST_F(RateDownloadTest, NoContactEndings) {
   quint16 closedPort;
   {
