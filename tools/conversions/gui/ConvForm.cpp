@@ -106,9 +106,11 @@ TConvForm::TConvForm(QWidget* owner) : QMainWindow(owner) {
     auto* unit = new QLabel(body);
     unit->setObjectName(QString("pnlChoice%1").arg(r));
     unit->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    // Small type, so that "206264.806" and "Fahrenheit" fit their panels.
     QFont small = unit->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     unit->setFont(small);
+    value->setFont(small);
     results_[static_cast<size_t>(r - 1)] = value;
     choices_[static_cast<size_t>(r - 1)] = unit;
   }
