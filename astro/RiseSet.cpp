@@ -1,10 +1,11 @@
 #include "RiseSet.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "AngleMath.h"
-#include "AngleText.h"
 #include "JulianDay.h"
 #include "ResultSink.h"
 #include "TextUtil.h"
@@ -17,6 +18,16 @@ constexpr double SiderealRate = 360.985647;  // degrees per day
 constexpr double Converged = 0.0002;         // day
 // A guard only: the corrections shrink at every pass, so a handful suffice.
 constexpr int MaxPasses = 50;
+// A refined event is kept only this close to its condition.
+constexpr double AltitudeTolerance = 0.01;  // degrees from h0
+constexpr double HourAngleTolerance = 0.01; // degrees from the meridian
+// Half an hour: the Moon's altitude can turn within the hour near its lower
+// culmination, and a coarser grid could step over a rise and set pair.
+constexpr double SearchStep = 1.0 / 48;     // day
+constexpr double SearchPrecision = 1e-6;    // day, about 0.1 s
+// Looking for the altitude's turning points only matters where the curve
+// comes near h0: within this a grazing pass could hide between samples.
+constexpr double GrazeWindow = 1.0;         // degrees
 
 enum class Event { Transit, Rise, Set };
 
@@ -33,31 +44,225 @@ double Interpolate(double y1, double y2, double y3, double n) {
   return y2 + n / 2 * (a + b + n * c);
 }
 
-double Refine(const Day& d, double m, Event ev) {
+// Hour angle, -180 to 180 degrees, at m days of UT after 0h.
+double HourAngle(const Day& d, double m) {
+  const double theta = Mod360(d.Theta0 + SiderealRate * m);
+  const double n = m + d.DeltaT / 86400;
+  const double alpha = Interpolate(d.RA1, d.RA2, d.RA3, n);
+  double H = Mod360(theta - d.L - alpha);
+  if (H > 180) H -= 360;
+  if (H < -180) H += 360;
+  return H;
+}
+
+double Declination(const Day& d, double m) {
+  return Mod360(Interpolate(d.Dec1, d.Dec2, d.Dec3, m + d.DeltaT / 86400));
+}
+
+double AltitudeAt(const Day& d, double H, double delta) {
+  return ArcSinD(SinD(d.Latitude) * SinD(delta) + CosD(d.Latitude) * CosD(delta) * CosD(H));
+}
+
+// Altitude above h0 at m.
+double AboveH0(const Day& d, double m) {
+  return AltitudeAt(d, HourAngle(d, m), Declination(d, m)) - d.h0;
+}
+
+struct Refined {
+  double m;
+  bool converged;
+};
+
+Refined Refine(const Day& d, double m, Event ev) {
   double previous = 1;
   for (int pass = 0; pass < MaxPasses; ++pass) {
-    const double theta = Mod360(d.Theta0 + SiderealRate * m);
-    const double n = m + d.DeltaT / 86400;
-    const double alpha = Interpolate(d.RA1, d.RA2, d.RA3, n);
-    double H = Mod360(theta - d.L - alpha);
-    if (H > 180) H -= 360;
-    if (H < -180) H += 360;
+    const double H = HourAngle(d, m);
     double dm;
     if (ev == Event::Transit) {
       dm = -H / 360;
     } else {
-      const double delta = Mod360(Interpolate(d.Dec1, d.Dec2, d.Dec3, n));
-      const double h = ArcSinD(SinD(d.Latitude) * SinD(delta) +
-                               CosD(d.Latitude) * CosD(delta) * CosD(H));
+      const double delta = Declination(d, m);
+      const double h = AltitudeAt(d, H, delta);
       dm = (h - d.h0) / (360 * CosD(delta) * CosD(d.Latitude) * SinD(H));
     }
     // A correction that does not shrink means divergence: keep the last good m.
     const bool shrinks = std::abs(dm) < std::abs(previous);
     if (shrinks) m += dm;
-    if (std::abs(dm) < Converged || !shrinks) break;
+    if (!shrinks) return {m, false};
+    if (std::abs(dm) < Converged) return {m, true};
     previous = dm;
   }
+  return {m, false};
+}
+
+// The local day as UT day fractions: local midnight to the next one.
+struct LocalDay {
+  double begin, end;
+  bool Holds(double m) const { return m >= begin && m < end; }
+};
+
+// Moves an estimate by whole days onto the local date.
+double ToLocalDay(double m, const LocalDay& day) {
+  if (m < day.begin) return m + 1;
+  if (m >= day.end) return m - 1;
   return m;
+}
+
+// Rate of an interpolated place, degrees per day, n days after 0h.
+double Rate(double y1, double y2, double y3, double n) {
+  const double a = y2 - y1, b = y3 - y2;
+  return (a + b) / 2 + n * (b - a);
+}
+
+// Whether a refined value is an event of the local day and meets its condition.
+bool Acceptable(const Day& d, const Refined& r, Event ev, const LocalDay& day) {
+  if (!r.converged || !day.Holds(r.m)) return false;
+  const double H = HourAngle(d, r.m);
+  if (ev == Event::Transit) return std::abs(H) < HourAngleTolerance;
+  const double delta = Declination(d, r.m);
+  if (std::abs(AltitudeAt(d, H, delta) - d.h0) >= AltitudeTolerance) return false;
+  // The sign of the altitude's rate tells a rise from a set.
+  const double n = r.m + d.DeltaT / 86400;
+  const double decRate = Rate(d.Dec1, d.Dec2, d.Dec3, n);
+  const double hourAngleRate = SiderealRate - Rate(d.RA1, d.RA2, d.RA3, n);
+  const double sinPhi = SinD(d.Latitude), cosPhi = CosD(d.Latitude);
+  const double climb = (sinPhi * CosD(delta) - cosPhi * SinD(delta) * CosD(H)) * decRate -
+                       cosPhi * CosD(delta) * SinD(H) * hourAngleRate;
+  return ev == Event::Rise ? climb > 0 : climb < 0;
+}
+
+// How soon after local midnight an event must come for the day to hold an
+// earlier one of its kind. Consecutive rises (or sets) come a full turn of
+// H + H0 (H - H0) apart, consecutive transits a full turn of H; a bound on how
+// fast those turn over the day bounds how close together they can come. Near
+// a graze (H0 near 0 or 180 degrees somewhere in the day) there is no bound.
+struct Recurrence {
+  double transit = 0, riseSet = 0;  // days after the day's beginning
+};
+
+Recurrence Recurrences(const Day& d, const LocalDay& day) {
+  Recurrence r;
+  const double n1 = day.begin + d.DeltaT / 86400, n2 = day.end + d.DeltaT / 86400;
+  const auto rateBound = [&](double y1, double y2, double y3) {
+    return std::max(std::abs(Rate(y1, y2, y3, n1)), std::abs(Rate(y1, y2, y3, n2)));
+  };
+  const double hourAngleRate = SiderealRate + rateBound(d.RA1, d.RA2, d.RA3);
+  r.transit = 360 / hourAngleRate;
+  // The declination's range over the day: the ends and the parabola's vertex.
+  double lo = std::min(Interpolate(d.Dec1, d.Dec2, d.Dec3, n1), Interpolate(d.Dec1, d.Dec2, d.Dec3, n2));
+  double hi = std::max(Interpolate(d.Dec1, d.Dec2, d.Dec3, n1), Interpolate(d.Dec1, d.Dec2, d.Dec3, n2));
+  const double a = d.Dec2 - d.Dec1, b = d.Dec3 - d.Dec2, c = b - a;
+  if (c != 0) {
+    const double vertex = -(a + b) / (2 * c);
+    if (vertex > n1 && vertex < n2) {
+      const double v = Interpolate(d.Dec1, d.Dec2, d.Dec3, vertex);
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  }
+  const double s0 = SinD(d.h0), sinPhi = SinD(d.Latitude), cosPhi = CosD(d.Latitude);
+  // cos H0 is monotonic in the declination only while |sin h0| < |sin phi|.
+  if (std::abs(s0) >= std::abs(sinPhi) || hi - lo > 90) return r;
+  double minSinH0 = 1;
+  for (double delta : {lo, hi}) {
+    const double cosH0 = (s0 - sinPhi * SinD(delta)) / (cosPhi * CosD(delta));
+    if (std::abs(cosH0) >= 1) return r;
+    minSinH0 = std::min(minSinH0, std::sqrt(1 - cosH0 * cosH0));
+  }
+  const double cosDec = CosD(std::max(std::abs(lo), std::abs(hi)));
+  const double dH0dDec = (std::abs(sinPhi) + std::abs(s0)) / (cosPhi * cosDec * cosDec * minSinH0);
+  r.riseSet = 360 / (hourAngleRate + dH0dDec * rateBound(d.Dec1, d.Dec2, d.Dec3));
+  return r;
+}
+
+// Bisects f, whose sign differs at a and b, down to SearchPrecision.
+template <typename F>
+double Bisect(F f, double a, double b) {
+  const bool upward = f(a) < 0;
+  while (b - a > SearchPrecision) {
+    const double mid = (a + b) / 2;
+    if ((f(mid) < 0) == upward) a = mid;
+    else b = mid;
+  }
+  return (a + b) / 2;
+}
+
+// Where f, unimodal on [a, b], has its maximum (sign +1) or minimum (-1).
+template <typename F>
+double Extremum(F f, double a, double b, double sign) {
+  constexpr double invPhi = 0.6180339887498949;
+  double x1 = b - invPhi * (b - a), x2 = a + invPhi * (b - a);
+  double f1 = sign * f(x1), f2 = sign * f(x2);
+  while (b - a > SearchPrecision) {
+    if (f1 < f2) {
+      a = x1;
+      x1 = x2;
+      f1 = f2;
+      x2 = a + invPhi * (b - a);
+      f2 = sign * f(x2);
+    } else {
+      b = x2;
+      x2 = x1;
+      f2 = f1;
+      x1 = b - invPhi * (b - a);
+      f1 = sign * f(x1);
+    }
+  }
+  return (a + b) / 2;
+}
+
+// The altitude over the whole local day, sampled finely enough that every
+// crossing of h0 lies between two samples of opposite sign.
+struct DayScan {
+  std::vector<double> m, f;  // f: altitude above h0
+  std::optional<double> rise, set, transit;
+};
+
+DayScan ScanDay(const Day& d, const LocalDay& day) {
+  DayScan s;
+  const auto above = [&](double m) { return AboveH0(d, m); };
+  const int steps = static_cast<int>(std::ceil((day.end - day.begin) / SearchStep));
+  std::vector<double> gm, gf;
+  for (int k = 0; k <= steps; ++k) {
+    const double m = k == steps ? day.end : day.begin + k * SearchStep;
+    gm.push_back(m);
+    gf.push_back(above(m));
+  }
+  // Turning points near h0 join the samples, so a brief graze is not missed.
+  for (size_t k = 0; k < gm.size(); ++k) {
+    s.m.push_back(gm[k]);
+    s.f.push_back(gf[k]);
+    if (k == 0 || k + 1 == gm.size() || std::abs(gf[k]) > GrazeWindow) continue;
+    const bool peak = gf[k] >= gf[k - 1] && gf[k] >= gf[k + 1];
+    const bool trough = gf[k] <= gf[k - 1] && gf[k] <= gf[k + 1];
+    if (!peak && !trough) continue;
+    const double x = Extremum(above, gm[k - 1], gm[k + 1], peak ? 1 : -1);
+    const double fx = above(x);
+    if ((fx < 0) == (gf[k] < 0)) continue;
+    // Keep the samples in order: the turning point lies on one side of gm[k].
+    if (x < gm[k]) {
+      s.m.insert(s.m.end() - 1, x);
+      s.f.insert(s.f.end() - 1, fx);
+    } else {
+      s.m.push_back(x);
+      s.f.push_back(fx);
+    }
+  }
+  for (size_t k = 1; k < s.m.size(); ++k) {
+    const double a = s.f[k - 1], b = s.f[k];
+    if (!s.rise && a < 0 && b >= 0) s.rise = Bisect(above, s.m[k - 1], s.m[k]);
+    if (!s.set && a >= 0 && b < 0) s.set = Bisect(above, s.m[k - 1], s.m[k]);
+  }
+  // Upper transit: the hour angle passes 0 upwards; at the lower culmination
+  // it jumps from +180 to -180 instead.
+  const auto hourAngle = [&](double m) { return HourAngle(d, m); };
+  double prev = hourAngle(gm[0]);
+  for (size_t k = 1; k < gm.size() && !s.transit; ++k) {
+    const double H = hourAngle(gm[k]);
+    if (prev < 0 && H >= 0 && H - prev < 180) s.transit = Bisect(hourAngle, gm[k - 1], gm[k]);
+    prev = H;
+  }
+  return s;
 }
 
 // A true modulo into [0, 1): a single +1 or -1 leaves values more than a day
@@ -68,13 +273,9 @@ double WrapDay(double m) {
   return f;
 }
 
-// Moves an event whose local time falls after local midnight on the next
-// universal day back one day, so that the event of the local day is found.
-double ToLocalDay(double m, double UtcMinusLocal) {
-  double hours = 0;
-  ReadReal(FormatZoneHM(24 * m), hours);  // the leading whole hours of " 7 h 05 m"
-  if (hours + UtcMinusLocal < 0) m -= 1;
-  return m;
+void Store(const std::optional<double>& m, double& value, TEventState& state) {
+  value = m ? WrapDay(*m) : 0;
+  state = m ? TEventState::Found : TEventState::NoneThisDay;
 }
 
 }  // namespace
@@ -86,6 +287,7 @@ TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double Del
   for (double v : {JD0, Latitude, L, DeltaT, h0, RA1, RA2, RA3, Dec1, Dec2, Dec3}) {
     if (!std::isfinite(v)) {
       r.State = TRiseState::Invalid;
+      r.RiseState = r.TransitState = r.SetState = TEventState::NoneThisDay;
       return r;
     }
   }
@@ -103,21 +305,21 @@ TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double Del
   d.Dec3 = Dec3;
   d.Theta0 = Mod360(15 * ApparentSiderealTime(0, JD0).Apparent);
 
+  double zone = 0;  // universal minus local hours, read as FormatZoneHM reads it
+  ReadReal(observerInputs().UtcMinusLocalText(), zone);
+  const LocalDay day{zone / 24, 1 + zone / 24};
+
   const double cosH0 = (SinD(h0) - SinD(Latitude) * SinD(Dec2)) / (CosD(Latitude) * CosD(Dec2));
   // RA + L - Theta0 spans -540..540 degrees: a single +1 for negative values
   // could leave m0 outside the day, and a fast body (the Moon) would then be
   // refined onto the next day's transit and wrapped back as a wrong time.
-  double m0 = WrapDay((RA2 + L - d.Theta0) / 360);
-
-  double m1, m2;
-  if (cosH0 > 1) {
-    r.State = TRiseState::NeverRises;
-    m1 = m2 = m0;
-  } else if (cosH0 < -1) {
-    r.State = TRiseState::AlwaysUp;
+  const double m0 = WrapDay((RA2 + L - d.Theta0) / 360);
+  const bool crossesAtNoon = std::abs(cosH0) <= 1;
+  double m1 = m0, m2 = m0;
+  if (cosH0 < -1) {
     m1 = m0 - 0.5;
     m2 = m0 + 0.5;
-  } else {
+  } else if (crossesAtNoon) {
     const double H0 = ArcCosD(cosH0);
     m1 = m0 - H0 / 360;
     m2 = m0 + H0 / 360;
@@ -125,21 +327,43 @@ TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double Del
   m1 = WrapDay(m1);
   m2 = WrapDay(m2);
 
-  if (r.State == TRiseState::Normal) {
-    double zone = 0;
-    ReadReal(observerInputs().UtcMinusLocalText(), zone);
-    m1 = ToLocalDay(m1, zone);
-    m2 = ToLocalDay(m2, zone);
-    m0 = Refine(d, m0, Event::Transit);
-    m1 = Refine(d, m1, Event::Rise);
-    m2 = Refine(d, m2, Event::Set);
-    r.Transit = WrapDay(m0);
-    r.Rise = WrapDay(m1);
-    r.Set = WrapDay(m2);
-  } else {
-    resultSink().ShowRiseNote(r.State == TRiseState::NeverRises ? "Ei koskaan" : "Aina näkyvissä");
-    r.Rise = 0;
-    r.Transit = m0;
+  // The classic refinement first, each event started on the local date.
+  // A refined event is kept when no event of its kind can come before it in
+  // the day; the day's first is the one wanted.
+  const Recurrence soonest = Recurrences(d, day);
+  const auto first = [&](double estimate, Event ev) -> std::optional<double> {
+    const Refined e = Refine(d, ToLocalDay(estimate, day), ev);
+    if (!Acceptable(d, e, ev, day)) return std::nullopt;
+    if (e.m - day.begin >= (ev == Event::Transit ? soonest.transit : soonest.riseSet))
+      return std::nullopt;
+    return e.m;
+  };
+  std::optional<double> transit = first(m0, Event::Transit), rise, set;
+  if (crossesAtNoon) {
+    rise = first(m1, Event::Rise);
+    set = first(m2, Event::Set);
+  }
+
+  // Anything missing is searched for over the local day.
+  bool upAllDay = false, downAllDay = false;
+  if (!transit || !rise || !set) {
+    const DayScan s = ScanDay(d, day);
+    if (!transit) transit = s.transit;
+    if (!rise) rise = s.rise;
+    if (!set) set = s.set;
+    if (!rise && !set) {
+      upAllDay = s.f.front() >= 0;
+      downAllDay = !upAllDay;
+    }
+  }
+
+  Store(transit, r.Transit, r.TransitState);
+  Store(rise, r.Rise, r.RiseState);
+  Store(set, r.Set, r.SetState);
+  if (upAllDay || downAllDay) {
+    r.State = downAllDay ? TRiseState::NeverRises : TRiseState::AlwaysUp;
+    resultSink().ShowRiseNote(downAllDay ? "Ei koskaan" : "Aina näkyvissä");
+    // The set keeps its first estimate, as it always has; it is no event.
     r.Set = m2;
   }
   return r;

@@ -1,29 +1,43 @@
 #pragma once
 
-// Rising, upper transit and setting of a body on one day.
+// Rising, upper transit and setting of a body on one local day.
 namespace astro {
 
 enum class TRiseState {
-  Normal,      // rises and sets
-  NeverRises,  // "Ei koskaan"
-  AlwaysUp,    // "Aina näkyvissä"
+  Normal,      // crosses the standard altitude during the local day
+  NeverRises,  // "Ei koskaan": below it all day
+  AlwaysUp,    // "Aina näkyvissä": above it all day
   Invalid,     // an input is not a finite number: no note, all times 0
 };
 
+// Whether the local day holds the event. The Moon misses about one rise, one
+// set and one transit a month; near the poles whole days pass without either.
+enum class TEventState { Found, NoneThisDay };
+
 struct TRiseTransitSet {
-  double Rise = 0;     // m1, fraction of a UT day, 0 to below 1
+  double Rise = 0;     // m1, fraction of a UT day, 0 to below 1; 0 when none
   double Transit = 0;  // m0
   double Set = 0;      // m2
   TRiseState State = TRiseState::Normal;
+  TEventState RiseState = TEventState::Found;
+  TEventState TransitState = TEventState::Found;
+  TEventState SetState = TEventState::Found;
 };
 
-// JD0: 0h UT of the day. Latitude north positive, L west positive, DeltaT in
-// seconds, h0 the standard altitude. RA1..3 and Dec1..3 are the body's places
-// at 0h dynamical time of the day before, the day and the day after.
-// A body that never rises or never sets shows its note (ShowRiseNote) and
-// gets Rise 0 and the unrefined transit and set. Reads UtcMinusLocalText so
-// that rise and set fall on the local day. A NaN or infinite input gives
-// State Invalid at once instead of refining meaningless values.
+// Events of the local date whose 0h UT is JD0: the day that UtcMinusLocalText
+// (universal minus local hours) puts around it, each returned as its UT time
+// of day. Latitude north positive, L west positive, h0 the standard altitude.
+//
+// Time scales: RA1..3 and Dec1..3 are the body's places for 0h dynamical time
+// of the day before, the day and the day after, that is for the instant
+// JD0 - 1, JD0, JD0 + 1 plus DeltaT (seconds) as the position routines take it
+// from JulianDay/JulianDayT (which add no Delta T themselves).
+//
+// The classic interpolating refinement is tried first and kept only when it
+// converges onto an event of the local day; otherwise the day is searched. A
+// body below or above h0 all local day shows its note (ShowRiseNote), has Rise
+// 0 and no rise or set; its transit is still found. A NaN or infinite input
+// gives State Invalid at once, with no event.
 TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double DeltaT, double h0,
                                double RA1, double RA2, double RA3, double Dec1, double Dec2,
                                double Dec3);

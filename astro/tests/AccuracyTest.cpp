@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,17 +78,20 @@ TEST(Accuracy, ApparentSiderealTime) {
 }
 
 // Rise, transit and set as the Celestial Body window computes them: places at
-// 0h dynamical time of the day before, the day and the day after.
+// 0h dynamical time of the day before, the day and the day after. Each event
+// is compared with the reference event of the same local date; a day without
+// one must say so rather than give a neighbouring day's.
 TEST(Accuracy, RiseTransitSetOfSunAndMoon) {
   const auto rows = ReadRows("rts");
   ASSERT_GE(rows.size(), 100u);
   double worst[2] = {0, 0};
-  int checked = 0, notes = 0;
+  int checked = 0, none = 0;
   for (const auto& r : rows) {
     const std::string where = r[1] + " " + r[5] + " " + r[6] + " " + r[7];
     SCOPED_TRACE(where);
     const double lat = std::stod(r[2]);
     const double L = -std::stod(r[3]);  // west positive
+    const double zone = std::stod(r[4]);
     FixedInputs inputs;
     inputs.utcMinusLocal = r[4];
     TDateRec date;
@@ -97,22 +101,32 @@ TEST(Accuracy, RiseTransitSetOfSunAndMoon) {
     const double JD0 = JulianDayT(date, 0).JD0;
     const bool moon = r[6] == "Moon";
     const TRiseTransitSet rts = SunMoonRiseTransitSet(JD0, lat, L, moon);
-    if (rts.State != TRiseState::Normal) {  // polar cases are not compared
-      ++notes;
-      continue;
-    }
-    const double m = r[7] == "rise" ? rts.Rise : r[7] == "set" ? rts.Set : rts.Transit;
-    // The nearest reference event of that kind, compared as a time of day.
-    double best = 1e9;
+    const bool rise = r[7] == "rise", set = r[7] == "set";
+    const double m = rise ? rts.Rise : set ? rts.Set : rts.Transit;
+    const TEventState state = rise ? rts.RiseState : set ? rts.SetState : rts.TransitState;
+    // The first reference event of the local day, hours after 0h UT.
+    std::optional<double> expected;
     std::stringstream ss(r[8]);
     std::string ev;
-    while (std::getline(ss, ev, ';'))
-      best = std::min(best, std::abs(Wrap(24 * m - std::stod(ev), 24)) * 60);
-    EXPECT_LT(best, moon ? 2.0 : 1.0) << "minutes";
-    worst[moon] = std::max(worst[moon], best);
+    while (std::getline(ss, ev, ';')) {
+      const double h = std::stod(ev);
+      if (h >= zone && h < 24 + zone) {
+        expected = h;
+        break;
+      }
+    }
+    if (!expected) {
+      EXPECT_EQ(state, TEventState::NoneThisDay);
+      ++none;
+      continue;
+    }
+    ASSERT_EQ(state, TEventState::Found);
+    const double minutes = std::abs(Wrap(24 * m - *expected, 24)) * 60;
+    EXPECT_LT(minutes, moon ? 2.0 : 1.0);
+    worst[moon] = std::max(worst[moon], minutes);
     ++checked;
   }
   EXPECT_GE(checked, 200);
   std::cout << "[ accuracy ] rise/transit/set worst: Sun " << worst[0] << " min, Moon " << worst[1]
-            << " min (" << checked << " checked, " << notes << " polar skipped)\n";
+            << " min (" << checked << " checked, " << none << " days without the event)\n";
 }

@@ -49,11 +49,15 @@ TEST(RiseTransitSet, NeverRisesAndAlwaysUp) {
     EXPECT_EQ(sink.riseNoteCalls, 1);
     EXPECT_EQ(sink.riseNote, c.note);
     EXPECT_EQ(r.Rise, 0);
-    // The unrefined transit estimate: (RA + L - Theta0) / 360.
+    EXPECT_EQ(r.RiseState, TEventState::NoneThisDay);
+    EXPECT_EQ(r.SetState, TEventState::NoneThisDay);
+    // The transit is refined onto the meridian; the set keeps the first
+    // estimate (RA + L - Theta0) / 360 of the transit.
     const double theta0 = std::fmod(15 * ApparentSiderealTime(0, 2451544.5).Apparent, 360);
     double m0 = (100 - theta0) / 360;
     if (m0 < 0) m0 += 1;
-    EXPECT_NEAR(r.Transit, m0, 1e-12);
+    EXPECT_EQ(r.TransitState, TEventState::Found);
+    EXPECT_NEAR(r.Transit, m0 * 360 / 360.985647, 1e-6);
     if (c.state == TRiseState::NeverRises) {
       EXPECT_NEAR(r.Set, m0, 1e-12);
     } else {
@@ -181,7 +185,7 @@ TEST(RiseTransitSet, TimesStayInsideTheDay) {
     const TRiseTransitSet r =
         RiseTransitSet(JD0, 80, theta0 - 180, 64, -0.8333, 0, 0, 0, 20, 20, 20);
     ASSERT_EQ(r.State, TRiseState::AlwaysUp);
-    EXPECT_EQ(r.Transit, 0.5);
+    EXPECT_NEAR(r.Transit, 180 / 360.985647, 1e-6);  // refined onto the meridian
     EXPECT_EQ(r.Set, 0);
   }
   struct Case {

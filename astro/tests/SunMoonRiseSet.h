@@ -1,5 +1,5 @@
 #pragma once
-// Rise, transit and set of the Sun or the Moon as the accuracy test and the
+// Rise, transit and set of the Sun or the Moon as the accuracy tests and the
 // benchmark compute them: places at 0h dynamical time of the day before, the
 // day and the day after, with Meeus's standard altitudes.
 #include "JulianDay.h"
@@ -9,27 +9,46 @@
 
 namespace astro_test {
 
+struct SunMoonPlace {
+  double RA = 0, Dec = 0, Parallax = 0;
+};
+
+// The apparent place at T, as the position routines take it (no Delta T added).
+inline SunMoonPlace PlaceOf(double T, bool Moon) {
+  using namespace astro;
+  if (Moon) {
+    const TMoonPosition m = MoonPosition(T, "A", false);
+    return {m.RA, m.Dec, m.Parallax};
+  }
+  const TSunApparent s = SunApparent(T, false);
+  return {s.RA, s.Dec, 0};
+}
+
+// 0h dynamical time of the UT day starting at JD0, as centuries.
+inline double DynamicalMidnightT(double JD0) {
+  using namespace astro;
+  return CenturiesJ2000(JD0 + DeltaT(CenturiesJ2000(JD0)) / 86400);
+}
+
+inline double StandardAltitude(const SunMoonPlace& Day, bool Moon) {
+  return Moon ? 0.7275 * Day.Parallax - 0.5667 : -0.8333;
+}
+
+// Places for the day before, the day and the day after.
+inline astro::TRiseTransitSet SunMoonRiseTransitSet(double JD0, double Latitude, double L,
+                                                    const SunMoonPlace (&p)[3], bool Moon) {
+  using namespace astro;
+  return RiseTransitSet(JD0, Latitude, L, DeltaT(CenturiesJ2000(JD0)),
+                        StandardAltitude(p[1], Moon), p[0].RA, p[1].RA, p[2].RA, p[0].Dec,
+                        p[1].Dec, p[2].Dec);
+}
+
 // Latitude north positive, L west positive.
 inline astro::TRiseTransitSet SunMoonRiseTransitSet(double JD0, double Latitude, double L,
                                                     bool Moon) {
-  using namespace astro;
-  double ra[3], dec[3], parallax = 0;
-  for (int k = 0; k < 3; ++k) {
-    const double T = CenturiesJ2000(JD0 + k - 1);
-    if (Moon) {
-      const TMoonPosition m = MoonPosition(T, "A", false);
-      ra[k] = m.RA;
-      dec[k] = m.Dec;
-      if (k == 1) parallax = m.Parallax;
-    } else {
-      const TSunApparent s = SunApparent(T, false);
-      ra[k] = s.RA;
-      dec[k] = s.Dec;
-    }
-  }
-  const double h0 = Moon ? 0.7275 * parallax - 0.5667 : -0.8333;
-  return RiseTransitSet(JD0, Latitude, L, DeltaT(CenturiesJ2000(JD0)), h0, ra[0], ra[1], ra[2],
-                        dec[0], dec[1], dec[2]);
+  SunMoonPlace p[3];
+  for (int k = 0; k < 3; ++k) p[k] = PlaceOf(DynamicalMidnightT(JD0 + k - 1), Moon);
+  return SunMoonRiseTransitSet(JD0, Latitude, L, p, Moon);
 }
 
 }  // namespace astro_test

@@ -202,9 +202,8 @@ TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
   TMsgForm::HintHidePause = 0;
   const std::pair<const char*, const char*> later[] = {
       {"Alma1", "Alma"},         {"Almanac1", "Almanac"},
-      {"EggClock1", "EggClock"}, {"Rivomat1", "Rivomat"},
+      {"Rivomat1", "Rivomat"},
       {"Sprunta3", "Sprunta3"},  {"Backup1", "Backup"},   {"Settings1", "Settings"},
-      {"Update1", "Update"},
   };
   for (const auto& [name, tool] : later) {
     QAction* a = MamForm->findChild<QAction*>(name);

@@ -1,0 +1,248 @@
+#include "UpdateCheck.h"
+
+#include <QCryptographicHash>
+#include <QSaveFile>
+#include <QUrl>
+#include <cctype>
+#include <memory>
+#include <system_error>
+
+#include "Folders.h"
+#include "HttpsFetcher.h"
+#include "IniFile.h"
+#include "Notifier.h"
+#include "ProgramStarter.h"
+#include "ProgramVersion.h"
+#include "ResStrings.h"
+#include "TextFile.h"
+
+namespace shell {
+namespace fs = std::filesystem;
+
+const char* const kUpdaterProgram = "KapUpd";
+
+namespace {
+constexpr int kMaxVersionPart = 65535;
+constexpr std::size_t kSha256HexLength = 64;
+constexpr const char* kSection = "VerForm";
+
+QString Res(int id) { return QString::fromStdString(astro::ResStr(id)); }
+std::string VersionFileName() { return astro::ResStr(65209); }
+std::string ArchiveName() { return astro::ResStr(65211); }
+fs::path DownloadedVersionFile() { return fs::path(platform::DataDir + VersionFileName()); }
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+}  // namespace
+
+UpdateSettings& updateSettings() {
+  static UpdateSettings s;
+  return s;
+}
+
+int MirrorFromName(const std::string& name) {
+  const auto& m = updateSettings().mirrors;
+  for (int i = 0; i < int(m.size()) && i < kDefaultMirror; ++i)
+    if (m[i].name == name) return i;
+  return kDefaultMirror;
+}
+
+int StoredMirror() {
+  platform::IniFile ini(platform::MainSettingsFile());
+  return MirrorFromName(ini.ReadString(kSection, "Server", "-1"));
+}
+
+bool SaveMirror(int index) {
+  const auto& m = updateSettings().mirrors;
+  if (index < 0 || index >= int(m.size())) return false;
+  platform::IniFile ini(platform::MainSettingsFile());
+  return ini.WriteString(kSection, "Server", m[index].name);
+}
+
+std::string FirstWord(const std::string& text) {
+  const auto b = text.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  const auto e = text.find(' ', b);
+  return text.substr(b, e == std::string::npos ? std::string::npos : e - b);
+}
+
+std::optional<std::array<int, 4>> ParseVersion(const std::string& text) {
+  const std::string word = FirstWord(Trim(text));
+  if (word.empty()) return std::nullopt;
+  std::array<int, 4> v{0, 0, 0, 0};
+  std::size_t pos = 0;
+  for (int i = 0; i < 4 && pos <= word.size(); ++i) {
+    std::size_t dot = word.find('.', pos);
+    const std::string part = word.substr(pos, dot == std::string::npos ? std::string::npos : dot - pos);
+    if (part.empty() || part.size() > 5) return std::nullopt;
+    int n = 0;
+    for (char c : part) {
+      if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+      n = n * 10 + (c - '0');
+    }
+    if (n > kMaxVersionPart) return std::nullopt;
+    v[i] = n;
+    if (dot == std::string::npos) break;
+    pos = dot + 1;
+  }
+  return v;
+}
+
+bool IsNewerVersion(const std::string& offered, const std::string& own) {
+  const auto a = ParseVersion(offered);
+  const auto b = ParseVersion(own);
+  return a && b && *a > *b;
+}
+
+VersionFileInfo ReadVersionFile(const fs::path& file) {
+  platform::IniFile ini(file);
+  VersionFileInfo info;
+  info.version = FirstWord(ini.ReadString("Kaprol3", "Version", ""));
+  const std::string size = Trim(ini.ReadString("Kaprol3", "Size", ""));
+  if (!size.empty() && size.size() <= 15 &&
+      size.find_first_not_of("0123456789") == std::string::npos) {
+    const std::int64_t n = std::stoll(size);
+    if (n > 0) info.size = n;
+  }
+  std::string sha = Trim(ini.ReadString("Kaprol3", "Sha256", ""));
+  if (sha.size() == kSha256HexLength && sha.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
+    for (char& c : sha) c = char(std::tolower(static_cast<unsigned char>(c)));
+    info.sha256 = sha;
+  }
+  return info;
+}
+
+UpdateCheck::UpdateCheck(QObject* parent) : QObject(parent), fetcher_(new platform::HttpsFetcher(this)) {}
+
+UpdateCheck::~UpdateCheck() = default;
+
+void UpdateCheck::SetMirror(int index) {
+  if (index >= 0 && index < int(updateSettings().mirrors.size())) mirror_ = index;
+}
+
+const UpdateMirror& UpdateCheck::CurrentMirror() const { return updateSettings().mirrors.at(mirror_); }
+
+std::string UpdateCheck::OwnVersionText() const { return OwnVersion(); }
+
+bool UpdateCheck::Busy() const { return busy_; }
+
+void UpdateCheck::SetStatus(const QString& text) {
+  status_ = text;
+  emit StatusChanged(text);
+}
+
+void UpdateCheck::FetchVersionFile(std::function<void(bool ok)> then) {
+  const std::string base = CurrentMirror().base;
+  auto data = std::make_shared<QByteArray>();
+  fetcher_->Get(
+      QUrl(QString::fromStdString(base + VersionFileName())),
+      [data](const QByteArray& piece) {
+        if (data->size() + piece.size() > kVersionFileLimit) return false;
+        data->append(piece);
+        return true;
+      },
+      [data, then](const platform::FetchResult& r) {
+        bool ok = r.ok() && platform::WriteBytesAtomic(DownloadedVersionFile(), data->toStdString());
+        then(ok);
+      });
+}
+
+void UpdateCheck::CheckVersion() {
+  if (busy_) return;
+  busy_ = true;
+  SetStatus(Res(65147) + QString::fromStdString(CurrentMirror().base));
+  FetchVersionFile([this](bool ok) {
+    busy_ = false;
+    if (!ok) {
+      SetStatus(Res(65148));
+      emit CheckDone(CheckOutcome::NoContact);
+      return;
+    }
+    newVersion_ = ReadVersionFile(DownloadedVersionFile()).version;
+    if (IsNewerVersion(newVersion_, OwnVersion())) {
+      SetStatus(Res(65230));
+      emit CheckDone(CheckOutcome::Newer);
+    } else {
+      SetStatus(Res(65231));
+      emit CheckDone(CheckOutcome::NotNewer);
+    }
+  });
+}
+
+void UpdateCheck::DownloadRelease() {
+  if (busy_) return;
+  busy_ = true;
+  SetStatus(Res(65147) + QString::fromStdString(CurrentMirror().base + "ftp/"));
+  FetchVersionFile([this](bool ok) {
+    if (!ok) return DownloadFailed();
+    const VersionFileInfo info = ReadVersionFile(DownloadedVersionFile());
+    // Never a downgrade, and never an archive that cannot be checked.
+    if (!IsNewerVersion(info.version, OwnVersion()) || !info.Verifiable()) return DownloadFailed();
+    newVersion_ = info.version;
+    FetchArchive(info);
+  });
+}
+
+void UpdateCheck::FetchArchive(const VersionFileInfo& info) {
+  const QString target = QString::fromStdString(platform::ProgramDir() + ArchiveName());
+  // Written beside the target under a temporary name; renamed only when whole.
+  auto file = std::make_shared<QSaveFile>(target);
+  file->setDirectWriteFallback(false);
+  if (!file->open(QIODevice::WriteOnly)) return DownloadFailed();
+  auto hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
+  auto received = std::make_shared<std::int64_t>(0);
+  const std::int64_t expected = *info.size;
+  const QByteArray digest = QByteArray::fromStdString(info.sha256);
+  const std::string url = CurrentMirror().base + "ftp/" + ArchiveName();
+  fetcher_->Get(
+      QUrl(QString::fromStdString(url)),
+      [file, hash, received, expected](const QByteArray& piece) {
+        *received += piece.size();
+        if (*received > expected) return false;
+        hash->addData(piece);
+        return file->write(piece) == piece.size();
+      },
+      [this, file, hash, received, expected, digest](const platform::FetchResult& r) {
+        const bool whole = r.ok() && *received == expected && hash->result().toHex() == digest;
+        if (!whole || !file->commit()) {
+          file->cancelWriting();
+          return DownloadFailed();
+        }
+        busy_ = false;
+        SetStatus(status_ + "[" + QString::fromStdString(ArchiveName()) + "]");
+        emit DownloadDone(true);
+      });
+}
+
+void UpdateCheck::DownloadFailed() {
+  busy_ = false;
+  SetStatus(Res(65201));
+  emit DownloadDone(false);
+}
+
+bool UpdateCheck::WriteUpdaterInfo() {
+  platform::IniFile ini(platform::DataDir + "loc4.ini");
+  return ini.WriteString(kSection, "NewVersion", newVersion_) && ini.WriteString(kSection, "Restore", "0") &&
+         ini.WriteString(kSection, "Server", CurrentMirror().name);
+}
+
+bool UpdateCheck::StartUpdater(const std::function<void()>& closeMain) {
+  const std::string program = platform::ProgramDir() + kUpdaterProgram;
+  std::error_code ec;
+  if (!fs::is_regular_file(program, ec)) {
+    platform::ShowMessage(astro::ResStr(65122) + kUpdaterProgram);
+    return false;
+  }
+  if (!WriteUpdaterInfo() || !platform::starter().Start(program, platform::ProgramDir())) {
+    platform::ShowMessage(astro::ResStr(65215));
+    return false;
+  }
+  fs::remove(DownloadedVersionFile(), ec);
+  if (closeMain) closeMain();
+  return true;
+}
+
+}  // namespace shell

@@ -1,0 +1,485 @@
+#include "ReleaseUnpack.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <system_error>
+
+#include "Folders.h"
+#include "ProgramStarter.h"
+#include "UpdStrings.h"
+
+namespace updater {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr mode_t kDefaultFileMode = 0644;
+constexpr mode_t kDefaultDirMode = 0755;
+constexpr mode_t kDroppedBits = S_ISUID | S_ISGID | S_ISVTX | S_IWGRP | S_IWOTH;
+constexpr std::uint32_t kDosDirectoryBit = 0x10;
+
+// Little-endian reads from a byte buffer.
+std::uint32_t Le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
+std::uint32_t Le32(const unsigned char* p) { return Le16(p) | (std::uint32_t(Le16(p + 2)) << 16); }
+std::uint64_t Le64(const unsigned char* p) { return Le32(p) | (std::uint64_t(Le32(p + 4)) << 32); }
+
+bool ReadAt(std::ifstream& in, std::uint64_t offset, std::size_t n, std::string& out) {
+  out.assign(n, '\0');
+  in.clear();
+  in.seekg(std::streamoff(offset));
+  in.read(out.data(), std::streamsize(n));
+  return in.gcount() == std::streamsize(n);
+}
+
+// The ZIP library turns a NUL in a stored name into a blank, so the names are
+// read raw from the central directory. False when a name holds a NUL or the
+// directory cannot be walked.
+bool CentralDirectoryNamesClean(const fs::path& archive, std::uint64_t expected, std::string& why) {
+  std::ifstream in(archive, std::ios::binary);
+  std::error_code ec;
+  const std::uint64_t fileSize = fs::file_size(archive, ec);
+  if (!in || ec || fileSize < 22) {
+    why = "cannot read the archive";
+    return false;
+  }
+  // End of central directory: 22 bytes plus a comment of up to 65535.
+  const std::uint64_t tail = std::min<std::uint64_t>(fileSize, 22 + 65535);
+  std::string buf;
+  if (!ReadAt(in, fileSize - tail, std::size_t(tail), buf)) {
+    why = "cannot read the archive";
+    return false;
+  }
+  const auto* b = reinterpret_cast<const unsigned char*>(buf.data());
+  std::int64_t eocd = -1;
+  for (std::int64_t i = std::int64_t(tail) - 22; i >= 0; --i)
+    if (Le32(b + i) == 0x06054b50) {
+      eocd = i;
+      break;
+    }
+  if (eocd < 0) {
+    why = "no central directory";
+    return false;
+  }
+  std::uint64_t count = Le16(b + eocd + 10);
+  std::uint64_t cdSize = Le32(b + eocd + 12);
+  std::uint64_t cdOffset = Le32(b + eocd + 16);
+  if (count == 0xFFFF || cdSize == 0xFFFFFFFF || cdOffset == 0xFFFFFFFF) {
+    // ZIP64: the locator stands right before the end record.
+    const std::uint64_t eocdAbs = fileSize - tail + std::uint64_t(eocd);
+    std::string loc, rec;
+    if (eocdAbs < 20 || !ReadAt(in, eocdAbs - 20, 20, loc) ||
+        Le32(reinterpret_cast<const unsigned char*>(loc.data())) != 0x07064b50) {
+      why = "no central directory";
+      return false;
+    }
+    const std::uint64_t recOffset = Le64(reinterpret_cast<const unsigned char*>(loc.data()) + 8);
+    if (!ReadAt(in, recOffset, 56, rec) || Le32(reinterpret_cast<const unsigned char*>(rec.data())) != 0x06064b50) {
+      why = "no central directory";
+      return false;
+    }
+    const auto* r = reinterpret_cast<const unsigned char*>(rec.data());
+    count = Le64(r + 32);
+    cdSize = Le64(r + 40);
+    cdOffset = Le64(r + 48);
+  }
+  if (count != expected || cdOffset > fileSize || cdSize > fileSize - cdOffset) {
+    why = "inconsistent central directory";
+    return false;
+  }
+  std::string cd;
+  if (!ReadAt(in, cdOffset, std::size_t(cdSize), cd)) {
+    why = "cannot read the archive";
+    return false;
+  }
+  const auto* c = reinterpret_cast<const unsigned char*>(cd.data());
+  std::uint64_t pos = 0;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    if (pos + 46 > cdSize || Le32(c + pos) != 0x02014b50) {
+      why = "inconsistent central directory";
+      return false;
+    }
+    const std::uint64_t nameLen = Le16(c + pos + 28), extraLen = Le16(c + pos + 30),
+                        commentLen = Le16(c + pos + 32);
+    if (pos + 46 + nameLen > cdSize) {
+      why = "inconsistent central directory";
+      return false;
+    }
+    if (std::find(c + pos + 46, c + pos + 46 + nameLen, 0) != c + pos + 46 + nameLen) {
+      why = "NUL in an entry name";
+      return false;
+    }
+    pos += 46 + nameLen + extraLen + commentLen;
+  }
+  return true;
+}
+
+struct ZipCloser {
+  void operator()(zip_t* z) const {
+    if (z) zip_discard(z);
+  }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+ZipPtr OpenArchive(const fs::path& archive, std::string& why) {
+  int err = 0;
+  zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  if (!z) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, err);
+    why = std::string("cannot open the archive: ") + zip_error_strerror(&e);
+    zip_error_fini(&e);
+  }
+  return ZipPtr(z);
+}
+
+bool IsDataFileName(const std::string& name) {
+  static const std::set<std::string> names = {"Kaprol3.txt", "Kaprol3.~txt", "Positiot.txt", "Mstars.dat",
+                                              "Valuta.txt", "portable.ini"};
+  if (names.count(name)) return true;
+  if (name.size() < 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  for (char& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  return ext == ".ini";
+}
+
+bool Exists(const fs::path& p) {
+  struct stat st;
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+// A fresh folder with a random name inside dir.
+bool MakeTempFolder(const fs::path& dir, const std::string& prefix, fs::path& out) {
+  std::string pattern = (dir / (prefix + "XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) return false;
+  out = pattern;
+  return true;
+}
+
+// Unpacks one file entry to target, checking size and CRC.
+bool ExtractFile(zip_t* z, const ReleaseEntry& e, const fs::path& target, mode_t mode, std::string& why) {
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(z, zip_uint64_t(e.index), 0, &st) != 0) {
+    why = "cannot read " + e.path;
+    return false;
+  }
+  zip_file_t* zf = zip_fopen_index(z, zip_uint64_t(e.index), 0);
+  if (!zf) {
+    why = "cannot read " + e.path + ": " + zip_strerror(z);
+    return false;
+  }
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    zip_fclose(zf);
+    why = "cannot write " + e.path;
+    return false;
+  }
+  std::array<char, 64 * 1024> buf;
+  uLong crc = crc32(0L, Z_NULL, 0);
+  zip_uint64_t total = 0;
+  bool ok = true;
+  for (;;) {
+    const zip_int64_t n = zip_fread(zf, buf.data(), buf.size());
+    if (n < 0) {
+      why = "damaged entry " + e.path + ": " + zip_file_strerror(zf);
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(buf.data()), uInt(n));
+    total += zip_uint64_t(n);
+    for (zip_int64_t done = 0; done < n;) {
+      const ssize_t w = ::write(fd, buf.data() + done, size_t(n - done));
+      if (w <= 0) {
+        why = "cannot write " + e.path;
+        ok = false;
+        break;
+      }
+      done += w;
+    }
+    if (!ok) break;
+  }
+  if (zip_fclose(zf) != 0 && ok) {
+    why = "damaged entry " + e.path;
+    ok = false;
+  }
+  if (ok && (((st.valid & ZIP_STAT_SIZE) && total != st.size) || ((st.valid & ZIP_STAT_CRC) && crc != st.crc))) {
+    why = "CRC or size mismatch in " + e.path;
+    ok = false;
+  }
+  if (ok && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) {
+    why = "cannot write " + e.path;
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    why = "cannot write " + e.path;
+    ok = false;
+  }
+  return ok;
+}
+
+// Moves the staged files into the program folder and can undo every step.
+class Placement {
+ public:
+  Placement(fs::path programDir, fs::path staging, fs::path kept)
+      : dir_(std::move(programDir)), staging_(std::move(staging)), kept_(std::move(kept)) {}
+
+  bool EnsureFolder(const fs::path& rel, mode_t mode) {
+    fs::path at = dir_;
+    for (const auto& part : rel) {
+      at /= part;
+      struct stat st;
+      if (::lstat(at.c_str(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode)) return false;
+        continue;
+      }
+      if (::mkdir(at.c_str(), 0700) != 0 || ::chmod(at.c_str(), mode) != 0) return false;
+      created_.push_back(at);
+    }
+    return true;
+  }
+
+  bool Place(const std::string& rel) {
+    const fs::path target = dir_ / rel;
+    Step step{rel, false, false};
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) return false;
+      std::error_code ec;
+      fs::create_directories((kept_ / rel).parent_path(), ec);
+      if (::rename(target.c_str(), (kept_ / rel).c_str()) != 0) return false;
+      step.keptAside = true;
+    }
+    steps_.push_back(step);
+    if (::rename((staging_ / rel).c_str(), target.c_str()) != 0) return false;
+    steps_.back().placed = true;
+    return true;
+  }
+
+  // Puts every replaced file back and removes what was added.
+  void Undo() {
+    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
+      const fs::path target = dir_ / it->rel;
+      if (it->placed) ::unlink(target.c_str());
+      if (it->keptAside) ::rename((kept_ / it->rel).c_str(), target.c_str());
+    }
+    steps_.clear();
+    for (auto it = created_.rbegin(); it != created_.rend(); ++it) ::rmdir(it->c_str());
+    created_.clear();
+  }
+
+ private:
+  struct Step {
+    std::string rel;
+    bool keptAside;
+    bool placed;
+  };
+  fs::path dir_, staging_, kept_;
+  std::vector<Step> steps_;
+  std::vector<fs::path> created_;
+};
+
+}  // namespace
+
+bool KeepsExistingFile(const std::string& relativePath, bool portable) {
+  if (relativePath.find('/') != std::string::npos) return false;
+  if (relativePath == "settings.ini") return true;
+  return portable && IsDataFileName(relativePath);
+}
+
+mode_t FileModeFor(int archiveMode, const fs::path& replaced) {
+  if (archiveMode > 0 && (archiveMode & 0777) != 0) return mode_t(archiveMode) & 0777 & ~kDroppedBits;
+  struct stat st;
+  if (::lstat(replaced.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  return kDefaultFileMode;
+}
+
+bool InspectArchive(const fs::path& archive, std::vector<ReleaseEntry>& entries, std::string& why) {
+  entries.clear();
+  ZipPtr z = OpenArchive(archive, why);
+  if (!z) return false;
+  const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+  if (count < 0 || !CentralDirectoryNamesClean(archive, std::uint64_t(count), why)) return false;
+
+  std::set<std::string> files, folders;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+      why = "unreadable entry";
+      return false;
+    }
+    const std::string name = st.name;
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+      why = "encrypted entry " + name;
+      return false;
+    }
+    if (name.empty() || name[0] == '/' || name[0] == '\\') {
+      why = "absolute entry name " + name;
+      return false;
+    }
+    ReleaseEntry e;
+    e.index = i;
+    e.directory = name.back() == '/' || name.back() == '\\';
+    std::string part;
+    auto flush = [&]() -> bool {
+      if (part == "..") return false;
+      if (!part.empty() && part != ".") e.path += (e.path.empty() ? "" : "/") + part;
+      part.clear();
+      return true;
+    };
+    for (char ch : name) {
+      if (ch == '/' || ch == '\\') {
+        if (!flush()) {
+          why = "entry name leaves the folder: " + name;
+          return false;
+        }
+      } else {
+        part += ch;
+      }
+    }
+    if (!flush()) {
+      why = "entry name leaves the folder: " + name;
+      return false;
+    }
+
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attr = 0;
+    if (zip_file_get_external_attributes(z.get(), zip_uint64_t(i), 0, &opsys, &attr) == 0) {
+      if (opsys == ZIP_OPSYS_UNIX) {
+        const mode_t mode = mode_t(attr >> 16);
+        const mode_t type = mode & S_IFMT;
+        if (type == S_IFDIR) {
+          e.directory = true;
+        } else if (type != 0 && type != S_IFREG) {
+          why = "not a regular file: " + name;
+          return false;
+        } else if (e.directory && type == S_IFREG) {
+          why = "not a regular file: " + name;
+          return false;
+        }
+        if ((mode & 07777) != 0) e.mode = int(mode & 07777);
+      } else if (attr & kDosDirectoryBit) {
+        e.directory = true;
+      }
+    }
+    if (e.path.empty()) {
+      if (e.directory) continue;  // the folder itself
+      why = "entry without a name: " + name;
+      return false;
+    }
+    if (e.directory) {
+      if (files.count(e.path)) {
+        why = "two entries for " + e.path;
+        return false;
+      }
+      folders.insert(e.path);
+    } else {
+      if (files.count(e.path) || folders.count(e.path)) {
+        why = "two entries for " + e.path;
+        return false;
+      }
+      files.insert(e.path);
+    }
+    entries.push_back(e);
+  }
+  // A file may not stand where another entry needs a folder.
+  for (const ReleaseEntry& e : entries) {
+    for (std::size_t p = e.path.find('/'); p != std::string::npos; p = e.path.find('/', p + 1)) {
+      const std::string parent = e.path.substr(0, p);
+      if (files.count(parent)) {
+        why = "entry below a file: " + e.path;
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+LoadResult LoadRelease(const fs::path& programDir, platform::ProgramStarter& starter) {
+  const fs::path archive = programDir / UpdStr(65240);
+  std::error_code ec;
+  if (!fs::is_regular_file(archive, ec)) return {LoadStatus::NoArchive, {}};
+
+  std::vector<ReleaseEntry> entries;
+  std::string why;
+  if (!InspectArchive(archive, entries, why)) return {LoadStatus::Refused, why};
+  ZipPtr z = OpenArchive(archive, why);
+  if (!z) return {LoadStatus::Refused, why};
+
+  const bool portable = platform::IsPortable(platform::WithSlash(programDir.string()));
+  fs::path staging, kept;
+  if (!MakeTempFolder(programDir, ".KapUpd-new-", staging)) return {LoadStatus::MoveFailed, "cannot unpack"};
+  if (!MakeTempFolder(programDir, ".KapUpd-old-", kept)) {
+    fs::remove_all(staging, ec);
+    return {LoadStatus::MoveFailed, "cannot unpack"};
+  }
+  auto cleanUp = [&] {
+    fs::remove_all(staging, ec);
+    fs::remove_all(kept, ec);
+  };
+
+  // 1. Everything into the staging folder first.
+  std::vector<const ReleaseEntry*> toPlace;
+  std::map<std::string, mode_t> folderModes;
+  for (const ReleaseEntry& e : entries) {
+    const fs::path staged = staging / e.path;
+    if (e.directory) {
+      const mode_t mode = e.mode > 0 ? mode_t(e.mode) & 0777 & ~kDroppedBits : kDefaultDirMode;
+      folderModes[e.path] = mode | S_IRWXU;
+      fs::create_directories(staged, ec);
+      if (ec) {
+        cleanUp();
+        return {LoadStatus::Refused, "cannot unpack " + e.path};
+      }
+      continue;
+    }
+    if (KeepsExistingFile(e.path, portable) && Exists(programDir / e.path)) continue;
+    fs::create_directories(staged.parent_path(), ec);
+    if (ec || !ExtractFile(z.get(), e, staged, FileModeFor(e.mode, programDir / e.path), why)) {
+      cleanUp();
+      return {LoadStatus::Refused, ec ? "cannot unpack " + e.path : why};
+    }
+    toPlace.push_back(&e);
+  }
+  z.reset();
+
+  // 2. Into place, each replaced file kept aside.
+  Placement placement(programDir, staging, kept);
+  auto rollBack = [&](LoadStatus status, const std::string& detail) {
+    placement.Undo();
+    cleanUp();
+    return LoadResult{status, detail};
+  };
+  for (const auto& [path, mode] : folderModes)
+    if (!placement.EnsureFolder(path, mode)) return rollBack(LoadStatus::MoveFailed, "cannot create " + path);
+  for (const ReleaseEntry* e : toPlace) {
+    const fs::path parent = fs::path(e->path).parent_path();
+    if (!parent.empty() && !placement.EnsureFolder(parent, kDefaultDirMode))
+      return rollBack(LoadStatus::MoveFailed, "cannot create " + parent.string());
+    if (!placement.Place(e->path)) return rollBack(LoadStatus::MoveFailed, "cannot replace " + e->path);
+  }
+
+  // 3. The new program must start before the old files are let go.
+  const fs::path program = programDir / UpdStr(65238);
+  if (!fs::is_regular_file(program, ec)) return rollBack(LoadStatus::NoProgram, UpdStr(65239));
+  if (!starter.Start(program.string(), programDir.string()))
+    return rollBack(LoadStatus::StartFailed, UpdStr(65239));
+  cleanUp();
+  return {LoadStatus::Started, {}};
+}
+
+}  // namespace updater

@@ -1,0 +1,242 @@
+#include "ReleaseUnpack.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ProgramStarter.h"
+#include "TempHome.h"
+#include "TestArchives.h"
+
+namespace fs = std::filesystem;
+using namespace testarchives;
+using updater::LoadRelease;
+using updater::LoadStatus;
+
+namespace {
+
+class ReleaseUnpackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testsupport::MakeTempDir("program");
+    WriteAll(dir_ / "Kaprol3", "old program");
+    chmod((dir_ / "Kaprol3").c_str(), 0755);
+    WriteAll(dir_ / "keep.txt", "not in the archive");
+    fs::create_directories(dir_ / "sub");
+    WriteAll(dir_ / "sub/old.dat", "old data");
+    WriteAll(dir_ / "replaced.txt", "old text");
+    chmod((dir_ / "replaced.txt").c_str(), 0600);
+  }
+  fs::path Archive() const { return dir_ / "Kaprol3.zip"; }
+  updater::LoadResult Load() { return LoadRelease(dir_, starter_); }
+  // No staging or kept-aside folder may stay behind.
+  void ExpectNoLeftovers() {
+    for (const auto& e : fs::directory_iterator(dir_))
+      EXPECT_EQ(e.path().filename().string().rfind(".KapUpd-", 0), std::string::npos) << e.path();
+  }
+
+  fs::path dir_;
+  platform::RecordingStarter starter_;
+};
+
+std::vector<Entry> GoodRelease() {
+  return {
+      {"Kaprol3", kProgramScript, false, 0100755},
+      {"sub/", "", true, 040755},
+      {"sub/new.dat", "new data", false, 0100664},
+      {"lib/tool", "tool", false, 0106777},  // setuid, setgid, world-writable
+      {"replaced.txt", "new text", false, -1},
+      {"added.txt", "added", false, -1},
+  };
+}
+
+TEST_F(ReleaseUnpackTest, GoodArchiveReplacesFilesKeepsTheRestSetsModesAndStartsTheProgram) {
+  WriteZip(Archive(), GoodRelease());
+  const updater::LoadResult r = Load();
+  ASSERT_EQ(r.status, LoadStatus::Started) << r.detail;
+
+  EXPECT_EQ(ReadAll(dir_ / "Kaprol3"), kProgramScript);
+  EXPECT_EQ(ModeOf(dir_ / "Kaprol3"), 0755);
+  EXPECT_EQ(ReadAll(dir_ / "sub/new.dat"), "new data");
+  EXPECT_EQ(ModeOf(dir_ / "sub/new.dat"), 0644);
+  EXPECT_EQ(ReadAll(dir_ / "lib/tool"), "tool");
+  EXPECT_EQ(ModeOf(dir_ / "lib/tool"), 0755);
+  EXPECT_EQ(ReadAll(dir_ / "replaced.txt"), "new text");
+  EXPECT_EQ(ModeOf(dir_ / "replaced.txt"), 0600);  // no mode in the archive: the old file's
+  EXPECT_EQ(ModeOf(dir_ / "added.txt"), 0644);      // neither: rw-r--r--
+  EXPECT_EQ(ReadAll(dir_ / "keep.txt"), "not in the archive");
+  EXPECT_EQ(ReadAll(dir_ / "sub/old.dat"), "old data");
+  EXPECT_TRUE(fs::exists(Archive()));
+
+  ASSERT_EQ(starter_.started.size(), 1u);
+  EXPECT_EQ(fs::path(starter_.started[0]), dir_ / "Kaprol3");
+  EXPECT_EQ(fs::path(starter_.workDirs[0]), dir_);
+  ExpectNoLeftovers();
+}
+
+TEST_F(ReleaseUnpackTest, TheStartedProgramRunsInTheProgramFolder) {
+  WriteZip(Archive(), GoodRelease());
+  platform::ProgramStarter* fake = platform::SetStarter(nullptr);  // the real starter
+  const updater::LoadResult r = LoadRelease(dir_, platform::starter());
+  platform::SetStarter(fake);
+  ASSERT_EQ(r.status, LoadStatus::Started) << r.detail;
+  for (int i = 0; i < 200 && ReadAll(dir_ / "started.txt").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(ReadAll(dir_ / "started.txt"), "started\n");
+}
+
+TEST_F(ReleaseUnpackTest, NoArchiveChangesNothing) {
+  const Snapshot before = Snap(dir_);
+  EXPECT_EQ(Load().status, LoadStatus::NoArchive);
+  EXPECT_EQ(Snap(dir_), before);
+  EXPECT_TRUE(starter_.started.empty());
+}
+
+struct BadArchive {
+  const char* what;
+  std::vector<Entry> entries;
+  std::string patchFrom = {};  // a name the writer would not store as is
+  std::string patchTo = {};
+};
+
+TEST_F(ReleaseUnpackTest, UnsafeEntriesRefuseTheWholeArchive) {
+  const Entry program{"Kaprol3", kProgramScript, false, 0100755};
+  const Entry first{"a.txt", "first", false, 0100644};
+  const std::vector<BadArchive> cases = {
+      {"parent", {first, {"../x", "evil"}, program}},
+      {"absolute", {first, {"/abs", "evil"}, program}},
+      {"inner parent", {first, {"a/../../x", "evil"}, program}},
+      {"backslash parent", {first, {"..\\x", "evil"}, program}},
+      {"backslash absolute", {first, {"\\abs", "evil"}, program}},
+      {"symlink then file below it", {first, {"link", "..", false, 0120777}, {"link/x", "evil"}, program}},
+      {"symlink alone", {first, {"link", "/etc/passwd", false, 0120777}, program}},
+      {"device", {first, {"dev", "", false, 0020644}, program}},
+      {"fifo", {first, {"fifo", "", false, 0010644}, program}},
+      {"encrypted", {first, {"secret.txt", "secret", false, 0100644, true}, program}},
+      {"file below a file", {first, {"a.txt/x", "evil"}, program}},
+      {"twice", {first, {"b.txt", "second"}, program}, "b.txt", "a.txt"},
+      {"twice in another spelling", {first, {"b/b.txt", "second"}, program}, "b/b.txt", ".\\a.txt"},
+  };
+  for (const BadArchive& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteZip(Archive(), c.entries);
+    if (!c.patchFrom.empty()) Patch(Archive(), c.patchFrom, c.patchTo);
+    const Snapshot before = Snap(dir_);
+    const updater::LoadResult r = Load();
+    EXPECT_EQ(r.status, LoadStatus::Refused) << r.detail;
+    EXPECT_FALSE(r.detail.empty());
+    EXPECT_EQ(Snap(dir_), before);
+    EXPECT_FALSE(fs::exists(dir_.parent_path() / "x"));
+    EXPECT_FALSE(fs::exists("/abs"));
+  }
+  EXPECT_TRUE(starter_.started.empty());
+}
+
+TEST_F(ReleaseUnpackTest, DamagedArchivesAreRefused) {
+  const std::string data(4000, 'Q');
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  };
+  const std::vector<Case> cases = {
+      {"truncated",
+       [&] {
+         const std::string b = ReadAll(Archive());
+         WriteAll(Archive(), b.substr(0, b.size() / 2));
+       }},
+      {"flipped data byte", [&] { Patch(Archive(), "QQQQQQQQ", "QQQQRQQQ"); }},
+      {"NUL in a name", [&] { Patch(Archive(), "aXb", std::string("a\0b", 3)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteZip(Archive(), {{"Kaprol3", kProgramScript, false, 0100755},
+                         {"aXb", "x"},
+                         {"big.dat", data, false, 0100644, false, true}});
+    c.spoil();
+    const Snapshot before = Snap(dir_);
+    const updater::LoadResult r = Load();
+    EXPECT_EQ(r.status, LoadStatus::Refused) << r.detail;
+    EXPECT_EQ(Snap(dir_), before);
+  }
+  EXPECT_TRUE(starter_.started.empty());
+}
+
+TEST_F(ReleaseUnpackTest, FailedStartMissingProgramAndFailedMoveRollEverythingBack) {
+  // A failed start.
+  WriteZip(Archive(), GoodRelease());
+  Snapshot before = Snap(dir_);
+  starter_.result = false;
+  updater::LoadResult r = Load();
+  EXPECT_EQ(r.status, LoadStatus::StartFailed);
+  EXPECT_EQ(r.detail, "New version does not function");
+  EXPECT_EQ(Snap(dir_), before);
+  starter_.result = true;
+
+  // No program to start.
+  fs::remove(dir_ / "Kaprol3");
+  WriteZip(Archive(), {{"sub/new.dat", "new"}, {"replaced.txt", "new text"}});
+  before = Snap(dir_);
+  r = Load();
+  EXPECT_EQ(r.status, LoadStatus::NoProgram);
+  EXPECT_EQ(Snap(dir_), before);
+
+  // A folder where a file must go, after other files were already moved.
+  WriteAll(dir_ / "Kaprol3", "old program");
+  fs::create_directories(dir_ / "data.bin/inner");
+  WriteAll(dir_ / "data.bin/inner/f", "user's");
+  WriteZip(Archive(), {{"Kaprol3", kProgramScript, false, 0100755},
+                       {"newdir/a.txt", "a"},
+                       {"replaced.txt", "new text"},
+                       {"data.bin", "file"},
+                       {"z.txt", "z"}});
+  before = Snap(dir_);
+  r = Load();
+  EXPECT_EQ(r.status, LoadStatus::MoveFailed) << r.detail;
+  EXPECT_EQ(Snap(dir_), before);
+  EXPECT_EQ(starter_.started.size(), 1u);  // only the failed start above was tried
+}
+
+TEST_F(ReleaseUnpackTest, UserDataFilesAreNeverReplaced) {
+  WriteAll(dir_ / "Kaprol3.txt", "my alerts");
+  WriteAll(dir_ / "settings.ini", "[Sprunta3]\nmine=1\n");
+  const std::vector<Entry> release = {{"Kaprol3", kProgramScript, false, 0100755},
+                                      {"Kaprol3.txt", "seed alerts"},
+                                      {"settings.ini", "[seed]\n"},
+                                      {"loc4.ini", "[seed]\n"},
+                                      {"Mstars.dat", "stars"},
+                                      {"Readme.txt", "read me"}};
+  // Installed normally: only the copy tool's settings stay.
+  WriteZip(Archive(), release);
+  ASSERT_EQ(Load().status, LoadStatus::Started);
+  EXPECT_EQ(ReadAll(dir_ / "Kaprol3.txt"), "seed alerts");
+  EXPECT_EQ(ReadAll(dir_ / "settings.ini"), "[Sprunta3]\nmine=1\n");
+
+  // Portable: the program folder is the data folder.
+  WriteAll(dir_ / "Kaprol3.txt", "my alerts");
+  WriteAll(dir_ / "portable.ini", "");
+  fs::remove(dir_ / "Mstars.dat");
+  WriteZip(Archive(), release);
+  ASSERT_EQ(Load().status, LoadStatus::Started);
+  EXPECT_EQ(ReadAll(dir_ / "Kaprol3.txt"), "my alerts");
+  EXPECT_EQ(ReadAll(dir_ / "settings.ini"), "[Sprunta3]\nmine=1\n");
+  EXPECT_EQ(ReadAll(dir_ / "loc4.ini"), "[seed]\n");  // was not there: installed
+  EXPECT_EQ(ReadAll(dir_ / "Mstars.dat"), "stars");
+  EXPECT_EQ(ReadAll(dir_ / "Readme.txt"), "read me");
+  EXPECT_EQ(ReadAll(dir_ / "portable.ini"), "");
+  ExpectNoLeftovers();
+}
+
+TEST(ReleaseModes, ArchiveBitsElseReplacedFileElseDefault) {
+  const fs::path dir = testsupport::MakeTempDir("modes");
+  WriteAll(dir / "old", "x");
+  chmod((dir / "old").c_str(), 0640);
+  EXPECT_EQ(updater::FileModeFor(07777, dir / "old"), 0755u);
+  EXPECT_EQ(updater::FileModeFor(0664, dir / "old"), 0644u);
+  EXPECT_EQ(updater::FileModeFor(0400, dir / "none"), 0400u);
+  EXPECT_EQ(updater::FileModeFor(-1, dir / "old"), 0640u);
+  EXPECT_EQ(updater::FileModeFor(04000, dir / "old"), 0640u);  // no rwx bits at all
+  EXPECT_EQ(updater::FileModeFor(-1, dir / "none"), 0644u);
+}
+
+}  // namespace
