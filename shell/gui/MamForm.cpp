@@ -33,6 +33,7 @@
 #include "BckForm.h"
 #include "AlertFile.h"
 #include "CalForm.h"
+#include "ConvForm.h"
 #include "EggForm.h"
 #include "Edi3Form.h"
 #include "Folders.h"
@@ -40,6 +41,7 @@
 #include "Form3.h"
 #include "Locale.h"
 #include "MessForm.h"
+#include "MonvelForm.h"
 #include "MsgForm.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
@@ -751,8 +753,8 @@ void TMamForm::Almanac1Click() {
   ShowInFront(AlmanacForm);
 }
 
-void TMamForm::Kolvex1Click() { NotAvailable(Kolvex1); }
-void TMamForm::Convert1Click() { NotAvailable(Convert1); }
+void TMamForm::Kolvex1Click() { TMonvelForm::ShowWindow(this); }
+void TMamForm::Convert1Click() { TConvForm::ShowWindow(this); }
 void TMamForm::EggClock1Click() {
   if (!EggForm) EggForm = OwnedWindow<TEggForm>(this);
   ShowInFront(EggForm);
