@@ -33,6 +33,7 @@
 #include "BckForm.h"
 #include "AlertFile.h"
 #include "CalForm.h"
+#include "ConvForm.h"
 #include "EggForm.h"
 #include "Edi3Form.h"
 #include "Folders.h"
@@ -40,6 +41,7 @@
 #include "Form3.h"
 #include "Locale.h"
 #include "MessForm.h"
+#include "MonvelForm.h"
 #include "MsgForm.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
@@ -713,12 +715,6 @@ void TMainMoonSink::ShowRiseNote(const std::string& Text) {
 
 // Popup menu.
 
-void TMamForm::NotAvailable(const QAction* entry) {
-  QString name = entry->text();
-  name.remove('&');
-  ShowMsg(name + " is not available yet.");
-}
-
 void TMamForm::Alarm1Click() {
   if (MessForm && MessForm->isVisible()) MessForm->hide();
   if (!Edi3Form) Edi3Form = new TEdi3Form();
@@ -752,8 +748,8 @@ void TMamForm::Almanac1Click() {
   ShowInFront(AlmanacForm);
 }
 
-void TMamForm::Kolvex1Click() { NotAvailable(Kolvex1); }
-void TMamForm::Convert1Click() { NotAvailable(Convert1); }
+void TMamForm::Kolvex1Click() { TMonvelForm::ShowWindow(this); }
+void TMamForm::Convert1Click() { TConvForm::ShowWindow(this); }
 void TMamForm::EggClock1Click() {
   if (!EggForm) EggForm = OwnedWindow<TEggForm>(this);
   ShowInFront(EggForm);

@@ -173,7 +173,6 @@ class TMamForm : public QWidget {
   void ApplyLayout();
   void CreateTrayIcon();
   void CreatePopupMenu();
-  void NotAvailable(const QAction* entry);
   void PerformAlertActions(const std::vector<shell::AlertAction>& actions);
   shell::ScreenInfo screen_;
   shell::AlertPassState alertState_;

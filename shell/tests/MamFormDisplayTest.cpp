@@ -23,6 +23,7 @@
 #include "AlmanacForm.h"
 #include "Clock.h"
 #include "BckForm.h"
+#include "ConvForm.h"
 #include "Edi3Form.h"
 #include "Folders.h"
 #include "Locale.h"
@@ -33,6 +34,7 @@
 #include "RivomatForms.h"
 #include "MamForm.h"
 #include "MessForm.h"
+#include "MonvelForm.h"
 #include "MsgForm.h"
 #include "VantorForm.h"
 #include "Notifier.h"
@@ -206,23 +208,8 @@ TEST_F(MamFormDisplayTest, PopupMenuEntriesInOrder) {
   }
 }
 
-TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
+TEST_F(MamFormDisplayTest, Sprunta3EntryOpensOneCopyToolWindow) {
   CreateStartupForms();
-  TMsgForm::HintHidePause = 0;
-  const std::pair<const char*, const char*> later[] = {
-      {"Kolvex1", "Kolvex"},
-      {"Convert1", "Conversions"},
-  };
-  for (const auto& [name, tool] : later) {
-    QAction* a = MamForm->findChild<QAction*>(name);
-    ASSERT_NE(a, nullptr) << name;
-    MsgForm->hide();
-    a->trigger();
-    EXPECT_TRUE(MsgForm->isVisible()) << name;
-    EXPECT_EQ(MsgForm->lbMes->text(), QString(tool) + " is not available yet.");
-  }
-  TMsgForm::HintHidePause = 2500;
-  // The copy tool: one window, owned by the main window.
   MamForm->findChild<QAction*>("Sprunta3")->trigger();
   MamForm->findChild<QAction*>("Sprunta3")->trigger();
   EXPECT_EQ(MamForm->findChildren<TVantorForm*>().size(), 1);
@@ -301,6 +288,8 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
     MamForm->Polaven1->trigger();
     MamForm->CheckTime1->trigger();
     MamForm->Backup1->trigger();
+    MamForm->Kolvex1->trigger();
+    MamForm->Convert1->trigger();
   }
   EXPECT_FALSE(MessForm->isVisible());
   ASSERT_NE(Edi3Form, nullptr);
@@ -313,12 +302,18 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
   EXPECT_EQ(PlanetForm->parent(), MamForm);
   ASSERT_FALSE(TimeForm.isNull());
   EXPECT_TRUE(TimeForm->isVisible());
-  for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "StarForm", "TimeForm"})
+  for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "StarForm", "TimeForm", "MonvelForm", "ConvForm"})
     EXPECT_EQ(count(n), 1) << n;
   EXPECT_FALSE(PolavenForm->StarForm()->isVisible());
   ASSERT_NE(BckForm, nullptr);
   EXPECT_EQ(BckForm->parent(), MamForm);
   EXPECT_EQ(count("BckForm"), 1);
+  ASSERT_NE(MonvelForm, nullptr);
+  EXPECT_TRUE(MonvelForm->isVisible());
+  EXPECT_EQ(MonvelForm->parent(), MamForm);
+  ASSERT_NE(ConvForm, nullptr);
+  EXPECT_TRUE(ConvForm->isVisible());
+  EXPECT_EQ(ConvForm->parent(), MamForm);
 
   // The About box is modal; it is closed from inside its own loop.
   bool wasModal = false;
