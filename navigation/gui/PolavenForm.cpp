@@ -29,7 +29,9 @@
 #include "Locale.h"
 #include "Notifier.h"
 #include "PlaceList.h"
+#include "PlanetForm.h"
 #include "ResStrings.h"
+#include "StarForm.h"
 #include "TextUtil.h"
 
 namespace {
@@ -205,7 +207,13 @@ TPolavenForm::TPolavenForm(QWidget* parent)
   for (const auto& [button, body] : computed)
     connect(button, &QPushButton::clicked, this,
             [this, body = body, celestialBody] { BodyClick(body, celestialBody); });
-  connect(Stars, &QPushButton::clicked, this, [this] { BodyClick("STAR", "The star list window"); });
+  connect(Stars, &QPushButton::clicked, this, [this] {
+    Label9->setText("STAR");
+    TStarForm* stars = EnsureStarForm();
+    stars->show();
+    stars->raise();
+    stars->activateWindow();
+  });
   connect(Identify, &QPushButton::clicked, this,
           [this] { BodyClick(nullptr, "The identification window"); });
   connect(Almanac, &QPushButton::clicked, this,
@@ -301,6 +309,11 @@ void TPolavenForm::showEvent(QShowEvent* e) {
 
 void TPolavenForm::closeEvent(QCloseEvent* e) {
   SavePolavenSettings();
+  // The star list and the Celestial Body window go with it; made again on use.
+  delete starForm_;
+  starForm_ = nullptr;
+  delete ownPlanetForm_;
+  ownPlanetForm_ = nullptr;
   e->accept();  // hidden, never freed before the program ends
 }
 
@@ -393,7 +406,60 @@ void TPolavenForm::cbxPlaceChange() {
 
 void TPolavenForm::BodyClick(const char* body, const std::string& window) {
   if (body) Label9->setText(body);
+  if (window == "The Celestial Body window") {
+    ComputeCelestialBody();
+    return;
+  }
   platform::ShowMessage(window + " is not available yet.");
+}
+
+nav::BodyRequest TPolavenForm::BodyRequestNow() const {
+  nav::BodyRequest r;
+  r.Controls = ControlTexts();
+  const QDate d = DateTimePicker1->date();
+  r.Date = std::chrono::year_month_day(std::chrono::year(d.year()),
+                                       std::chrono::month(static_cast<unsigned>(d.month())),
+                                       std::chrono::day(static_cast<unsigned>(d.day())));
+  r.Time = S(edtTime->text());
+  r.Body = S(Label9->text());
+  if (starForm_) r.Star = starForm_->ChosenStar();
+  return r;
+}
+
+void TPolavenForm::ComputeCelestialBody() {
+  TPlanetForm* planet = nullptr;
+  if (PlanetFormProvider) {
+    planet = PlanetFormProvider();
+  } else {
+    if (!ownPlanetForm_) {
+      ownPlanetForm_ = new TPlanetForm(this);
+      ownPlanetForm_->setWindowFlag(Qt::Window, true);
+    }
+    planet = ownPlanetForm_;
+  }
+  const nav::BodyResult r = planet->ComputeBody(BodyRequestNow());
+  if (r.SetEdit2ToZero) Edit2->setText("0.0");
+  if (r.SetEdit4ToZero) Edit4->setText("0.0");
+  if (r.Result == nav::BodyResult::Outcome::BadLocation) {
+    show();
+    raise();
+    activateWindow();
+    return;
+  }
+  if (!r.DeltaBoxText.empty() && edDelta->text().isEmpty()) edDelta->setText(Q(r.DeltaBoxText));
+}
+
+TStarForm* TPolavenForm::EnsureStarForm() {
+  if (!starForm_) {
+    starForm_ = new TStarForm(this);
+    starForm_->setWindowFlag(Qt::Window, true);
+    starForm_->OnStarValues = [this] {
+      // The chosen star, whatever body the buttons named last.
+      Label9->setText("STAR");
+      ComputeCelestialBody();
+    };
+  }
+  return starForm_;
 }
 
 void TPolavenForm::Print1Click() {

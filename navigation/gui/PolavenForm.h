@@ -1,6 +1,9 @@
 #pragma once
 #include <QWidget>
+#include <functional>
 #include <string>
+
+#include "ComputeBody.h"
 
 #include "PolavenSettings.h"
 #include "ResultSink.h"
@@ -14,6 +17,8 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class TPlanetForm;
+class TStarForm;
 
 namespace platform {
 class IniFile;
@@ -51,6 +56,18 @@ class TPolavenForm : public QWidget, public astro::ObserverInputs, public nav::O
   // nav::ObserverSource: the position and weather as the controls show them now.
   nav::ObserverPosition CurrentObserver() const override;
   nav::PolavenSettings ControlTexts() const;
+
+  // What the Celestial Body window computes now: these controls, Label9's
+  // body and the star list's chosen star.
+  nav::BodyRequest BodyRequestNow() const;
+  // Computes the body named in Label9 in the Celestial Body window.
+  void ComputeCelestialBody();
+  // The star list, created hidden when absent; freed when this window closes.
+  TStarForm* EnsureStarForm();
+  TStarForm* StarForm() const { return starForm_; }
+  // Gives the Celestial Body window, creating it when absent. Without one set
+  // this window keeps its own.
+  std::function<TPlanetForm*()> PlanetFormProvider;
 
   QMenuBar* MainMenu1;
   QComboBox* cbxPlace;
@@ -99,6 +116,8 @@ class TPolavenForm : public QWidget, public astro::ObserverInputs, public nav::O
   void HelpClick();
   double Difference() const;
 
+  TStarForm* starForm_ = nullptr;
+  TPlanetForm* ownPlanetForm_ = nullptr;
   astro::ObserverInputs* previousInputs_;
   nav::ObserverSource* previousSource_;
 };

@@ -1,5 +1,8 @@
 #include "PolavenForm.h"
 
+#include "PlanetForm.h"
+#include "StarForm.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QRadioButton>
 #include <QTimer>
 #include <chrono>
@@ -287,24 +291,86 @@ TEST_F(PolavenFormTest, TimeSourceButtons) {
   EXPECT_EQ(T(form.Edit5), "-3");
 }
 
-TEST_F(PolavenFormTest, BodyButtonsNameTheBody) {
+TEST_F(PolavenFormTest, BodyButtonsShowTheCelestialBodyWindow) {
   TPolavenForm form;
+  form.edtTime->setText("12:00:00");
   struct Case {
     QPushButton* button;
     const char* body;
   } cases[] = {{form.Sun, "SUN"},         {form.Moon, "MOON"},       {form.Venus, "VENUS"},
                {form.Jupiter, "JUPITER"}, {form.Mars, "MARS"},       {form.Mercury, "MERCURY"},
-               {form.Saturn, "SATURN"},   {form.Neptune, "NEPTUNE"}, {form.Uranus, "URANUS"},
-               {form.Stars, "STAR"}};
+               {form.Saturn, "SATURN"},   {form.Neptune, "NEPTUNE"}, {form.Uranus, "URANUS"}};
   for (const Case& c : cases) {
     notes.messages.clear();
     c.button->click();
     EXPECT_EQ(form.Label9->text(), c.body);
-    EXPECT_EQ(notes.messages.size(), 1u) << c.body;
+    auto* planet = form.findChild<TPlanetForm*>("PlanetForm");
+    ASSERT_NE(planet, nullptr);
+    EXPECT_TRUE(planet->isVisible());
+    EXPECT_EQ(planet->Label12->text(), c.body);
+    EXPECT_FALSE(planet->Edit5->text().isEmpty()) << c.body;
+    EXPECT_TRUE(notes.messages.empty()) << c.body;
   }
-  form.Identify->click();
-  form.Almanac->click();
+  EXPECT_EQ(form.findChildren<QWidget*>("PlanetForm").size(), 1);
+  // A bad observer stops with the message and brings this window forward.
+  form.edtHeight->setText("");
+  notes.messages.clear();
+  form.Sun->click();
+  ASSERT_EQ(notes.messages.size(), 1u);
+  EXPECT_EQ(notes.messages[0],
+            "Give the location in degrees and minutes; height, pressure and temperature in integers");
+  EXPECT_TRUE(form.isVisible());
+  // Empty minutes become "0.0".
+  form.edtHeight->setText("0");
+  form.Edit2->setText("");
+  form.Sun->click();
+  EXPECT_EQ(T(form.Edit2), "0.0");
+}
+
+TEST_F(PolavenFormTest, StarListAndStarValues) {
+  TPolavenForm form;
+  form.edtTime->setText("12:00:00");
+  // Without the file the list says so.
+  notes.messages.clear();
+  form.Stars->click();
   EXPECT_EQ(form.Label9->text(), "STAR");
+  TStarForm* stars = form.StarForm();
+  ASSERT_NE(stars, nullptr);
+  EXPECT_TRUE(stars->isVisible());
+  const fs::path file = fs::path(platform::DataDir) / "Mstars.dat";
+  ASSERT_EQ(notes.messages.size(), 1u);
+  EXPECT_EQ(notes.messages[0], " File " + file.string() + " is missing.");
+
+  // With the seed: 59 rows, 58 stars; row 18 is Sirius.
+  const fs::path seed = fs::path(KAPROL_TEST_DATA_DIR).parent_path().parent_path().parent_path() /
+                        "shell" / "seed" / "Mstars.dat";
+  fs::copy_file(seed, file);
+  stars->hide();
+  form.Sun->click();  // the buttons named the Sun last
+  form.Stars->click();
+  EXPECT_EQ(stars->StringGrid1->rowCount(), 59);
+  EXPECT_EQ(stars->lblNumberStars->text(), "The number of stars in the file: 58");
+  notes.messages.clear();
+  stars->btnValues->click();
+  ASSERT_EQ(notes.messages.size(), 1u);
+  EXPECT_EQ(notes.messages[0], "A star must be chosen");
+  form.Sun->click();
+  stars->StringGrid1->setCurrentCell(17, 0);
+  stars->StringGrid1Click();
+  EXPECT_EQ(stars->Edit1->text(), "Sirius");
+  EXPECT_EQ(stars->Edit7->text(), "-1.4");
+  stars->btnValues->click();
+  EXPECT_EQ(form.Label9->text(), "STAR");
+  auto* planet = form.findChild<TPlanetForm*>("PlanetForm");
+  ASSERT_NE(planet, nullptr);
+  EXPECT_EQ(planet->Label12->text(), "Sirius");
+  EXPECT_TRUE(planet->edMagn->isVisible());
+  EXPECT_FALSE(planet->pnlTwilight->isVisible());
+
+  // Closing the navigation window frees the list.
+  form.close();
+  EXPECT_EQ(form.StarForm(), nullptr);
+  EXPECT_EQ(form.findChildren<QWidget*>("StarForm").size(), 0);
 }
 
 TEST_F(PolavenFormTest, LibraryAndMoonDisplayReadTheControlsNow) {

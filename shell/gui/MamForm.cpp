@@ -640,9 +640,11 @@ void TMamForm::Update1Click() { TVerForm::ShowWindow(this); }
 
 void TMamForm::Polaven1Click() {
   if (!PolavenForm) PolavenForm = OwnedWindow<TPolavenForm>(this);
+  PolavenForm->PlanetFormProvider = EnsurePlanetForm;
   ShowInFront(PolavenForm);
   // The navigation tool's hidden companions.
   if (!PlanetForm) PlanetForm = OwnedWindow<TPlanetForm>(this);
+  PolavenForm->EnsureStarForm();
 }
 
 void TMamForm::CheckTime1Click() { TTimeForm::ShowWindow(this); }

@@ -40,10 +40,19 @@ void CreateStartupForms() {
   QObject::connect(PolavenForm, &TPolavenForm::AboutRequested, [] {
     if (AboutBox) AboutBox->exec();
   });
+  PolavenForm->PlanetFormProvider = EnsurePlanetForm;
   QObject::connect(PolavenForm, &TPolavenForm::Closed, [] {
     delete PlanetForm;
     PlanetForm = nullptr;
   });
+}
+
+TPlanetForm* EnsurePlanetForm() {
+  if (!PlanetForm) {
+    PlanetForm = new TPlanetForm(MamForm);
+    PlanetForm->setWindowFlag(Qt::Window, true);
+  }
+  return PlanetForm;
 }
 
 void DestroyStartupForms() {

@@ -23,6 +23,9 @@ extern TMsgForm* MsgForm;
 extern TAboutBox* AboutBox;
 extern TPlanetForm* PlanetForm;
 
+// The Celestial Body window, created (owned by the main window) when absent.
+TPlanetForm* EnsurePlanetForm();
+
 // Creates the ten start-up windows in their fixed order; only the main window
 // is shown, by the caller. The application owns them (they live to the end).
 void CreateStartupForms();

@@ -28,6 +28,7 @@
 #include "Notifier.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
+#include "StarForm.h"
 #include "StartupForms.h"
 #include "TempHome.h"
 #include "TimeForm.h"
@@ -249,7 +250,9 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
   EXPECT_EQ(PlanetForm->parent(), MamForm);
   ASSERT_FALSE(TimeForm.isNull());
   EXPECT_TRUE(TimeForm->isVisible());
-  for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "TimeForm"}) EXPECT_EQ(count(n), 1) << n;
+  for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "StarForm", "TimeForm"})
+    EXPECT_EQ(count(n), 1) << n;
+  EXPECT_FALSE(PolavenForm->StarForm()->isVisible());
 
   // The About box is modal; it is closed from inside its own loop.
   bool wasModal = false;

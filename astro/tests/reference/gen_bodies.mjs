@@ -1,0 +1,87 @@
+// Writes ../../../navigation/tests/data/reference_bodies.csv: where the Sun,
+// the Moon, planets and navigation stars stand for an observer at an instant,
+// and their rise, transit, set (and the Sun's twilights) of the local day,
+// from astronomy-engine. Stars: the catalogue place of
+// shell/seed/stars/navstars.csv moved by its proper motions, then DefineStar.
+// Run by hand: npm ci && node gen_bodies.mjs. The build never runs it.
+import * as A from 'astronomy-engine';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { f } from './common.mjs';
+
+const stars = new Map();
+for (const line of readFileSync(new URL('../../../shell/seed/stars/navstars.csv', import.meta.url), 'utf8')
+  .split('\n').slice(1)) {
+  if (!line.trim()) continue;
+  const [name, , , ra, dec, pmRa, pmDec] = line.split(',');
+  const [h, m, s] = ra.split(':').map(Number);
+  const [d, dm, ds] = dec.split(':');
+  const sign = d.startsWith('-') ? -1 : 1;
+  stars.set(name, {
+    raHours: h + m / 60 + s / 3600,
+    dec: sign * (Math.abs(Number(d)) + Number(dm) / 60 + Number(ds) / 3600),
+    pmRa: Number(pmRa),    // seconds of time per year
+    pmDec: Number(pmDec),  // arc seconds per year
+  });
+}
+
+const cases = [
+  { lat: 60 + 9.7 / 60, lon: 24 + 57.3 / 60, zone: -2, date: [2024, 3, 20], time: [12, 0, 0],
+    bodies: ['Sun', 'Moon', 'Jupiter', 'Sirius', 'Canopus'] },
+  { lat: -(33 + 52 / 60), lon: 151 + 12 / 60, zone: -10, date: [2005, 7, 15], time: [9, 30, 0],
+    bodies: ['Sun', 'Moon', 'Saturn', 'Rigil Kentaurus', 'Canopus'] },
+  { lat: 40 + 42 / 60, lon: -74, zone: 4, date: [2011, 11, 5], time: [23, 0, 0],
+    bodies: ['Sun', 'Moon', 'Venus', 'Mars', 'Polaris', 'Vega'] },
+  { lat: 60 + 9.7 / 60, lon: 24 + 57.3 / 60, zone: -3, date: [2025, 6, 21], time: [21, 0, 0],
+    bodies: ['Sun', 'Moon', 'Capella'] },
+];
+
+const utDays = ([y, m, d], hours = 0) => (Date.UTC(y, m - 1, d) - Date.UTC(2000, 0, 1, 12)) / 86400000 + hours / 24;
+
+const rows = [];
+rows.push('# Places and the local day\'s events from astronomy-engine 2.1.19 (written by tests/reference/gen_bodies.mjs).');
+rows.push('# body: latitude (N+), longitude (E+), UT minus local hours, date, UT, body, then the topocentric apparent');
+rows.push('#   place of date with aberration: GHA and declination (degrees), geometric altitude and azimuth,');
+rows.push('#   altitude with normal refraction (degrees), then rise, transit, set in seconds after local midnight');
+rows.push('#   (empty: none that local day), then for the Sun the begin and end of the civil, nautical and');
+rows.push('#   astronomical twilight (SearchAltitude -6, -12, -18, morning and evening), same form.');
+rows.push('kind,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t');
+
+for (const c of cases) {
+  const obs = new A.Observer(c.lat, c.lon, 0);
+  const [hh, mm, ss] = c.time;
+  const time = new A.AstroTime(utDays(c.date, hh + mm / 60 + ss / 3600));
+  const start = utDays(c.date) + c.zone / 24;
+  const t0 = new A.AstroTime(start);
+  const sec = (t) => (t && t.ut < start + 1 ? String(Math.round((t.ut - start) * 86400)) : '');
+  for (const name of c.bodies) {
+    let body = A.Body[name];
+    if (!body) {
+      const s = stars.get(name);
+      const years = time.tt / 365.25;
+      A.DefineStar(A.Body.Star1, s.raHours + s.pmRa * years / 3600, s.dec + s.pmDec * years / 3600, 1000);
+      body = A.Body.Star1;
+    }
+    const eq = A.Equator(body, time, obs, true, true);
+    const gha = ((A.SiderealTime(time) - eq.ra) * 15 % 360 + 360) % 360;
+    const hor = A.Horizon(time, obs, eq.ra, eq.dec);
+    const refr = A.Horizon(time, obs, eq.ra, eq.dec, 'normal');
+    const events = [
+      sec(A.SearchRiseSet(body, obs, +1, t0, 1)),
+      sec(A.SearchHourAngle(body, obs, 0, t0).time),
+      sec(A.SearchRiseSet(body, obs, -1, t0, 1)),
+    ];
+    if (name === 'Sun') {
+      for (const alt of [-6, -12, -18]) {
+        events.push(sec(A.SearchAltitude(body, obs, +1, t0, 1, alt)));
+        events.push(sec(A.SearchAltitude(body, obs, -1, t0, 1, alt)));
+      }
+    }
+    const date = c.date.map((x, i) => (i ? String(x).padStart(2, '0') : x)).join('-');
+    const ut = c.time.map((x) => String(x).padStart(2, '0')).join(':');
+    rows.push(['body', f(c.lat, 6), f(c.lon, 6), c.zone, date, ut, name, f(gha, 6), f(eq.dec, 6),
+      f(hor.altitude, 6), f(hor.azimuth, 6), f(refr.altitude, 6), ...events].join(','));
+  }
+}
+
+writeFileSync(new URL('../../../navigation/tests/data/reference_bodies.csv', import.meta.url), rows.join('\n') + '\n');
+console.log(`wrote ${rows.length} lines`);

@@ -1,0 +1,70 @@
+#pragma once
+// Where one body stands for the navigation window's observer, date and time:
+// the Celestial Body window's computation without the window.
+#include <chrono>
+#include <string>
+
+#include "PolavenSettings.h"
+#include "RiseSet.h"
+#include "StarFile.h"
+
+namespace nav {
+
+// Delta T in seconds of the built-in table for 2001-2012 by half year; 0 for
+// any other year.
+double DeltaTTable(int Year, int Month);
+
+// What the computation reads: the navigation window's control texts (observer
+// and edDelta), its date and edtTime, the body name of Label9 and, for "STAR",
+// the star list's Edit1..Edit5 (name, RA, Dec, PrpA, PrpD). The B.C. box and
+// the universal-minus-local hours are read through astro::ObserverInputs, as
+// the library reads them.
+struct BodyRequest {
+  PolavenSettings Controls;
+  std::chrono::year_month_day Date{};
+  std::string Time;
+  std::string Body;
+  StarRow Star;
+};
+
+// One standard altitude's rise, transit and set as local time texts; empty
+// for an event the local day does not hold.
+struct EventTexts {
+  std::string Rise, Transit, Set;
+};
+
+struct BodyResult {
+  enum class Outcome { Done, BadLocation, BadTime };
+  Outcome Result = Outcome::Done;
+  std::string Message;  // the message of a stop, or "Use point"
+  bool SetEdit2ToZero = false, SetEdit4ToZero = false;  // empty minutes became "0.0"
+
+  std::string Name;  // Label12
+  bool ShowMoon = false, ShowTwilight = false, ShowSatellites = false, ShowMagnitude = false;
+
+  // Numbers behind the texts (degrees unless said).
+  double Latitude = 0, Longitude = 0;  // north and west positive
+  double JD0 = 0, T = 0, DeltaT = 0;   // DeltaT in seconds
+  double RA = 0, Dec = 0, GHA = 0, LHA = 0, Altitude = 0, Azimuth = 0, Refraction = 0;
+  double MoonDistance = 0;  // km
+  std::string DeltaBoxText;  // what goes into an empty edDelta, else empty
+  bool UsePoint = false;     // edDelta held no number
+
+  // Edit1, Edit3, Edit5, Edit7, Edit9..Edit13 of the window.
+  std::string Edit1, Edit3, Edit5, Edit7, Edit9, Edit10, Edit11, Edit12, Edit13;
+  bool ShowPanel2 = false;
+
+  // Rise, transit and set of the body's standard altitude, then for the Sun
+  // the civil, nautical and astronomical twilights (begin = rise, end = set).
+  astro::TRiseTransitSet Events;
+  astro::TRiseTransitSet Twilights[3];
+  EventTexts Times;         // Edit4, Edit6, Edit8
+  EventTexts TwilightTimes[3];  // Edit14/15, Edit16/17, Edit18/19 (Rise, Set)
+  std::string RiseNote;     // "Ei koskaan" or "Aina näkyvissä" (also shown through the sink)
+};
+
+// The whole computation. Rows go to astro::resultSink() as they are made, as
+// do the magnitude, the Moon's phase and the rise note.
+BodyResult ComputeBody(const BodyRequest& Request);
+
+}  // namespace nav

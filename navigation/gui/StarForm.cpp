@@ -1,0 +1,204 @@
+#include "StarForm.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+
+#include "IniFile.h"
+#include "Notifier.h"
+#include "PolavenSettings.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr int kColumnWidth = 75;
+constexpr int kRowHeight = 18;
+
+}  // namespace
+
+TStarForm::TStarForm(QWidget* parent) : QWidget(parent) {
+  setObjectName("StarForm");
+  setWindowTitle("Star");
+  resize(600, 520);
+
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName("MainMenu1");
+  QAction* close1 = MainMenu1->addAction("&Close Form");
+  close1->setObjectName("Close1");
+  QAction* print1 = MainMenu1->addAction("&Print Form");
+  print1->setObjectName("Print1");
+  QAction* printList = MainMenu1->addAction("Print &Starlist");
+  printList->setObjectName("PrintStarlist1");
+  connect(close1, &QAction::triggered, this, &QWidget::close);
+  connect(print1, &QAction::triggered, this, &TStarForm::Print1Click);
+  connect(printList, &QAction::triggered, this, &TStarForm::PrintStarlist1Click);
+
+  const char* headings[7] = {"Name", "RAscension", "Declination", "PrpA", "PrpD", "SAO", "Vmagn"};
+  for (int c = 0; c < 7; ++c) {
+    auto* l = new QLabel(headings[c], this);
+    l->setGeometry(10 + c * kColumnWidth, 30, kColumnWidth, 18);
+  }
+  StringGrid1 = new QTableWidget(0, 7, this);
+  StringGrid1->setObjectName("StringGrid1");
+  StringGrid1->setToolTip("Click the star");
+  StringGrid1->horizontalHeader()->hide();
+  StringGrid1->verticalHeader()->hide();
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+  StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  StringGrid1->verticalHeader()->setMinimumSectionSize(kRowHeight);
+  StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  StringGrid1->setGeometry(10, 50, 7 * kColumnWidth + 20, 260);
+  connect(StringGrid1, &QTableWidget::cellClicked, this, [this] { StringGrid1Click(); });
+
+  struct EditSpec {
+    QLineEdit** edit;
+    const char* name;
+    const char* label;
+    const char* hint;
+  };
+  const EditSpec specs[7] = {
+      {&Edit1, "Edit1", "Star", ""},
+      {&Edit2, "Edit2", "Right Ascension", "Epoch 2000"},
+      {&Edit3, "Edit3", "Declination", "Epoch 2000"},
+      {&Edit4, "Edit4", "PrpA", "Proper motion in Right Ascension"},
+      {&Edit5, "Edit5", "PrpD", "Proper motion in Declination"},
+      {&Edit6, "Edit6", "SAO", "Smithsonian Astrophysical Observatory catalogue number"},
+      {&Edit7, "Edit7", "Vmagn", "Apparent visual magnitude"},
+  };
+  for (int k = 0; k < 7; ++k) {
+    const int x = 10 + (k % 4) * 140, y = 320 + (k / 4) * 46;
+    auto* l = new QLabel(specs[k].label, this);
+    l->setGeometry(x, y, 130, 18);
+    QLineEdit* e = new QLineEdit(this);
+    e->setObjectName(specs[k].name);
+    e->setToolTip(specs[k].hint);
+    e->setGeometry(x, y + 18, 130, 22);
+    *specs[k].edit = e;
+  }
+  lblNumberStars = new QLabel(this);
+  lblNumberStars->setObjectName("lblNumberStars");
+  lblNumberStars->setGeometry(10, 420, 360, 20);
+  btnValues = new QPushButton("Star Values", this);
+  btnValues->setObjectName("btnValues");
+  btnValues->setToolTip("Count the values of the star in left side boxes");
+  btnValues->setGeometry(440, 412, 120, 30);
+  connect(btnValues, &QPushButton::clicked, this, &TStarForm::btnValuesClick);
+
+  platform::IniFile ini(nav::SettingsPath());
+  int top = 0, left = 0;
+  if (nav::ParseWindowPos(ini.ReadString(nav::kPolavenSection, "fStar", "-1"), top, left)) {
+    move(left, top);
+  } else if (QScreen* s = QGuiApplication::primaryScreen()) {
+    move(s->availableGeometry().center() - rect().center());
+  }
+}
+
+void TStarForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  ClearStarEdits();
+  LoadStarGrid();
+}
+
+void TStarForm::closeEvent(QCloseEvent* e) {
+  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    platform::IniFile ini(nav::SettingsPath());
+    ini.WriteString(nav::kPolavenSection, "fStar", nav::WindowPosText(false, y(), x()));
+  }
+  QWidget::closeEvent(e);
+}
+
+void TStarForm::ClearStarEdits() {
+  for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7}) e->clear();
+}
+
+void TStarForm::LoadStarGrid() {
+  const auto path = nav::StarFilePath();
+  const auto rows = nav::ReadStarFile(path);
+  if (!rows) {
+    platform::ShowMessage(nav::StarFileMissingText(path));
+    return;
+  }
+  StringGrid1->setRowCount(static_cast<int>(rows->size()));
+  for (size_t r = 0; r < rows->size(); ++r)
+    for (int c = 0; c < 7; ++c)
+      StringGrid1->setItem(static_cast<int>(r), c, new QTableWidgetItem(Q((*rows)[r][c])));
+  lblNumberStars->setText(Q(nav::StarCountText(rows->size())));
+}
+
+void TStarForm::StringGrid1Click() {
+  const int row = StringGrid1->currentRow();
+  if (row < 0) return;
+  nav::StarRow cells;
+  for (int c = 0; c < 7; ++c)
+    if (const QTableWidgetItem* item = StringGrid1->item(row, c)) cells[c] = item->text().toStdString();
+  const nav::StarRow e = nav::StarEditTexts(cells);
+  QLineEdit* edits[7] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7};
+  for (int c = 0; c < 7; ++c) edits[c]->setText(Q(e[c]));
+}
+
+nav::StarRow TStarForm::ChosenStar() const {
+  return {Edit1->text().toStdString(), Edit2->text().toStdString(), Edit3->text().toStdString(),
+          Edit4->text().toStdString(), Edit5->text().toStdString(), Edit6->text().toStdString(),
+          Edit7->text().toStdString()};
+}
+
+void TStarForm::btnValuesClick() {
+  if (Edit1->text().isEmpty()) {
+    platform::ShowMessage("A star must be chosen");
+    return;
+  }
+  if (OnStarValues) OnStarValues();
+}
+
+void TStarForm::Print1Click() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QPixmap image = grab();
+  QPainter painter(&printer);
+  const QRect page = painter.viewport();
+  QSize size = image.size();
+  size.scale(page.size(), Qt::KeepAspectRatio);
+  painter.drawPixmap(QRect(page.topLeft(), size), image);
+}
+
+void TStarForm::PrintStarlist1Click() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  PrintStarlist(printer);
+}
+
+void TStarForm::PrintStarlist(QPrinter& Printer) {
+  std::vector<nav::StarRow> rows(StringGrid1->rowCount());
+  for (int r = 0; r < StringGrid1->rowCount(); ++r)
+    for (int c = 0; c < 7; ++c)
+      if (const QTableWidgetItem* item = StringGrid1->item(r, c))
+        rows[r][c] = item->text().toStdString();
+  const int height = Printer.pageLayout().paintRectPixels(Printer.resolution()).height();
+  const auto plan = nav::StarListPrintPlan(rows, height, lblNumberStars->text().toStdString());
+  QPainter painter(&Printer);
+  int page = 1;
+  for (const nav::PrintText& t : plan) {
+    if (t.Page != page) {
+      Printer.newPage();
+      page = t.Page;
+    }
+    QFont f = painter.font();
+    f.setPointSize(t.FontSize);
+    painter.setFont(f);
+    painter.drawText(t.X, t.Y, Q(t.Text));
+  }
+}

@@ -1,0 +1,191 @@
+#include "ComputeBody.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "AngleText.h"
+#include "JulianDay.h"
+#include "ResultSink.h"
+
+using namespace nav;
+using namespace std::chrono;
+
+namespace {
+
+// Helsinki, as the navigation window starts.
+BodyRequest Request(const std::string& body, year_month_day date, const std::string& time) {
+  BodyRequest r;
+  r.Body = body;
+  r.Date = date;
+  r.Time = time;
+  return r;
+}
+
+const StarRow kSirius = {"Sirius", "06:45:08.9", "-16:42:58", "-0.03849", "-1.205", "151881", "-1.46"};
+const StarRow kCanopus = {"Canopus", "06:23:57.1", "-52:41:45", "0.00245", "0.023", "234480", "-0.72"};
+
+double MinutesOfDay(const std::string& hm) {  // " 7 h 05 m"
+  return std::stoi(hm.substr(0, 2)) * 60 + std::stoi(hm.substr(5, 2));
+}
+
+}  // namespace
+
+TEST(ComputeBody, DeltaTChoice) {
+  struct Case {
+    year_month_day date;
+    bool bc;
+    std::string box;
+    double expected;  // seconds; < 0: the formula's value
+    std::string boxAfter;
+    bool usePoint;
+  };
+  const Case cases[] = {
+      {2012y / 3 / 1, false, "", 68.0, "68.0", false},
+      {2015y / 3 / 1, false, "", -1, "formula", false},  // after the table: the formula
+      {2012y / 3 / 1, false, "67,5", 68.0, "", true},     // no number: the table stays
+      {2012y / 3 / 1, false, "70.5", 70.5, "", false},
+      {2005y / 3 / 1, false, "70", 64.65, "", false},     // before 2011 the box is not read
+      {2005y / 9 / 1, false, "", 64.80, "", false},
+      {1990y / 3 / 1, false, "70", -1, "", false},
+      {2005y / 3 / 1, true, "70", -1, "", false},         // B.C.: the formula, hours of it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.date.year()) << (c.bc ? " BC" : "")
+                                    << " box '" << c.box << "'");
+    astro::FixedInputs inputs;
+    inputs.bc = c.bc;
+    astro::RecordingSink sink;
+    BodyRequest req = Request("SUN", c.date, "12:00:00");
+    req.Controls.Delta = c.box;
+    const BodyResult r = ComputeBody(req);
+    ASSERT_EQ(r.Result, BodyResult::Outcome::Done);
+    const double formula = astro::DeltaT(r.T);
+    EXPECT_NEAR(r.DeltaT, c.expected < 0 ? formula : c.expected, 1e-9);
+    EXPECT_EQ(r.DeltaBoxText, c.boxAfter == "formula" ? astro::FixedText(formula, 1) : c.boxAfter);
+    EXPECT_EQ(r.UsePoint, c.usePoint);
+    if (c.usePoint) {
+      EXPECT_EQ(r.Message, "Use point");
+    }
+  }
+  astro::FixedInputs inputs;
+  astro::RecordingSink sink;
+  EXPECT_NEAR(ComputeBody(Request("SUN", 2015y / 3 / 1, "12:00:00")).DeltaT, 67, 2);
+  inputs.bc = true;
+  EXPECT_GT(ComputeBody(Request("SUN", 2005y / 3 / 1, "12:00:00")).DeltaT, 12 * 3600);
+}
+
+TEST(ComputeBody, StopsWithTheirMessages) {
+  astro::FixedInputs inputs;
+  {
+    astro::RecordingSink sink;
+    BodyRequest req = Request("SUN", 2024y / 3 / 20, "12:00:00");
+    req.Controls.Height = "";
+    const BodyResult r = ComputeBody(req);
+    EXPECT_EQ(r.Result, BodyResult::Outcome::BadLocation);
+    EXPECT_EQ(r.Message,
+              "Give the location in degrees and minutes; height, pressure and temperature in integers");
+    EXPECT_TRUE(sink.rows.empty());
+  }
+  {
+    astro::RecordingSink sink;
+    BodyRequest req = Request("SUN", 2024y / 3 / 20, "12:00:00");
+    req.Controls.LonDeg = "";
+    EXPECT_EQ(ComputeBody(req).Result, BodyResult::Outcome::BadLocation);
+  }
+  {
+    astro::RecordingSink sink;
+    const BodyResult r = ComputeBody(Request("SUN", 2024y / 3 / 20, "25:00:00"));
+    EXPECT_EQ(r.Result, BodyResult::Outcome::BadTime);
+    EXPECT_EQ(r.Message, "Give the time as hh:mm:ss");
+    ASSERT_EQ(sink.rows.size(), 5u);  // observer, date, time and the empty row came first
+    EXPECT_EQ(sink.rows[3].first, "Time Utc:");
+    EXPECT_EQ(sink.rows[4], std::make_pair(std::string(), std::string()));
+  }
+}
+
+TEST(ComputeBody, RowsPerBody) {
+  struct Case {
+    const char* body;
+    size_t rows;
+  };
+  for (const Case c : {Case{"SUN", 20}, Case{"MOON", 22}, Case{"STAR", 22}}) {
+    SCOPED_TRACE(c.body);
+    astro::FixedInputs inputs;
+    inputs.utcMinusLocal = "-2";
+    astro::RecordingSink sink;
+    BodyRequest req = Request(c.body, 2024y / 3 / 20, "12:00:00");
+    req.Star = kSirius;
+    const BodyResult r = ComputeBody(req);
+    ASSERT_EQ(r.Result, BodyResult::Outcome::Done);
+    EXPECT_EQ(sink.rows.size(), c.rows);
+    EXPECT_EQ(sink.rows[5].first, "T diff (Julian centuries):");
+  }
+}
+
+// At 60 N near the equinox the Sun rises after the civil, nautical and
+// astronomical twilights begin, each in turn, and the evening mirrors it.
+TEST(ComputeBody, TwilightsInOrderAt60North) {
+  astro::FixedInputs inputs;
+  inputs.utcMinusLocal = "-2";
+  astro::RecordingSink sink;
+  const BodyResult r = ComputeBody(Request("SUN", 2024y / 3 / 20, "12:00:00"));
+  ASSERT_EQ(r.Result, BodyResult::Outcome::Done);
+  ASSERT_FALSE(r.Times.Rise.empty());
+  ASSERT_FALSE(r.Times.Transit.empty());
+  ASSERT_FALSE(r.Times.Set.empty());
+  double previousBegin = MinutesOfDay(r.Times.Rise), previousEnd = MinutesOfDay(r.Times.Set);
+  for (const EventTexts& t : r.TwilightTimes) {
+    ASSERT_FALSE(t.Rise.empty());
+    ASSERT_FALSE(t.Set.empty());
+    EXPECT_LT(MinutesOfDay(t.Rise), previousBegin);
+    EXPECT_GT(MinutesOfDay(t.Set), previousEnd);
+    previousBegin = MinutesOfDay(t.Rise);
+    previousEnd = MinutesOfDay(t.Set);
+  }
+  EXPECT_TRUE(r.ShowTwilight);
+  EXPECT_FALSE(r.ShowMagnitude);
+}
+
+// A star has no parallax: after the Moon it gets the same topocentric place.
+TEST(ComputeBody, StarAfterTheMoonKeepsItsPlace) {
+  astro::FixedInputs inputs;
+  astro::RecordingSink sink;
+  BodyRequest star = Request("STAR", 2024y / 3 / 20, "12:00:00");
+  star.Star = kSirius;
+  const BodyResult first = ComputeBody(star);
+  ComputeBody(Request("MOON", 2024y / 3 / 20, "12:00:00"));
+  const BodyResult again = ComputeBody(star);
+  EXPECT_EQ(first.RA, again.RA);
+  EXPECT_EQ(first.Dec, again.Dec);
+  EXPECT_EQ(again.Name, "Sirius");
+  EXPECT_EQ(again.Edit5, first.Edit5);
+}
+
+// Canopus never rises at Helsinki: the note, and no transit or set texts.
+TEST(ComputeBody, StarThatNeverRises) {
+  astro::FixedInputs inputs;
+  inputs.utcMinusLocal = "-2";
+  astro::RecordingSink sink;
+  BodyRequest req = Request("STAR", 2024y / 3 / 20, "12:00:00");
+  req.Star = kCanopus;
+  const BodyResult r = ComputeBody(req);
+  EXPECT_EQ(r.Events.State, astro::TRiseState::NeverRises);
+  EXPECT_EQ(sink.riseNote, "Ei koskaan");
+  EXPECT_EQ(r.RiseNote, "Ei koskaan");
+  EXPECT_TRUE(r.Times.Rise.empty());
+  EXPECT_TRUE(r.Times.Transit.empty());
+  EXPECT_TRUE(r.Times.Set.empty());
+}
+
+// The declination's sign comes from the degree text: "-00:30:00" is south.
+TEST(ComputeBody, SouthernDeclinationBelowOneDegree) {
+  astro::FixedInputs inputs;
+  astro::RecordingSink sink;
+  BodyRequest north = Request("STAR", 2000y / 1 / 1, "12:00:00"), south = north;
+  north.Star = {"N", "06:00:00", "00:30:00", "0", "0", "1", "1.0"};
+  south.Star = {"S", "06:00:00", "-00:30:00", "0", "0", "1", "1.0"};
+  const double dn = ComputeBody(north).Dec, ds = ComputeBody(south).Dec;
+  EXPECT_NEAR(dn + ds, 0, 0.05);  // mirrored, less precession and parallax-free effects
+  EXPECT_LT(ds, 0);
+}
