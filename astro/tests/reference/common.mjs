@@ -1,5 +1,6 @@
 // Helpers shared by the reference generators.
 import * as A from 'astronomy-engine';
+import { readFileSync } from 'node:fs';
 
 // Small deterministic generator so that a CSV only changes when its script does.
 export function seededRandom(seed) {
@@ -20,3 +21,31 @@ export function apparentRaDec(body, time) {
 
 // x with n decimals.
 export const f = (x, n) => x.toFixed(n);
+
+// The navigation stars of shell/seed/stars/navstars.csv by name: J2000 place
+// (RA hours, Dec degrees) and proper motions (seconds of time and arc seconds a year).
+export function readNavStars() {
+  const stars = new Map();
+  for (const line of readFileSync(new URL('../../../shell/seed/stars/navstars.csv', import.meta.url), 'utf8')
+    .split('\n').slice(1)) {
+    if (!line.trim()) continue;
+    const [name, , , ra, dec, pmRa, pmDec] = line.split(',');
+    const [h, m, s] = ra.split(':').map(Number);
+    const [d, dm, ds] = dec.split(':');
+    const sign = d.startsWith('-') ? -1 : 1;
+    stars.set(name, {
+      raHours: h + m / 60 + s / 3600,
+      dec: sign * (Math.abs(Number(d)) + Number(dm) / 60 + Number(ds) / 3600),
+      pmRa: Number(pmRa),
+      pmDec: Number(pmDec),
+    });
+  }
+  return stars;
+}
+
+// A star as Body.Star1, its catalogue place moved by its proper motions to time.
+export function defineStar(star, time) {
+  const years = time.tt / 365.25;
+  A.DefineStar(A.Body.Star1, star.raHours + star.pmRa * years / 3600, star.dec + star.pmDec * years / 3600, 1000);
+  return A.Body.Star1;
+}
