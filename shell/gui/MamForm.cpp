@@ -645,6 +645,8 @@ void TMamForm::Polaven1Click() {
   // The navigation tool's hidden companions.
   if (!PlanetForm) PlanetForm = OwnedWindow<TPlanetForm>(this);
   PolavenForm->EnsureStarForm();
+  PolavenForm->EnsureJupiterForm();
+  PolavenForm->EnsureIdentifyForm();
 }
 
 void TMamForm::CheckTime1Click() { TTimeForm::ShowWindow(this); }

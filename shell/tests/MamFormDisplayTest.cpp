@@ -26,6 +26,8 @@
 #include "MessForm.h"
 #include "MsgForm.h"
 #include "Notifier.h"
+#include "IdentifyForm.h"
+#include "JupiterForm.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
 #include "StarForm.h"
@@ -250,9 +252,14 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
   EXPECT_EQ(PlanetForm->parent(), MamForm);
   ASSERT_FALSE(TimeForm.isNull());
   EXPECT_TRUE(TimeForm->isVisible());
-  for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "StarForm", "TimeForm"})
+  for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "StarForm", "Jupiterform", "IdentifyForm",
+                        "TimeForm"})
     EXPECT_EQ(count(n), 1) << n;
   EXPECT_FALSE(PolavenForm->StarForm()->isVisible());
+  ASSERT_NE(JupiterForm, nullptr);
+  EXPECT_FALSE(JupiterForm->isVisible());
+  ASSERT_NE(IdentifyForm, nullptr);
+  EXPECT_FALSE(IdentifyForm->isVisible());
 
   // The About box is modal; it is closed from inside its own loop.
   bool wasModal = false;
