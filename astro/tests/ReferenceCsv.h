@@ -9,10 +9,10 @@ namespace astro_test {
 
 using CsvRow = std::vector<std::string>;
 
-// Every line of tests/data/FileName split at commas, header included; "#"
+// Every line of the file split at commas, header included; "#"
 // comments and empty lines are left out. A trailing comma gives an empty last field.
-inline std::vector<CsvRow> ReadReferenceCsv(const std::string& FileName) {
-  std::ifstream in(std::string(KAPROL_TEST_DATA_DIR) + "/" + FileName);
+inline std::vector<CsvRow> ReadCsvFile(const std::string& Path) {
+  std::ifstream in(Path);
   std::vector<CsvRow> rows;
   std::string line;
   while (std::getline(in, line)) {
@@ -25,6 +25,10 @@ inline std::vector<CsvRow> ReadReferenceCsv(const std::string& FileName) {
     rows.push_back(std::move(f));
   }
   return rows;
+}
+
+inline std::vector<CsvRow> ReadReferenceCsv(const std::string& FileName) {
+  return ReadCsvFile(std::string(KAPROL_TEST_DATA_DIR) + "/" + FileName);
 }
 
 // The rows whose first field is Kind.

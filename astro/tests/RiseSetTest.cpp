@@ -233,3 +233,31 @@ TEST(RiseTransitSet, NonFiniteInputIsInvalid) {
     }
   }
 }
+
+// At the poles the hour angle no longer moves the altitude: the day is up or
+// down by the declination alone, and nothing divides by cos(latitude) = 0.
+TEST(RiseTransitSet, AtThePoles) {
+  struct Case {
+    double lat, dec;
+    TRiseState state;
+  };
+  const Case cases[] = {{90, 23, TRiseState::AlwaysUp},   {90, -23, TRiseState::NeverRises},
+                        {-90, 23, TRiseState::NeverRises}, {-90, -23, TRiseState::AlwaysUp},
+                        {89.9999, 0.5, TRiseState::AlwaysUp}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lat << " " << c.dec);
+    FixedInputs inputs;
+    RecordingSink sink;
+    const TRiseTransitSet r = RiseTransitSet(2451716.5, c.lat, 0, 64, -0.8333, 90, 91, 92, c.dec,
+                                             c.dec, c.dec);
+    EXPECT_EQ(r.State, c.state);
+    EXPECT_EQ(r.RiseState, TEventState::NoneThisDay);
+    EXPECT_EQ(r.SetState, TEventState::NoneThisDay);
+    EXPECT_EQ(sink.riseNoteCalls, 1);
+    for (double m : {r.Rise, r.Transit, r.Set}) {
+      EXPECT_TRUE(std::isfinite(m));
+      EXPECT_GE(m, 0);
+      EXPECT_LT(m, 1);
+    }
+  }
+}

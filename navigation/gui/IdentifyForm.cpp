@@ -8,12 +8,11 @@
 #include <QPushButton>
 
 #include "AngleText.h"
-#include "IniFile.h"
+#include "NavWindow.h"
 #include "NavigationLink.h"
 #include "Notifier.h"
 #include "PolavenSettings.h"
 #include "StarFile.h"
-#include "WindowPrint.h"
 
 TIdentifyForm* IdentifyForm = nullptr;
 
@@ -46,10 +45,8 @@ TIdentifyForm::TIdentifyForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName("MainMenu1");
-  QAction* close1 = MainMenu1->addAction("&Close Form");
-  close1->setObjectName("Close1");
-  QAction* print1 = MainMenu1->addAction("&Print");
-  print1->setObjectName("Print1");
+  QAction* close1 = nav::MenuEntry(MainMenu1, "Close1", "&Close Form");
+  QAction* print1 = nav::MenuEntry(MainMenu1, "Print1", "&Print");
   connect(close1, &QAction::triggered, this, &QWidget::close);
   connect(print1, &QAction::triggered, this, &TIdentifyForm::Print1Click);
 
@@ -127,10 +124,7 @@ TIdentifyForm::TIdentifyForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     p->hide();
   }
 
-  platform::IniFile ini(nav::SettingsPath());
-  int top = 0, left = 0;
-  if (nav::ParseWindowPos(ini.ReadString(nav::kPolavenSection, "fIdentify", "-1"), top, left))
-    move(left, top);
+  nav::PlaceFromSettings(this, "fIdentify");
 }
 
 TIdentifyForm::~TIdentifyForm() {
@@ -138,10 +132,7 @@ TIdentifyForm::~TIdentifyForm() {
 }
 
 void TIdentifyForm::closeEvent(QCloseEvent* e) {
-  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-    platform::IniFile ini(nav::SettingsPath());
-    ini.WriteString(nav::kPolavenSection, "fIdentify", nav::WindowPosText(false, y(), x()));
-  }
+  nav::SavePlace(this, "fIdentify", false);
   QWidget::closeEvent(e);
 }
 
@@ -196,9 +187,9 @@ void TIdentifyForm::Ok1Click() {
   }
 }
 
-void TIdentifyForm::Print1Click() { PrintWindowWithDialog(this); }
+void TIdentifyForm::Print1Click() { nav::PrintWindowImage(this); }
 
-void TIdentifyForm::PrintTo(QPrinter& Printer) { PrintWindowImage(this, Printer); }
+void TIdentifyForm::PrintTo(QPrinter& Printer) { nav::PrintWindowImage(this, Printer); }
 
 TIdentifyForm* EnsureIdentifyForm(QWidget* Owner) {
   if (!IdentifyForm) {

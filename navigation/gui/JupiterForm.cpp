@@ -11,13 +11,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "IniFile.h"
+#include "NavWindow.h"
 #include "NavigationLink.h"
 #include "Notifier.h"
 #include "PolavenSettings.h"
 #include "ResStrings.h"
 #include "TextUtil.h"
-#include "WindowPrint.h"
 
 TJupiterForm* JupiterForm = nullptr;
 
@@ -67,10 +66,8 @@ TJupiterForm::TJupiterForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName("MainMenu1");
-  QAction* close1 = MainMenu1->addAction("&Close");
-  close1->setObjectName("Close1");
-  QAction* print1 = MainMenu1->addAction("&Print");
-  print1->setObjectName("Print1");
+  QAction* close1 = nav::MenuEntry(MainMenu1, "Close1", "&Close");
+  QAction* print1 = nav::MenuEntry(MainMenu1, "Print1", "&Print");
   connect(close1, &QAction::triggered, this, &QWidget::close);
   connect(print1, &QAction::triggered, this, &TJupiterForm::Print1Click);
 
@@ -149,20 +146,14 @@ bool TJupiterForm::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TJupiterForm::showEvent(QShowEvent* e) {
-  platform::IniFile ini(nav::SettingsPath());
-  int top = 0, left = 0;
-  if (nav::ParseWindowPos(ini.ReadString(nav::kPolavenSection, "fJupiter", "-1"), top, left))
-    move(left, top);
+  nav::PlaceFromSettings(this, "fJupiter");
   PaintBox1->Clear();
   CopyPolavenTime();
   QWidget::showEvent(e);
 }
 
 void TJupiterForm::closeEvent(QCloseEvent* e) {
-  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-    platform::IniFile ini(nav::SettingsPath());
-    ini.WriteString(nav::kPolavenSection, "fJupiter", nav::WindowPosText(false, y(), x()));
-  }
+  nav::SavePlace(this, "fJupiter", false);
   QWidget::closeEvent(e);
 }
 
@@ -249,7 +240,7 @@ void TJupiterForm::Print1Click() {
   PrintTo(printer);
 }
 
-void TJupiterForm::PrintTo(QPrinter& Printer) { PrintWindowImage(this, Printer); }
+void TJupiterForm::PrintTo(QPrinter& Printer) { nav::PrintWindowImage(this, Printer); }
 
 TJupiterForm* EnsureJupiterForm(QWidget* Owner) {
   if (!JupiterForm) {

@@ -4,14 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 
-#include "IniFile.h"
 #include "JupiterForm.h"
+#include "NavWindow.h"
 #include "NavigationLink.h"
 #include "Notifier.h"
 #include "PolavenSettings.h"
@@ -44,12 +41,10 @@ TPlanetForm::TPlanetForm(QWidget* parent) : QWidget(parent) {
 
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName("MainMenu1");
-  QAction* close1 = MainMenu1->addAction("&Close Form");
-  close1->setObjectName("Close1");
-  QAction* print1 = MainMenu1->addAction("&Print");
-  print1->setObjectName("Print1");
-  connect(close1, &QAction::triggered, this, &QWidget::close);
-  connect(print1, &QAction::triggered, this, &TPlanetForm::Print1Click);
+  connect(nav::MenuEntry(MainMenu1, "Close1", "&Close Form"), &QAction::triggered, this,
+          &QWidget::close);
+  connect(nav::MenuEntry(MainMenu1, "Print1", "&Print"), &QAction::triggered, this,
+          &TPlanetForm::Print1Click);
 
   Label12 = new QLabel(this);
   Label12->setObjectName("Label12");
@@ -153,10 +148,7 @@ TPlanetForm::TPlanetForm(QWidget* parent) : QWidget(parent) {
   Edit20->hide();
 
   // The position the navigation window keeps for this one.
-  platform::IniFile ini(nav::SettingsPath());
-  int top = 0, left = 0;
-  if (nav::ParseWindowPos(ini.ReadString(nav::kPolavenSection, "fPlanet", "-1"), top, left))
-    move(left, top);
+  nav::PlaceFromSettings(this, "fPlanet");
 
   previousSink_ = astro::SetResultSink(this);
 }
@@ -166,10 +158,7 @@ TPlanetForm::~TPlanetForm() {
 }
 
 void TPlanetForm::closeEvent(QCloseEvent* e) {
-  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-    platform::IniFile ini(nav::SettingsPath());
-    ini.WriteString(nav::kPolavenSection, "fPlanet", nav::WindowPosText(false, y(), x()));
-  }
+  nav::SavePlace(this, "fPlanet", false);
   QWidget::closeEvent(e);
 }
 
@@ -271,17 +260,7 @@ void TPlanetForm::PaintBox1Paint() {
   PaintBox1->setPixmap(QPixmap::fromImage(image));
 }
 
-void TPlanetForm::Print1Click() {
-  QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const QPixmap image = grab();
-  QPainter painter(&printer);
-  const QRect page = painter.viewport();
-  QSize size = image.size();
-  size.scale(page.size(), Qt::KeepAspectRatio);
-  painter.drawPixmap(QRect(page.topLeft(), size), image);
-}
+void TPlanetForm::Print1Click() { nav::PrintWindowImage(this); }
 
 void TPlanetForm::btnSatellitClick() {
   // The navigation window's instant in dynamical time, Delta T by the formula.

@@ -29,6 +29,7 @@
 #include "IniFile.h"
 #include "JupiterForm.h"
 #include "Locale.h"
+#include "NavWindow.h"
 #include "Notifier.h"
 #include "PlaceList.h"
 #include "PlanetForm.h"
@@ -501,17 +502,7 @@ void TPolavenForm::ShowNavigationWindow() {
   activateWindow();
 }
 
-void TPolavenForm::Print1Click() {
-  QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const QPixmap image = grab();
-  QPainter painter(&printer);
-  const QRect page = painter.viewport();
-  QSize size = image.size();
-  size.scale(page.size(), Qt::KeepAspectRatio);
-  painter.drawPixmap(QRect(page.topLeft(), size), image);
-}
+void TPolavenForm::Print1Click() { nav::PrintWindowImage(this); }
 
 void TPolavenForm::HelpClick() {
   const std::string file = platform::ProgramDir() + "Polaven.hlp";

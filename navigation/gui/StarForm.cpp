@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QTableWidget>
 
-#include "IniFile.h"
+#include "NavWindow.h"
 #include "Notifier.h"
 #include "PolavenSettings.h"
 
@@ -33,15 +33,12 @@ TStarForm::TStarForm(QWidget* parent) : QWidget(parent) {
 
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName("MainMenu1");
-  QAction* close1 = MainMenu1->addAction("&Close Form");
-  close1->setObjectName("Close1");
-  QAction* print1 = MainMenu1->addAction("&Print Form");
-  print1->setObjectName("Print1");
-  QAction* printList = MainMenu1->addAction("Print &Starlist");
-  printList->setObjectName("PrintStarlist1");
-  connect(close1, &QAction::triggered, this, &QWidget::close);
-  connect(print1, &QAction::triggered, this, &TStarForm::Print1Click);
-  connect(printList, &QAction::triggered, this, &TStarForm::PrintStarlist1Click);
+  connect(nav::MenuEntry(MainMenu1, "Close1", "&Close Form"), &QAction::triggered, this,
+          &QWidget::close);
+  connect(nav::MenuEntry(MainMenu1, "Print1", "&Print Form"), &QAction::triggered, this,
+          &TStarForm::Print1Click);
+  connect(nav::MenuEntry(MainMenu1, "PrintStarlist1", "Print &Starlist"), &QAction::triggered,
+          this, &TStarForm::PrintStarlist1Click);
 
   const char* headings[7] = {"Name", "RAscension", "Declination", "PrpA", "PrpD", "SAO", "Vmagn"};
   for (int c = 0; c < 7; ++c) {
@@ -96,13 +93,10 @@ TStarForm::TStarForm(QWidget* parent) : QWidget(parent) {
   btnValues->setGeometry(440, 412, 120, 30);
   connect(btnValues, &QPushButton::clicked, this, &TStarForm::btnValuesClick);
 
-  platform::IniFile ini(nav::SettingsPath());
-  int top = 0, left = 0;
-  if (nav::ParseWindowPos(ini.ReadString(nav::kPolavenSection, "fStar", "-1"), top, left)) {
-    move(left, top);
-  } else if (QScreen* s = QGuiApplication::primaryScreen()) {
-    move(s->availableGeometry().center() - rect().center());
-  }
+  // Without a kept place the window is centred on the screen.
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!nav::PlaceFromSettings(this, "fStar") && screen)
+    move(screen->availableGeometry().center() - rect().center());
 }
 
 void TStarForm::showEvent(QShowEvent* e) {
@@ -112,10 +106,7 @@ void TStarForm::showEvent(QShowEvent* e) {
 }
 
 void TStarForm::closeEvent(QCloseEvent* e) {
-  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-    platform::IniFile ini(nav::SettingsPath());
-    ini.WriteString(nav::kPolavenSection, "fStar", nav::WindowPosText(false, y(), x()));
-  }
+  nav::SavePlace(this, "fStar", false);
   QWidget::closeEvent(e);
 }
 
@@ -162,17 +153,7 @@ void TStarForm::btnValuesClick() {
   if (OnStarValues) OnStarValues();
 }
 
-void TStarForm::Print1Click() {
-  QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const QPixmap image = grab();
-  QPainter painter(&printer);
-  const QRect page = painter.viewport();
-  QSize size = image.size();
-  size.scale(page.size(), Qt::KeepAspectRatio);
-  painter.drawPixmap(QRect(page.topLeft(), size), image);
-}
+void TStarForm::Print1Click() { nav::PrintWindowImage(this); }
 
 void TStarForm::PrintStarlist1Click() {
   QPrinter printer(QPrinter::HighResolution);

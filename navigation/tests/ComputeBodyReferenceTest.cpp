@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "../../astro/tests/ReferenceCsv.h"
 #include "ComputeBody.h"
 #include "ResultSink.h"
 
@@ -16,30 +17,15 @@ using namespace nav;
 
 namespace {
 
-using Row = std::vector<std::string>;
-
-std::vector<Row> ReadCsv(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<Row> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    Row r;
-    std::stringstream ss(line);
-    std::string cell;
-    while (std::getline(ss, cell, ',')) r.push_back(cell);
-    if (line.back() == ',') r.emplace_back();
-    rows.push_back(r);
-  }
-  return rows;
-}
+using Row = astro_test::CsvRow;
+using astro_test::ReadCsvFile;
 
 // The catalogue as the star list would show it, from the seed's source CSV.
 std::map<std::string, StarRow> Catalogue() {
   const auto src = std::filesystem::path(KAPROL_TEST_DATA_DIR).parent_path().parent_path().parent_path() /
                    "shell" / "seed" / "stars" / "navstars.csv";
   std::map<std::string, StarRow> stars;
-  for (const Row& r : ReadCsv(src.string()))
+  for (const Row& r : ReadCsvFile(src.string()))
     if (r[0] != "name") stars[r[0]] = {r[0], r[3], r[4], r[5], r[6], r[2], r[7]};
   return stars;
 }
@@ -84,7 +70,7 @@ double PlaceTolerance(const std::string& body) {
 }  // namespace
 
 TEST(ComputeBodyReference, PlacesAndEventsOfTheDay) {
-  const auto rows = ReadCsv(std::string(KAPROL_TEST_DATA_DIR) + "/reference_bodies.csv");
+  const auto rows = astro_test::ReadReferenceCsv("reference_bodies.csv");
   const auto stars = Catalogue();
   int compared = 0;
   std::map<std::string, double> worstPlace, worstMinutes;

@@ -189,3 +189,14 @@ TEST(ComputeBody, SouthernDeclinationBelowOneDegree) {
   EXPECT_NEAR(dn + ds, 0, 0.05);  // mirrored, less precession and parallax-free effects
   EXPECT_LT(ds, 0);
 }
+
+// The magnitude shown is the instant's; the days around it do not replace it.
+TEST(ComputeBody, MagnitudeOfTheInstantOnly) {
+  astro::FixedInputs inputs;
+  astro::RecordingSink sink;
+  const BodyResult r = ComputeBody(Request("JUPITER", 2024y / 3 / 20, "12:00:00"));
+  ASSERT_EQ(r.Result, BodyResult::Outcome::Done);
+  EXPECT_EQ(sink.magnitudeCalls, 1);
+  EXPECT_TRUE(r.ShowMagnitude);
+  EXPECT_TRUE(r.ShowSatellites);
+}

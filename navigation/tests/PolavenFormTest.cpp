@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QRadioButton>
@@ -399,4 +400,42 @@ TEST_F(PolavenFormTest, LibraryAndMoonDisplayReadTheControlsNow) {
   }
   EXPECT_EQ(&astro::observerInputs(), before);
   EXPECT_NEAR(nav::CurrentObserver().Latitude, 60 + 9.7 / 60, 1e-12);  // from settings again
+}
+
+TEST_F(PolavenFormTest, CelestialBodyAndStarWindowsKeepTheirPlace) {
+  {
+    platform::IniFile ini(SettingsFile());
+    ini.WriteString("PolavenForm", "fPlanet", "0,50,60");
+    ini.WriteString("PolavenForm", "fStar", "0,70,80");
+  }
+  TPlanetForm planet;
+  TStarForm stars;
+  EXPECT_EQ(planet.pos(), QPoint(60, 50));
+  EXPECT_EQ(stars.pos(), QPoint(80, 70));
+  planet.show();
+  planet.move(90, 40);
+  planet.close();
+  EXPECT_EQ(Key("fPlanet"), "0," + std::to_string(planet.y()) + "," + std::to_string(planet.x()));
+}
+
+// The printed star list on a 300 dpi PDF printer: the seed's 59 rows take
+// two pages.
+TEST_F(PolavenFormTest, StarListPrintsOnPages) {
+  const fs::path seed = fs::path(KAPROL_TEST_DATA_DIR).parent_path().parent_path().parent_path() /
+                        "shell" / "seed" / "Mstars.dat";
+  fs::copy_file(seed, fs::path(platform::DataDir) / "Mstars.dat");
+  TStarForm stars;
+  stars.LoadStarGrid();
+  const fs::path pdf = fs::path(platform::DataDir) / "stars.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf.string()));
+  printer.setResolution(300);
+  stars.PrintStarlist(printer);
+  const std::string bytes = ReadBytes(pdf);
+  size_t pages = 0;
+  for (size_t at = bytes.find("/Type /Page\n"); at != std::string::npos;
+       at = bytes.find("/Type /Page\n", at + 1))
+    ++pages;
+  EXPECT_EQ(pages, 2u);
 }

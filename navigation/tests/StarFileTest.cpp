@@ -126,14 +126,23 @@ TEST(StarFile, PrintPlanPages) {
   EXPECT_EQ(rowsOnPage, (std::map<int, int>{{1, 47}, {2, 48}, {3, 5}}));
   ASSERT_EQ(numbers.size(), 2u);
   EXPECT_EQ(numbers[0], std::make_pair(2, 50));
+  EXPECT_EQ(numbers[1], std::make_pair(3, 50));
+  for (const PrintText& t : plan) {
+    if (t.X == 1200) {
+      EXPECT_EQ(t.Text, std::to_string(t.Page));
+    }
+  }
   EXPECT_EQ(plan.back().Text, "count");
   EXPECT_EQ(plan.back().Page, 3);
   EXPECT_EQ(plan.back().Y, lastRowY + 100);
   EXPECT_EQ(plan.back().X, 300);
   // The first row of a page sits one line below y 120; first page below 200.
   EXPECT_EQ(plan[1].Y, 200 + 55 + 10);
-  for (const PrintText& t : plan)
-    if (t.Page == 3 && t.Text == "Star 95") EXPECT_EQ(t.Y, 120 + 65);
+  for (const PrintText& t : plan) {
+    if (t.Page == 3 && t.Text == "Star 95") {
+      EXPECT_EQ(t.Y, 120 + 65);
+    }
+  }
 
   rows = {Star(1), {"", "", "", "", "", "", ""}, Star(2)};
   const auto plain = StarListPrintPlan(rows, height, "c");

@@ -1,0 +1,51 @@
+#include "NavWindow.h"
+
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWidget>
+
+#include "IniFile.h"
+#include "PolavenSettings.h"
+
+namespace nav {
+
+QAction* MenuEntry(QMenuBar* Menu, const char* Name, const char* Caption) {
+  QAction* a = Menu->addAction(Caption);
+  a->setObjectName(Name);
+  return a;
+}
+
+bool PlaceFromSettings(QWidget* Window, const char* Key) {
+  platform::IniFile ini(SettingsPath());
+  int top = 0, left = 0;
+  if (!ParseWindowPos(ini.ReadString(kPolavenSection, Key, "-1"), top, left)) return false;
+  Window->move(left, top);
+  return true;
+}
+
+void SavePlace(QWidget* Window, const char* Key, bool Flag) {
+  if (Window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+    return;
+  platform::IniFile ini(SettingsPath());
+  ini.WriteString(kPolavenSection, Key, WindowPosText(Flag, Window->y(), Window->x()));
+}
+
+void PrintWindowImage(QWidget* Window) {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, Window);
+  if (dialog.exec() != QDialog::Accepted) return;
+  PrintWindowImage(Window, printer);
+}
+
+void PrintWindowImage(QWidget* Window, QPrinter& Printer) {
+  const QPixmap image = Window->grab();
+  QPainter painter(&Printer);
+  const QRect page = painter.viewport();
+  QSize size = image.size();
+  size.scale(page.size(), Qt::KeepAspectRatio);
+  painter.drawPixmap(QRect(page.topLeft(), size), image);
+}
+
+}  // namespace nav

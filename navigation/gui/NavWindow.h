@@ -1,0 +1,22 @@
+#pragma once
+// What the navigation windows share: their menu entries, their place in
+// [PolavenForm] and printing their own image.
+class QAction;
+class QMenuBar;
+class QPrinter;
+class QWidget;
+
+namespace nav {
+
+// A top menu entry with its component name.
+QAction* MenuEntry(QMenuBar* Menu, const char* Name, const char* Caption);
+// Moves the window to the "flag,Top,Left" of Key; false when none is kept.
+bool PlaceFromSettings(QWidget* Window, const char* Key);
+// Keeps the window's place under Key while it is neither minimised nor maximised.
+void SavePlace(QWidget* Window, const char* Key, bool Flag);
+// Print dialog, then the window's image scaled to the page.
+void PrintWindowImage(QWidget* Window);
+// The window's image scaled to the page of an open printer (no dialog).
+void PrintWindowImage(QWidget* Window, QPrinter& Printer);
+
+}  // namespace nav
