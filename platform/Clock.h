@@ -7,8 +7,11 @@ namespace platform {
 class Clock {
  public:
   using time_point = std::chrono::system_clock::time_point;
+  using monotonic_point = std::chrono::steady_clock::time_point;
   virtual ~Clock() = default;
   virtual time_point Now() const = 0;
+  // For measuring spans: setting the wall clock never moves it.
+  virtual monotonic_point Monotonic() const { return std::chrono::steady_clock::now(); }
 };
 
 Clock& clock();
@@ -20,11 +23,18 @@ class FakeClock : public Clock {
   explicit FakeClock(time_point t = {}) : now_(t), previous_(SetClock(this)) {}
   ~FakeClock() override { SetClock(previous_); }
   time_point Now() const override { return now_; }
+  monotonic_point Monotonic() const override { return monotonic_; }
+  // Sets the wall clock only, as setting the system time would.
   void Set(time_point t) { now_ = t; }
-  void Advance(std::chrono::milliseconds d) { now_ += d; }
+  // Time passes: both clocks move.
+  void Advance(std::chrono::milliseconds d) {
+    now_ += d;
+    monotonic_ += d;
+  }
 
  private:
   time_point now_;
+  monotonic_point monotonic_{};
   Clock* previous_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <exception>
 #include <system_error>
@@ -109,10 +110,7 @@ void Fire(const LineMatch& m, const AlertToday& today, std::vector<AlertAction>&
   actions.push_back({K::SetSound, sound, repeats});
 
   std::string message = TrimLine(AlertField(f, 7));
-  std::string event = TrimLine(AlertField(f, 6));
-  if (event == ":") event.clear();
-  if (!event.empty() && event.find(':') == std::string::npos)
-    event = astro::CharSlice(event, 0, 2) + ":" + astro::CharSlice(event, 2, 2);
+  std::string event = EventTimeText(AlertField(f, 6));
   if (!event.empty()) message = event + " " + message;
   std::string born = TrimLine(AlertField(f, 8));
   int bornYear = 0;
@@ -163,6 +161,48 @@ year_month_day DateOf(const LocalDateTime& now) {
 }
 
 int SerialOf(const LocalDateTime& now) { return DaySerial(DateOf(now)); }
+
+std::string EventTimeText(const std::string& field6) {
+  std::string event = TrimLine(field6);
+  if (event == ":") return {};
+  if (!event.empty() && event.find(':') == std::string::npos)
+    event = astro::CharSlice(event, 0, 2) + ":" + astro::CharSlice(event, 2, 2);
+  return event;
+}
+
+bool SkippedLocalTimes(year_month_day date, int& fromHHMM, int& toHHMM) {
+  fromHHMM = toHHMM = 0;
+  constexpr std::time_t kStep = 60 * 60;            // zones change at most once an hour
+  constexpr std::time_t kMaxOffset = 15 * 60 * 60;  // further than any zone from UT
+  auto offset = [](std::time_t t) {
+    std::tm lt{};
+    localtime_r(&t, &lt);
+    return lt.tm_gmtoff;
+  };
+  // Seconds of date's midnight, counted as if local time were UT.
+  const std::time_t midnight = sys_seconds(sys_days(date)).time_since_epoch().count();
+  constexpr std::time_t kDay = 24 * 60 * 60;
+  for (std::time_t t = midnight - kMaxOffset; t < midnight + kDay + kMaxOffset; t += kStep) {
+    long before = offset(t), after = offset(t + kStep);
+    if (after <= before) continue;
+    // The first second of the new offset.
+    std::time_t lo = t, hi = t + kStep;
+    while (hi - lo > 1) {
+      std::time_t mid = lo + (hi - lo) / 2;
+      (offset(mid) == before ? lo : hi) = mid;
+    }
+    // Wall times from hi + before up to hi + after never show.
+    std::time_t from = std::clamp<std::time_t>(hi + before - midnight, 0, kDay);
+    std::time_t to = std::clamp<std::time_t>(hi + after - midnight, 0, kDay);
+    if (from >= to) continue;
+    auto hhmm = [](std::time_t s) { return static_cast<int>(s / 3600 * 100 + s % 3600 / 60); };
+    // A minute counts as shown when its first second is.
+    fromHHMM = hhmm(from + 59);
+    toHHMM = hhmm(to + 59);
+    return true;
+  }
+  return false;
+}
 
 int IsoWeek(year_month_day date) {
   sys_days d{date};
@@ -216,11 +256,11 @@ bool MakeAlertToday(const LocalDateTime& now, AlertToday& t) {
   t.tomorrowSerialText = std::to_string(t.serial + 1);
   t.weekLaterSerialText = std::to_string(t.serial + 7);
   t.weekdayText = dayName + "  " + std::to_string(IsoWeek(date)) + astro::ResStr(65180);
+  SkippedLocalTimes(date, t.skippedFrom, t.skippedTo);
   return true;
 }
 
-LineMatch MatchAlertLine(const std::string& line, const AlertToday& today) {
-  using V = LineMatch::Verdict;
+LineMatch MatchAlertDay(const std::string& line, const AlertToday& today) {
   LineMatch m;
   m.line = line;
   if (TrimLine(line).empty()) return m;
@@ -238,7 +278,6 @@ LineMatch MatchAlertLine(const std::string& line, const AlertToday& today) {
   m.specIsDate = astro::DateFromText(spec, specDate);
   m.spec = m.specIsDate ? spec : FirstChars(spec, 2);
 
-  bool due = false;
   if (serial < today.serial) {
     if (m.specIsDate) {
       if (!m.yearly) return m;  // a missed one-time date stays for the user to see
@@ -252,39 +291,48 @@ LineMatch MatchAlertLine(const std::string& line, const AlertToday& today) {
                                     astro::ShortDateText(next)};
       for (std::size_t i = 3; i < f.size(); ++i) n.push_back(f[i]);
       std::string rolled = JoinAlertFields(n);
-      if (DaySerial(next) == today.serial) return MatchAlertLine(rolled, today);
+      if (DaySerial(next) == today.serial) return MatchAlertDay(rolled, today);
       m.line = rolled;
       return m;
     }
     if (wholeDay) {
       // A whole-day line is caught up on its next matching day.
-      due = DayWordMatches(m.spec, today.letters, today.isoWeekday);
+      m.onDay = DayWordMatches(m.spec, today.letters, today.isoWeekday);
     } else {
       // A missed day line moves to its next matching day instead of staying behind for good.
       int k = NextMatchingDay(m.spec, today);
       if (k < 0) return m;
       std::string moved = WithSerial(today.serial + k, f, 2);
-      if (k == 0) return MatchAlertLine(moved, today);
+      if (k == 0) return MatchAlertDay(moved, today);
       m.line = moved;
       return m;
     }
   } else if (serial == today.serial) {
     if (m.specIsDate) {
       year_month_day own = SerialDate(serial);
-      due = (m.yearly && own.month() == today.nextYearDate.month() &&
-             own.day() == today.nextYearDate.day()) ||
-            spec == today.text || specDate == today.date;
+      m.onDay = (m.yearly && own.month() == today.nextYearDate.month() &&
+                 own.day() == today.nextYearDate.day()) ||
+                spec == today.text || specDate == today.date;
     } else {
-      due = DayWordMatches(m.spec, today.letters, today.isoWeekday);
+      m.onDay = DayWordMatches(m.spec, today.letters, today.isoWeekday);
     }
   }
-  if (!due) return m;
+  return m;
+}
 
+LineMatch MatchAlertLine(const std::string& line, const AlertToday& today) {
+  using V = LineMatch::Verdict;
+  LineMatch m = MatchAlertDay(line, today);
+  if (!m.onDay) return m;
+
+  auto f = SplitAlertFields(m.line);
   int alarm = 0;
   if (!ReadAlarmTime(AlertField(f, 2), m.timeText, alarm)) {
     m.verdict = V::TimeError;
     return m;
   }
+  // An alarm the clock skips in spring is due when the clock shows again.
+  if (alarm >= today.skippedFrom && alarm < today.skippedTo) alarm = today.skippedTo;
   if (today.nowHHMM >= alarm &&
       (m.specIsDate || m.special || today.nowHHMM < alarm + 20))
     m.verdict = V::Due;

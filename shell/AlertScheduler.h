@@ -33,10 +33,17 @@ struct AlertToday {
   std::string nextYearSerialText; // its serial and one blank
   std::string tomorrowSerialText, weekLaterSerialText;
   std::string weekdayText;        // "Monday  12.wk"
+  // Local times the clock skips on this date when it springs forward, as
+  // hhmm numbers [skippedFrom, skippedTo); both 0 when it skips none.
+  int skippedFrom = 0, skippedTo = 0;
 };
 // False when today's short date text does not read back as today (the user's
 // date format cannot hold the alert dates).
 bool MakeAlertToday(const LocalDateTime& now, AlertToday& today);
+
+// The local times (hhmm, end excluded) that the system time zone skips on
+// date; false when it skips none.
+bool SkippedLocalTimes(std::chrono::year_month_day date, int& fromHHMM, int& toHHMM);
 
 // ISO 8601 week number.
 int IsoWeek(std::chrono::year_month_day date);
@@ -60,10 +67,18 @@ struct LineMatch {
   bool yearly = false;
   bool special = false;  // one-time ("*") or whole day ("¤")
   std::string timeText;  // four digits
+  bool onDay = false;    // the line's day is today (its alarm time not yet tested)
 };
+// The day test of MatchAlertLine: whether a line belongs to today, a past
+// yearly line rolled on to its next date from today on and a past day line
+// without "¤" moved to its next matching day. The alarm time is not read.
+LineMatch MatchAlertDay(const std::string& line, const AlertToday& today);
 // Decides one line; a past yearly line is rolled on to its next date from today
 // on, a past day line without "¤" to its next matching day from today on.
 LineMatch MatchAlertLine(const std::string& line, const AlertToday& today);
+
+// Field 6 as a message shows it: "1200" gives "12:00"; ":" is empty.
+std::string EventTimeText(const std::string& field6);
 
 // What the main window does, in this order.
 struct AlertAction {

@@ -2,8 +2,10 @@
 
 #include "Folders.h"
 #include "MamForm.h"
+#include "Notifier.h"
 #include "QtNotifier.h"
 #include "QtSoundPlayer.h"
+#include "SingleInstance.h"
 #include "StartupForms.h"
 
 int main(int argc, char** argv) {
@@ -14,10 +16,27 @@ int main(int argc, char** argv) {
   platform::SetProgramDir(QApplication::applicationDirPath().toStdString());
   platform::QtNotifier notifier;
   platform::SetNotifier(&notifier);
+
+  // One copy per data folder: a second start brings the first one forward and
+  // touches no data. A failure to make the folders is reported by the window.
+  platform::ChooseFolders(platform::ProgramDir(), DataSubDir());
+  shell::DataFolderLock lock(platform::DataDir);
+  shell::DataFolderLock::Result held = lock.Acquire();
+  if (held == shell::DataFolderLock::Result::HeldByOther) {
+    if (!lock.AskRunningToShow()) platform::ShowMessage("Kaprol3 is already running");
+    platform::SetNotifier(nullptr);
+    return 0;
+  }
+  if (held == shell::DataFolderLock::Result::Acquired) shell::RemoveStartLeftovers();
+
   platform::QtSoundPlayer player;
   platform::SetSoundPlayer(&player);
-
   CreateStartupForms();
+  QObject::connect(&lock, &shell::DataFolderLock::ShowRequested, [] {
+    MamForm->show();
+    MamForm->raise();
+    MamForm->activateWindow();
+  });
   MamForm->show();
   int rc = app.exec();
   DestroyStartupForms();

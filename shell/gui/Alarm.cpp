@@ -28,7 +28,7 @@ std::optional<int> TAlarm::RepeatCount(const std::string& text) {
 void TAlarm::Start() {
   const std::optional<int> n = RepeatCount(countText_);
   if (!n || *n <= 0) {
-    done_ = true;
+    Finish();
     return;
   }
   count_ = *n;
@@ -43,16 +43,23 @@ void TAlarm::PlayNext() {
 
 void TAlarm::AfterPlay() {
   if (plays_ >= count_) {
-    done_ = true;
+    Finish();
     return;
   }
   delay_(kPauseMs, [self = shared_from_this()] {
     if (!self->visible_ || !self->visible_->load()) {
-      self->done_ = true;
+      self->Finish();
       return;
     }
     self->PlayNext();
   });
+}
+
+void TAlarm::Finish() {
+  done_ = true;
+  std::function<void()> onDone = std::move(onDone_);
+  onDone_ = nullptr;
+  if (onDone) onDone();
 }
 
 std::shared_ptr<TAlarm> StartAlarmThread(const QString& sound, const QString& count,

@@ -27,6 +27,8 @@ class TAlarm : public std::enable_shared_from_this<TAlarm> {
   // or less, plays nothing.
   void Start();
   bool Done() const { return done_; }
+  // Runs once, on the main thread, when the sound has ended (or never began).
+  void SetOnDone(std::function<void()> onDone) { onDone_ = std::move(onDone); }
   int Plays() const { return plays_; }
 
   // The repeat count text as a whole number.
@@ -35,6 +37,7 @@ class TAlarm : public std::enable_shared_from_this<TAlarm> {
  private:
   void PlayNext();
   void AfterPlay();
+  void Finish();
 
   std::string path_;
   std::string countText_;
@@ -44,6 +47,7 @@ class TAlarm : public std::enable_shared_from_this<TAlarm> {
   std::shared_ptr<const std::atomic<bool>> visible_;
   platform::SoundPlayer& player_;
   Delay delay_;
+  std::function<void()> onDone_;
 };
 
 // Starts the sound of a fired alert with the main window's lbSound and lbMax

@@ -27,18 +27,26 @@
 #include "AMClock.h"
 #include "AboutBox.h"
 #include "Alarm.h"
+#include "AlarmList.h"
 #include "AlertFile.h"
+#include "CalForm.h"
+#include "EggForm.h"
 #include "Edi3Form.h"
 #include "Folders.h"
+#include "Form2.h"
+#include "Form3.h"
 #include "Locale.h"
 #include "MessForm.h"
 #include "MsgForm.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
 #include "PolavenSettings.h"
+#include "MainForm.h"
+#include "RivomatForms.h"
 #include "StartupForms.h"
 #include "SunMoon.h"
 #include "TimeForm.h"
+#include "UniForm.h"
 #include "VerForm.h"
 #include "IniFile.h"
 #include "Notifier.h"
@@ -67,6 +75,17 @@ shell::ScreenInfo CurrentScreen() {
 QDate LocalDate() {
   shell::LocalDateTime now = shell::LocalNow();
   return QDate(now.year, now.month, now.day);
+}
+
+std::chrono::year_month_day ToYmd(const QDate& d) {
+  return std::chrono::year{d.year()} / std::chrono::month{static_cast<unsigned>(d.month())} /
+         std::chrono::day{static_cast<unsigned>(d.day())};
+}
+
+QString JoinLines(const std::vector<std::string>& lines) {
+  QStringList l;
+  for (const auto& s : lines) l << QString::fromStdString(s);
+  return l.join('\n');
 }
 
 // A window made from the menu belongs to the main window but stays a window.
@@ -171,6 +190,8 @@ void TMamForm::CreateComponents() {
   lbWeekday->setObjectName("lbWeekday");
   lbWeekday->move(2, 159);
   lbWeekday->setToolTip("Click open the Alarm List of the week");
+  lbWeekday->installEventFilter(this);
+  connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { DateTimePicker1Change(); });
 
   Image1 = new QLabel(Panel1);
   Image1->setObjectName("Image1");
@@ -347,16 +368,13 @@ void TMamForm::FormShow() {
   shell::CheckAlertFileResult check = shell::CheckAlertFile(shell::AlertFilePath());
   if (!check.message.empty()) platform::ShowMessage(check.message);
   AlertsEnabled = true;
+  if (EggForm) EggForm->StopTimer();
   if (lbFile != "lbFile") {
     if (lbFile == "Calendar" && SavedHeight > 230) {
       FillUpcomingMemo();
     } else {
       std::vector<std::string> lines;
-      if (platform::ReadTextLines(lbFile.toStdString(), lines)) {
-        QStringList l;
-        for (const auto& s : lines) l << QString::fromStdString(s);
-        MemoT->setPlainText(l.join('\n'));
-      }
+      if (platform::ReadTextLines(lbFile.toStdString(), lines)) MemoT->setPlainText(JoinLines(lines));
     }
   }
   AmCounter();
@@ -368,10 +386,12 @@ void TMamForm::FormShow() {
 void TMamForm::RollForwardYearlyAlerts() {
   shell::RollForwardResult r =
       shell::RollForwardYearlyAlerts(shell::AlertFilePath(), shell::SerialOf(shell::LocalNow()));
-  std::string text;
-  for (const auto& e : r.errorLines) text += e + "\n";
-  if (!r.message.empty()) text += r.message;
-  if (!text.empty()) platform::ShowMessage(text);
+  if (!r.errorLines.empty()) {
+    TForm3* result = EnsureForm3(this);
+    for (const auto& e : r.errorLines) result->Memo1->appendPlainText(QString::fromStdString(e));
+    result->show();
+  }
+  if (!r.message.empty()) platform::ShowMessage(r.message);
 }
 
 void TMamForm::AmCounter() {
@@ -490,7 +510,64 @@ void TMamForm::ToggleExpanded() {
   }
 }
 
-void TMamForm::FillUpcomingMemo() { ToggleExpanded(); }
+void TMamForm::FillUpcomingMemo() {
+  int today = shell::SerialOf(shell::LocalNow());
+  ToggleExpanded();
+  if (height() <= 224) return;  // it was collapsed
+  Qt::ScrollBarPolicy bars = CalendarScrollSetting ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+  MemoT->setHorizontalScrollBarPolicy(bars);
+  MemoT->setVerticalScrollBarPolicy(bars);
+  std::vector<std::string> lines;
+  if (fs::exists(shell::AlertFilePath())) shell::ReadAlertLines(shell::AlertFilePath(), lines);
+  if (UniForm) UniForm->Memo1->setPlainText(JoinLines(lines));
+  MemoT->setPlainText(JoinLines(shell::UpcomingMemoLines(lines, today, MemoLineWidth, MemoLineCount)));
+}
+
+void TMamForm::DateTimePicker1Change() {
+  DayListMode = true;
+  if (CalForm && CalForm->isVisible()) CalForm->close();
+  if (CalForm && CalForm->isVisible()) return;
+  QDate d = DateTimePicker1->date();
+  shell::AlertToday day;
+  if (shell::MakeAlertToday({d.year(), d.month(), d.day(), 0, 0}, day)) {
+    lbWeekday->setText(QString::fromStdString(day.weekdayText));
+    lbWeekday->adjustSize();
+  }
+  ListDayAlerts(d);
+}
+
+void TMamForm::ListDayAlerts(const QDate& d) {
+  if (!CalForm || !fs::exists(shell::AlertFilePath())) return;
+  if (!CalForm->isVisible()) {
+    ShowInFront(CalForm);
+    CalForm->Memo1->clear();
+  }
+  std::vector<std::string> memo = CalForm->Lines();
+  bool header = DayListMode || memo.empty() || memo[0].empty();
+  std::vector<std::string> lines;
+  shell::ReadAlertLines(shell::AlertFilePath(), lines);
+  CalForm->AddLines(shell::ListDayAlerts(lines, ToYmd(d), shell::DateOf(shell::LocalNow()), header));
+}
+
+void TMamForm::lbWeekdayClick() {
+  DayListMode = false;
+  if (!CalForm) return;
+  switch (shell::DecideWeekLabelClick(CalForm->isVisible(), CalForm->Lines(), lbWeekday->text().toStdString())) {
+    case shell::WeekLabelClick::Close:
+      CalForm->close();
+      return;
+    case shell::WeekLabelClick::Ignore:
+      return;
+    case shell::WeekLabelClick::BuildWeek:
+      break;
+  }
+  std::vector<std::string> lines;
+  if (fs::exists(shell::AlertFilePath())) shell::ReadAlertLines(shell::AlertFilePath(), lines);
+  CalForm->Memo1->clear();
+  ShowInFront(CalForm);
+  CalForm->AddLines(
+      shell::ListWeekAlerts(lines, ToYmd(DateTimePicker1->date()), shell::DateOf(shell::LocalNow())));
+}
 
 void TMamForm::Calendar1Click() {
   if (height() <= 230) {
@@ -506,7 +583,10 @@ void TMamForm::AMClock1Minute(int Minute) {
   if (Minute % 10 == 0) UpdateMoonImage();
 }
 
-void TMamForm::AMClock1Second(int Second) { (void)Second; }
+void TMamForm::AMClock1Second(int Second) {
+  (void)Second;
+  if (EggForm) EggForm->Tick();
+}
 
 void TMamForm::ShowAlertMessage(const QString& Text) { ShowInMessageWindow(Text); }
 
@@ -528,6 +608,10 @@ bool TMamForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) {
     if (watched == Image1) {
       Calendar1Click();
+      return true;
+    }
+    if (watched == lbWeekday) {
+      lbWeekdayClick();
       return true;
     }
     if (watched == AMClock1) {
@@ -631,8 +715,18 @@ void TMamForm::Alma1Click() { NotAvailable(Alma1); }
 void TMamForm::Almanac1Click() { NotAvailable(Almanac1); }
 void TMamForm::Kolvex1Click() { NotAvailable(Kolvex1); }
 void TMamForm::Convert1Click() { NotAvailable(Convert1); }
-void TMamForm::EggClock1Click() { NotAvailable(EggClock1); }
-void TMamForm::Rivomat1Click() { NotAvailable(Rivomat1); }
+void TMamForm::EggClock1Click() {
+  if (!EggForm) EggForm = OwnedWindow<TEggForm>(this);
+  ShowInFront(EggForm);
+}
+void TMamForm::Rivomat1Click() {
+  RouteRivomatNotices([](const char* text) { ShowMsg(QString::fromUtf8(text)); });
+  if (!MainForm) MainForm = new TMainForm(this);
+  if (!MsgForm) MsgForm = new TMsgForm(this);
+  if (!Form2) Form2 = new TForm2(this);
+  EnsureForm3(this);
+  ShowInFront(MainForm);
+}
 void TMamForm::Sprunta3Click() { NotAvailable(Sprunta3); }
 void TMamForm::Backup1Click() { NotAvailable(Backup1); }
 void TMamForm::Settings1Click() { NotAvailable(Settings1); }

@@ -10,6 +10,7 @@
 
 class QAction;
 class QCalendarWidget;
+class QDate;
 class QDateEdit;
 class QFrame;
 class QLabel;
@@ -112,6 +113,10 @@ class TMamForm : public QWidget {
   void ToggleExpanded();
   void Calendar1Click();
   void FillUpcomingMemo();
+  // The alarm list window: the picked day, or the week of the picked day.
+  void DateTimePicker1Change();
+  void lbWeekdayClick();
+  void ListDayAlerts(const QDate& day);
   void AMClock1Minute(int Minute);
   // The per-minute alert pass over the alert file.
   void AmCounter();

@@ -16,7 +16,6 @@ TMessForm* MessForm = nullptr;
 TCalForm* CalForm = nullptr;
 TEdi3Form* Edi3Form = nullptr;
 TPolavenForm* PolavenForm = nullptr;
-TForm2* Form2 = nullptr;
 TMsgForm* MsgForm = nullptr;
 TAboutBox* AboutBox = nullptr;
 TPlanetForm* PlanetForm = nullptr;

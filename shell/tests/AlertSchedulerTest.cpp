@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -9,10 +13,12 @@
 
 #include "AlertFile.h"
 #include "AlertScheduler.h"
+#include "Clock.h"
 #include "Locale.h"
 #include "TempHome.h"
 #include "TextFile.h"
 #include "TextUtil.h"
+#include "ZoneGuard.h"
 
 using namespace shell;
 using namespace std::chrono;
@@ -948,4 +954,79 @@ TEST(AlertFuzz, CheckAlertFileConvertsOrLeavesEveryLine) {
   }
   EXPECT_GT(converted, 0);
   EXPECT_GT(unchanged, 0);
+}
+
+namespace {
+
+// Walks a fake clock minute by minute over [from, to] (UT), one pass a
+// minute with every save succeeding; returns "hh:mm message" per alert.
+std::vector<std::string> WalkMinutes(std::vector<std::string> lines, sys_seconds from, sys_seconds to) {
+  platform::FakeClock clock{system_clock::time_point(from)};
+  AlertPassState state;
+  std::vector<std::string> fired;
+  for (auto t = from; t <= to; t += minutes(1)) {
+    clock.Set(system_clock::time_point(t));
+    LocalDateTime now = LocalNow();
+    auto r = RunAlertPass(lines, now, state);
+    char hhmm[8];
+    std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", now.hour, now.minute);
+    for (const auto& m : Messages(r)) fired.push_back(std::string(hhmm) + " " + m);
+    lines = r.lines;
+    state.firedUnsaved.clear();
+  }
+  return fired;
+}
+
+}  // namespace
+
+TEST(AlertPassClockChange, SkippedTimesFireOnceWhenTheClockShowsAgain) {
+  testsupport::ZoneGuard zone{"Europe/Helsinki"};
+  platform::FixedLocale en{"d.M.yyyy"};
+  auto daily = [](year_month_day d, const char* time) {
+    return S(d) + "\t" + time + "\tDaily\t1\tb.wav\t\tat " + time;
+  };
+  // 28 March 2027: 02:59 is followed by 04:00 (00:59 and 01:00 UT).
+  constexpr year_month_day spring = 2027y / March / 28;
+  int from = 0, to = 0;
+  EXPECT_TRUE(SkippedLocalTimes(spring, from, to));
+  EXPECT_EQ(from, 300);
+  EXPECT_EQ(to, 400);
+  EXPECT_FALSE(SkippedLocalTimes(2027y / March / 27, from, to));
+  EXPECT_FALSE(SkippedLocalTimes(2027y / October / 31, from, to));
+  std::vector<std::string> lines = {daily(spring, "0259"), daily(spring, "0300"),
+                                    daily(spring, "0330"), daily(spring, "0400")};
+  auto fired = WalkMinutes(lines, sys_days(spring) + hours(0) + minutes(58),
+                           sys_days(spring) + hours(1) + minutes(1));
+  EXPECT_EQ(fired, (std::vector<std::string>{"02:59 at 0259", "04:00 at 0300", "04:00 at 0330",
+                                             "04:00 at 0400"}));
+
+  // 31 October 2027: 03:00-03:59 comes twice (04:00 summer time is 03:00 again).
+  constexpr year_month_day autumn = 2027y / October / 31;
+  lines = {daily(autumn, "0300"), daily(autumn, "0330")};
+  fired = WalkMinutes(lines, sys_days(autumn) - hours(1) - minutes(2),
+                      sys_days(autumn) + hours(2) + minutes(1));
+  EXPECT_EQ(fired, (std::vector<std::string>{"03:00 at 0300", "03:30 at 0330"}));
+}
+
+TEST(AmCounterFile, OneOldLineLeavesTheOthersAsTheyWere) {
+  platform::FixedLocale en{"d.M.yyyy"};
+  auto dir = MakeTempDir("amc-mixed");
+  std::filesystem::create_directories(dir / "synced");
+  auto file = dir / "Kaprol3.txt";
+  std::filesystem::create_symlink("synced/alerts.txt", file);
+  const std::string utf8Line = S(kMon, 2) + "\t0900\t18.3.2026\t1\tb.wav\t\t\xC3\x84iti syntym\xC3\xA4p\xC3\xA4iv\xC3\xA4";
+  const std::string oldLine = S(kMon, 3) + "\t0900\tDaily\t1\tb.wav\t\tHyv\xE4\xE4 y\xF6t\xE4";
+  WriteBytes(dir / "synced/alerts.txt", S(kMon) + "\t0730\tDaily\t1\tb.wav\t\tHer\xC3\xA4\xC3\xA4\n" +
+                                            utf8Line + "\n" + oldLine + "\n");
+  ::chmod((dir / "synced/alerts.txt").c_str(), 0600);
+  AlertPassState state;
+  auto r = AmCounter(file, AtMon(7, 30), state);
+  EXPECT_EQ(Messages(r), (std::vector<std::string>{"Her\xC3\xA4\xC3\xA4"}));
+  EXPECT_EQ(ReadBytes(dir / "synced/alerts.txt"),
+            S(kMon, 1) + "\t0730\tDaily\t1\tb.wav\t\tHer\xC3\xA4\xC3\xA4\n" + utf8Line + "\n" +
+                platform::Cp1252ToUtf8(oldLine) + "\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
+  struct stat st{};
+  ASSERT_EQ(::stat((dir / "synced/alerts.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPixmap>
 #include <QTimer>
 #include <QUrl>
@@ -21,7 +22,11 @@
 #include "Edi3Form.h"
 #include "Folders.h"
 #include "Locale.h"
+#include "CopyForm.h"
+#include "Form3.h"
 #include "MainDisplay.h"
+#include "MainForm.h"
+#include "RivomatForms.h"
 #include "MamForm.h"
 #include "MessForm.h"
 #include "MsgForm.h"
@@ -203,7 +208,7 @@ TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
   TMsgForm::HintHidePause = 0;
   const std::pair<const char*, const char*> later[] = {
       {"Alma1", "Alma"},         {"Almanac1", "Almanac"}, {"Kolvex1", "Kolvex"},
-      {"Convert1", "Conversions"}, {"EggClock1", "EggClock"}, {"Rivomat1", "Rivomat"},
+      {"Convert1", "Conversions"},
       {"Sprunta3", "Sprunta3"},  {"Backup1", "Backup"},   {"Settings1", "Settings"},
   };
   for (const auto& [name, tool] : later) {
@@ -303,4 +308,32 @@ TEST_F(MamFormDisplayTest, HelpOpensTheReadMeOrSaysWhy) {
   EXPECT_TRUE(MessForm->isVisible());
   EXPECT_NE(MessageText().indexOf("Cannot be opened now"), -1);
   DestroyStartupForms();
+}
+
+TEST_F(MamFormDisplayTest, RivomatEntryAndRollForwardErrorsUseTheResultWindow) {
+  // The result window's place was stored before the file utility was ever opened.
+  platform::FileToolDir.clear();
+  fs::path tool = fs::path(std::getenv("XDG_DATA_HOME")) / "Tursoli" / "Rivomat";
+  fs::create_directories(tool);
+  WriteBytes(tool / "settings.ini", "[Form3]\nfMemo=10,20,300,400\n");
+  WriteBytes(data / "Kaprol3.txt", "abc\n");
+  CreateStartupForms();
+  MamForm->RollForwardYearlyAlerts();
+  ASSERT_NE(Form3, nullptr);
+  EXPECT_TRUE(Form3->isVisible());
+  EXPECT_EQ(Form3->Memo1->toPlainText(), "Error: sDT=abc abc");
+  EXPECT_EQ(Form3->pos(), QPoint(20, 10));
+  EXPECT_EQ(Form3->size(), QSize(400, 300));
+  EXPECT_TRUE(notes.messages.empty());
+
+  MamForm->findChild<QAction*>("Rivomat1")->trigger();
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_TRUE(MainForm->isVisible());
+  EXPECT_EQ(MainForm->windowTitle(), "Rivomat");
+  EXPECT_NE(CopyForm, nullptr);
+  EXPECT_EQ(Form3->Memo1->toPlainText(), "Error: sDT=abc abc");  // the same window
+  DestroyStartupForms();
+  EXPECT_EQ(MainForm, nullptr);
+  EXPECT_EQ(Form3, nullptr);
+  platform::FileToolDir.clear();
 }

@@ -1,11 +1,17 @@
 #pragma once
 #include <QDialog>
 
-// The file utility's "Replace" dialog; its controls come with the file utility.
+class QCheckBox;
+class QLineEdit;
+
+// The "Replace" dialog of the file utility: old and new strings, stays on top.
 class TForm2 : public QDialog {
+  Q_OBJECT
  public:
-  explicit TForm2(QWidget* parent = nullptr) : QDialog(parent) {
-    setObjectName("Form2");
-    setWindowTitle("Replace");
-  }
+  explicit TForm2(QWidget* parent = nullptr);
+  ~TForm2() override;
+
+  QLineEdit* edOldStr;
+  QLineEdit* edNewStr;
+  QCheckBox* cbCase;
 };

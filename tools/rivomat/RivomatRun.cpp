@@ -1,0 +1,581 @@
+#include "RivomatRun.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QString>
+
+#include <cerrno>
+#include <cstring>
+
+#include "Notifier.h"
+#include "ResStrings.h"
+#include "TextFile.h"
+#include "TextUtil.h"
+
+namespace rivomat {
+namespace fs = std::filesystem;
+using astro::ResStr;
+
+namespace {
+
+constexpr int kSearchFinished = 65127;
+constexpr int kStringNotFound = 65128;
+constexpr int kFileNotFound = 65149;
+constexpr int kNoSuccess = 65201;
+constexpr int kTaskPerformed = 65207;
+constexpr int kDirectoryError = 65214;
+constexpr int kFilesCopied = 65223;
+constexpr int kFilesFound = 65224;
+constexpr int kLinesFound = 65229;
+
+constexpr size_t kFindBlock = 1024;
+constexpr size_t kPaddedName = 17;
+constexpr const char* kUtf8Bom = "\xEF\xBB\xBF";
+
+// An error that ends the run; shown as the default handler would.
+struct RunError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string ErrorText(const std::string& what, const fs::path& file, int code) {
+  return what + " " + DisplayName(file.string()) + ": " + std::strerror(code);
+}
+
+QString FromUtf8(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string ToUtf8(const QString& q) { return q.toUtf8().toStdString(); }
+
+// Windows-1252 bytes of a text; false when a character has none.
+bool EncodeCp1252(const QString& text, std::string& out) {
+  out.clear();
+  for (QChar c : text) {
+    char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || (u >= 0x80 && u < 0xA0)) {
+      // 0x80..0x9F come from bytes the code page leaves undefined.
+      out += static_cast<char>(u);
+      continue;
+    }
+    std::string one = platform::Utf8ToCp1252(ToUtf8(QString(c)));
+    if (one == "?") return false;
+    out += one;
+  }
+  return true;
+}
+
+QString DecodeLine(const std::string& bytes, bool utf8) {
+  return utf8 ? FromUtf8(bytes) : FromUtf8(platform::Cp1252ToUtf8(bytes));
+}
+
+bool IsRegularFile(const fs::path& p) {
+  struct stat st{};
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Opens a regular file for reading (never blocking on a FIFO); -1 with errno set.
+int OpenRegular(const fs::path& p) {
+  int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+// Reads fd to its end, handing each block to take, and closes it; 0 or the errno of a failed read.
+template <size_t kBlock, class Take>
+int ReadBlocks(int fd, Take&& take) {
+  char buf[kBlock];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int code = errno;
+      ::close(fd);
+      return code;
+    }
+    if (n == 0) break;
+    take(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return 0;
+}
+
+// Whole file, or false with errno set; only regular files are read.
+bool ReadWhole(const fs::path& p, std::string& bytes) {
+  bytes.clear();
+  int fd = OpenRegular(p);
+  if (fd < 0) return false;
+  int code = ReadBlocks<65536>(fd, [&](const char* b, size_t n) { bytes.append(b, n); });
+  errno = code;
+  return code == 0;
+}
+
+std::string WithSlash(const fs::path& p) {
+  std::string s = p.string();
+  if (s.empty() || s.back() != '/') s += '/';
+  return s;
+}
+
+class Walker {
+ public:
+  Walker(const RunRequest& r, RunState& s, RunSink& k) : req_(r), state_(s), sink_(k) {}
+
+  void ListWalk();
+  void SearchDir(const fs::path& folder);
+
+ private:
+  bool Cancelled() const { return state_.CancelFlag; }
+  std::string Label(const fs::path& folder, const std::string& name) const {
+    return DisplayName(req_.subfolders ? WithSlash(folder) + name : name);
+  }
+  void FindName(const std::string& name);
+  bool HandleFile(const fs::path& folder, const std::string& name, bool selected);
+  void Rename(const fs::path& folder, const std::string& name, const std::string& newName,
+              bool countAndList);
+  void Failure(const std::string& name) {
+    sink_.Box(ResStr(kNoSuccess) + ": " + DisplayName(name));
+  }
+  void Delete(const fs::path& folder, const std::string& name);
+  bool ReplaceInFile(const fs::path& folder, const std::string& name);
+  void FindInFile(const fs::path& folder, const std::string& name);
+  void LineByNumber(const fs::path& folder, const std::string& name);
+  void NumberOfLine(const fs::path& folder, const std::string& name);
+  void Modified(const fs::path& folder, const std::string& name);
+  void CopyOne(const std::string& name);
+
+  const RunRequest& req_;
+  RunState& state_;
+  RunSink& sink_;
+  fs::path root_;  // the walked folder, resolved
+};
+
+void Walker::FindName(const std::string& name) {
+  std::string needle = LowerAscii(req_.search);
+  if (!needle.empty() && LowerAscii(name).find(needle) != std::string::npos) {
+    sink_.AddLine(DisplayName(name));
+    ++state_.counter;
+  }
+}
+
+void Walker::Rename(const fs::path& folder, const std::string& name, const std::string& newName,
+                    bool countAndList) {
+  if (!AcceptableName(newName)) {
+    Failure(name);
+    return;
+  }
+  if (!platform::RenameNoReplace(folder / name, folder / newName)) {
+    Failure(name);
+    return;
+  }
+  if (countAndList) {
+    ++state_.counter;
+    if (req_.subfolders) sink_.AddLine(DisplayName(newName));
+  }
+}
+
+void Walker::Delete(const fs::path& folder, const std::string& name) {
+  struct stat st{};
+  fs::path p = folder / name;
+  bool readOnly = ::lstat(p.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && (st.st_mode & 0222) == 0;
+  if (readOnly || ::unlink(p.c_str()) != 0) Failure(name);
+}
+
+bool Walker::ReplaceInFile(const fs::path& folder, const std::string& name) {
+  fs::path file = folder / name;
+  std::string label = Label(folder, name);
+  std::string bytes;
+  if (!ReadWhole(file, bytes)) throw RunError(ErrorText("Cannot read", file, errno));
+  if (bytes.empty()) return false;
+
+  const bool utf8 = platform::IsValidUtf8(bytes);
+  size_t start = (utf8 && bytes.compare(0, 3, kUtf8Bom) == 0) ? 3 : 0;
+  const QString oldQ = FromUtf8(req_.oldStr), newQ = FromUtf8(req_.newStr);
+  const bool binary = bytes.find('\0') != std::string::npos;
+  std::string oldBytes, newBytes;
+  bool encodable = true;
+  if (utf8) {
+    oldBytes = req_.oldStr;
+    newBytes = req_.newStr;
+  } else {
+    encodable = EncodeCp1252(oldQ, oldBytes) && EncodeCp1252(newQ, newBytes);
+  }
+  const Qt::CaseSensitivity cs = req_.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+
+  // A link is followed to its file; in a subfolder walk only inside the walked folder.
+  std::error_code ec;
+  fs::path target = fs::canonical(file, ec);
+  if (ec) throw RunError(ErrorText("Cannot read", file, ec.value()));
+  std::string blocked;
+  if (binary) {
+    blocked = "Binary file, not changed";
+  } else if (!encodable) {
+    blocked = "Characters not in the file's code page, not changed";
+  } else if (req_.subfolders &&
+             target.string().compare(0, WithSlash(root_).size(), WithSlash(root_)) != 0) {
+    blocked = "Link leads out of the folder, not changed";
+  } else {
+    struct stat st{};
+    if (::stat(target.c_str(), &st) == 0 && (st.st_mode & 0222) == 0)
+      blocked = "Read-only file, not changed";
+  }
+
+  std::string out(bytes, 0, start);
+  bool changed = false, held = false;
+  std::vector<std::string> listed;
+  size_t i = start;
+  while (i < bytes.size()) {
+    size_t end = bytes.find_first_of("\r\n", i);
+    size_t next = end;
+    if (end == std::string::npos) {
+      end = next = bytes.size();
+    } else {
+      next = end + ((bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1);
+    }
+    std::string line = bytes.substr(i, end - i);
+    std::string lineEnd = bytes.substr(end, next - end);
+    i = next;
+    if (oldQ.isEmpty()) {
+      out += line + lineEnd;
+      continue;
+    }
+    QString decoded = DecodeLine(line, utf8);
+    if (!blocked.empty()) {
+      held = held || decoded.contains(oldQ, cs);
+      continue;
+    }
+    bool found = line.find(oldBytes) != std::string::npos;
+    QString replaced = decoded;
+    replaced.replace(oldQ, newQ, cs);
+    std::string newLine = line;
+    if (replaced != decoded) {
+      if (utf8) {
+        newLine = ToUtf8(replaced);
+      } else if (!EncodeCp1252(replaced, newLine)) {
+        blocked = "Characters not in the file's code page, not changed";
+        held = true;
+        continue;
+      }
+    }
+    if (newLine != line) changed = true;
+    if (found) listed.push_back(ToUtf8(replaced) + "  (" + label + ")");
+    out += newLine + lineEnd;
+  }
+
+  if (!blocked.empty()) {
+    if (held) sink_.AddLine(blocked + "  (" + label + ")");
+    return true;
+  }
+  for (const std::string& l : listed) sink_.AddLine(l);
+  if (!changed) return true;
+  errno = 0;
+  if (!platform::WriteBytesAtomic(target, out))
+    throw RunError(ErrorText("Cannot write", file, errno ? errno : EIO));
+  return true;
+}
+
+void Walker::FindInFile(const fs::path& folder, const std::string& name) {
+  fs::path file = folder / name;
+  struct stat st{};
+  if (::stat(file.c_str(), &st) != 0) {
+    if (errno == ENOENT) return;  // gone: passed over
+    throw RunError(ErrorText("Cannot read", file, errno));
+  }
+  if (!S_ISREG(st.st_mode)) return;
+  int fd = OpenRegular(file);
+  if (fd < 0) throw RunError(ErrorText("Cannot read", file, errno));
+  std::string needle = astro::LowerCaseNordic(req_.search);
+  std::string label = Label(folder, name);
+  std::string line;
+  auto test = [&] {
+    if (!needle.empty() && astro::LowerCaseNordic(line).find(needle) != std::string::npos) {
+      sink_.AddLine(line + "  (" + label + ")");
+      ++state_.counter;
+    }
+    line.clear();
+  };
+  int code = ReadBlocks<kFindBlock>(fd, [&](const char* buf, size_t n) {
+    for (size_t k = 0; k < n; ++k) {
+      unsigned char c = static_cast<unsigned char>(buf[k]);
+      if (c == '\r' || c == '\n') test();
+      else if (c >= 32 && c <= 125) line += static_cast<char>(c);
+    }
+  });
+  if (code != 0) throw RunError(ErrorText("Cannot read", file, code));
+  test();
+}
+
+void Walker::LineByNumber(const fs::path& folder, const std::string& name) {
+  fs::path file = folder / name;
+  std::error_code ec;
+  if (!fs::exists(file, ec) && !ec) {
+    sink_.Box(ResStr(kFileNotFound));
+    return;
+  }
+  std::string bytes;
+  if (!ReadWhole(file, bytes)) throw RunError(ErrorText("Cannot read", file, errno));
+  std::vector<std::string> lines = platform::SplitLines(platform::DecodeText(bytes));
+  for (size_t k = 0; k < lines.size(); ++k) {
+    long long number = static_cast<long long>(k) + 1;
+    if (number >= req_.lineNumberValue && !lines[k].empty()) {
+      sink_.AddLine(std::to_string(number) + ": " + lines[k]);
+      return;
+    }
+  }
+}
+
+void Walker::NumberOfLine(const fs::path& folder, const std::string& name) {
+  fs::path file = folder / name;
+  std::string bytes;
+  if (!ReadWhole(file, bytes)) throw RunError(ErrorText("Cannot read", file, errno));
+  std::vector<std::string> lines = platform::SplitLines(platform::DecodeText(bytes));
+  std::string needle = LowerAscii(req_.search);
+  bool any = false;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    if (!needle.empty() && LowerAscii(lines[k]).find(needle) != std::string::npos) {
+      sink_.AddLine(std::to_string(k + 1) + ": " + lines[k]);
+      any = true;
+    }
+  }
+  sink_.Notice(ResStr(any ? kSearchFinished : kStringNotFound));
+}
+
+void Walker::Modified(const fs::path& folder, const std::string& name) {
+  std::string text = ModifiedAfter(folder / name, req_.chosen);
+  if (!text.empty()) sink_.AddLine(ModifiedLine(DisplayName(name), text));
+}
+
+void Walker::CopyOne(const std::string& name) {
+  std::string error;
+  CopyResult r = CopyFileChunked(req_.folder / name, req_.copyFolder / name, error, req_.copyOptions);
+  if (r == CopyResult::Failed) throw RunError(error);
+  if (r == CopyResult::Copied) ++state_.FilesCopied;
+}
+
+// Returns false when the walk ends after this file ("Line by Number").
+bool Walker::HandleFile(const fs::path& folder, const std::string& name, bool selected) {
+  if (!req_.label.empty()) selected = LabelTakes(req_.label, name);
+  if (req_.option == Option::FindFnams) {
+    FindName(name);
+    return true;
+  }
+  if (!selected) return true;
+  switch (req_.option) {
+    case Option::Lower: {
+      std::string lower = LowerAscii(name);
+      if (lower != name) Rename(folder, name, lower, false);
+      break;
+    }
+    case Option::FirstUp: {
+      std::string first = FirstUpper(name);
+      if (first != name) Rename(folder, name, first, false);
+      break;
+    }
+    case Option::RepFilStr: {
+      std::string n = ReplaceInName(name, req_.oldStr, req_.newStr);
+      if (n != name && !n.empty()) Rename(folder, name, n, true);
+      break;
+    }
+    case Option::Replace:
+      if (IsRegularFile(folder / name) && ReplaceInFile(folder, name)) ++state_.counter;
+      break;
+    case Option::Find:
+      FindInFile(folder, name);
+      break;
+    case Option::ModDte:
+      Modified(folder, name);
+      break;
+    case Option::Delete:
+      Delete(folder, name);
+      break;
+    case Option::Copy:
+      sink_.ShowResult(true);
+      CopyOne(name);
+      sink_.AddLine(DisplayName(name) + "  ");
+      break;
+    case Option::Lines:
+      LineByNumber(folder, name);
+      return false;
+    case Option::Numbers:
+      NumberOfLine(folder, name);
+      break;
+    case Option::FindFnams:
+    case Option::Print:
+      break;
+  }
+  return true;
+}
+
+void Walker::ListWalk() {
+  for (const ListEntry& e : req_.entries) {
+    if (Cancelled()) break;
+    if (!HandleFile(req_.folder, e.name, e.selected)) break;
+  }
+}
+
+void Walker::SearchDir(const fs::path& folder) {
+  sink_.ShowLog(false);
+  if (root_.empty()) {
+    std::error_code ec;
+    root_ = fs::canonical(folder, ec);
+    if (ec) root_ = folder;
+  }
+  std::vector<platform::FolderEntry> entries;
+  if (!platform::ListFolder(folder, entries)) return;
+  for (const auto& e : entries) {
+    if (!e.IsFileLike()) continue;
+    if (Cancelled()) return;
+    sink_.LogLine("  " + DisplayName(e.name));
+    HandleFile(folder, e.name, false);  // with an empty label no file is selected
+    sink_.Yield();
+  }
+  // Linked folders are never entered: they may loop or leave the tree.
+  for (const auto& e : entries) {
+    if (e.kind != platform::EntryKind::Folder) continue;
+    if (Cancelled()) return;
+    sink_.LogLine("*" + DisplayName(e.name));
+    SearchDir(folder / e.name);
+    sink_.Yield();
+  }
+}
+
+}  // namespace
+
+void RunSink::Box(const std::string& text) { platform::ShowMessage(text); }
+bool RunSink::Ask(const std::string& question) { return platform::notifier().AskYesNo(question); }
+
+std::string DisplayName(const std::string& name) {
+  return platform::IsValidUtf8(name) ? name : platform::Cp1252ToUtf8(name);
+}
+
+std::string LowerAscii(const std::string& s) {
+  std::string out = s;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string FirstUpper(const std::string& name) {
+  std::string out = LowerAscii(name);
+  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+  return out;
+}
+
+std::string ReplaceInName(const std::string& name, const std::string& oldStr, const std::string& newStr) {
+  if (oldStr.empty() || name.find(oldStr) == std::string::npos) return name;
+  if (platform::IsValidUtf8(name) && platform::IsValidUtf8(oldStr) && platform::IsValidUtf8(newStr))
+    return ToUtf8(FromUtf8(name).replace(FromUtf8(oldStr), FromUtf8(newStr), Qt::CaseInsensitive));
+  // A name that is not UTF-8: ASCII letters without regard to case.
+  std::string lowerName = LowerAscii(name), lowerOld = LowerAscii(oldStr), out;
+  size_t i = 0;
+  while (i < name.size()) {
+    size_t at = lowerName.find(lowerOld, i);
+    if (at == std::string::npos) break;
+    out.append(name, i, at - i);
+    out += newStr;
+    i = at + oldStr.size();
+  }
+  out.append(name, i, std::string::npos);
+  return out;
+}
+
+bool AcceptableName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+std::string ModifiedAfter(const fs::path& file, std::time_t chosen) {
+  struct stat st{};
+  if (::stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return {};
+  std::time_t t = st.st_mtime;
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  // File-system times of two-second resolution.
+  t -= tm.tm_sec % 2;
+  tm.tm_sec -= tm.tm_sec % 2;
+  if (t <= chosen) return {};
+  std::string text = astro::ShortDateText(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  if (tm.tm_hour != 0 || tm.tm_min != 0 || tm.tm_sec != 0) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    text += " ";
+    text += buf;
+  }
+  return text;
+}
+
+std::string ModifiedLine(const std::string& name, const std::string& modified) {
+  QString q = FromUtf8(name);
+  std::string padded = q.size() >= static_cast<qsizetype>(kPaddedName)
+                           ? name + " "
+                           : ToUtf8((q + QString(10, ' ')).left(kPaddedName));
+  std::string date = astro::GetFields(modified, " ", 1, 1);
+  if (date.size() == 9 || date.size() == 8) date = std::string(10 - date.size(), ' ') + date;
+  std::string time = astro::GetFields(modified, " ", 2, 1);
+  if (time.size() == 7) time = " " + time;
+  return padded + date + "  " + time;
+}
+
+RunOutcome RunOk(const RunRequest& request, RunState& state, RunSink& sink) {
+  RunOutcome out;
+  if (state.running) return out;
+  state.running = true;
+  struct Done {
+    RunState& s;
+    ~Done() { s.running = false; }
+  } done{state};
+
+  if (request.subfolders) sink.ShowLog(true);
+  state.CancelFlag = false;
+  state.counter = 0;
+  RunPlan plan = PlanRun(request.option, request.search);
+  if (request.option == Option::Copy) state.FilesCopied = 0;
+  if (plan.showResult) sink.ShowResult(true);
+  if (!plan.goOn) return out;
+  if (!plan.question.empty() && !sink.Ask(plan.question)) return out;
+  out.wentOn = true;
+
+  RunRequest req = request;
+  req.lineNumberValue = plan.lineNumber;
+  // Copy, delete and the line options work on the list only.
+  if (RefusesSubfolders(req.option)) req.subfolders = false;
+  if (::access(req.folder.c_str(), X_OK) != 0) sink.Notice(ResStr(kDirectoryError));
+  Walker walker(req, state, sink);
+  try {
+    if (req.subfolders) walker.SearchDir(req.folder);
+    else walker.ListWalk();
+  } catch (const RunError& e) {
+    out.failed = true;
+    out.error = e.what();
+    sink.Box(out.error);
+    return out;
+  }
+
+  switch (req.option) {
+    case Option::Find:
+      sink.AddLine(std::to_string(state.counter) + ResStr(kLinesFound));
+      break;
+    case Option::FindFnams:
+      sink.AddLine(std::to_string(state.counter) + ResStr(kFilesFound));
+      break;
+    case Option::Replace:
+    case Option::RepFilStr:
+      sink.AddLine(std::to_string(state.counter));
+      break;
+    case Option::Copy:
+      sink.Notice("* " + std::to_string(state.FilesCopied) + ResStr(kFilesCopied));
+      break;
+    default:
+      sink.Notice(ResStr(kTaskPerformed));
+      break;
+  }
+  return out;
+}
+
+}  // namespace rivomat

@@ -1,0 +1,83 @@
+#include "CopyForm.h"
+
+#include "RivomatForms.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QTreeView>
+
+#include "DriveHelpers.h"
+#include "Folders.h"
+#include "FolderBoxes.h"
+#include "IniFile.h"
+#include "RivomatCore.h"
+#include "RivomatRun.h"
+
+TCopyForm::TCopyForm(QWidget* parent) : QDialog(parent) {
+  setObjectName("CopyForm");
+  setWindowTitle("Copy to");
+  setWindowFlags(Qt::Window);
+  resize(292, 273);
+  boxes_ = new FolderBoxes(this, "DriveComboBox2", "DirectoryListBox2");
+  DriveComboBox2 = boxes_->drive;
+  DirectoryListBox2 = boxes_->folders;
+  DriveComboBox2->setGeometry(4, 4, 140, 22);
+  DirectoryListBox2->setGeometry(4, 30, 140, 210);
+  FileListBox2 = new QListWidget(this);
+  FileListBox2->setObjectName("FileListBox2");
+  FileListBox2->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FileListBox2->setGeometry(148, 4, 140, 236);
+  lbFiles = new QLabel("Files", this);
+  lbFiles->setObjectName("lbFiles");
+  lbFiles->setGeometry(4, 246, 284, 20);
+  boxes_->changed = [this] { Reread(); };
+
+  platform::IniFile ini(rivomat::SettingsFile());
+  rivomat::Geometry g{y(), x(), height(), width()};
+  if (rivomat::ReadGeometry(ini.ReadString("CopyForm", "fCopy", ""), 4, g)) {
+    move(g.left, g.top);
+    resize(g.width, g.height);
+  }
+  boxes_->Restore(ini.ReadString("CopyForm", "Drive2", ""),
+                  QString::fromStdString(ini.ReadString("CopyForm", "Directory2", "")),
+                  QString::fromStdString(platform::ProgramDir()));
+}
+
+QString TCopyForm::Folder() const { return boxes_->Folder(); }
+
+void TCopyForm::SetFolder(const QString& path) {
+  boxes_->SetDrive(path);
+  boxes_->SetFolder(path);
+}
+
+void TCopyForm::Reread() {
+  FileListBox2->clear();
+  std::string folder = Folder().toStdString();
+  std::vector<std::string> names = rivomat::ListFiles(folder, "*.*");
+  for (const std::string& n : names) {
+    auto* item = new QListWidgetItem(QString::fromStdString(rivomat::DisplayName(n)), FileListBox2);
+    item->setData(Qt::UserRole, QByteArray::fromStdString(n));
+  }
+  lbFiles->setText(QString::fromStdString(
+      rivomat::FilesLabel(static_cast<int>(names.size()), shell::FolderSizeKB(folder))));
+}
+
+void TCopyForm::WriteSettings() {
+  platform::IniFile ini(rivomat::SettingsFile());
+  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+    ini.WriteString("CopyForm", "fCopy", rivomat::GeometryText({y(), x(), height(), width()}));
+  ini.WriteString("CopyForm", "Drive2", boxes_->Drive().toStdString());
+  ini.WriteString("CopyForm", "Directory2", Folder().toStdString());
+}
+
+void TCopyForm::closeEvent(QCloseEvent* e) {
+  WriteSettings();
+  QDialog::closeEvent(e);
+}
+
+TCopyForm::~TCopyForm() {
+  if (CopyForm == this) CopyForm = nullptr;
+}

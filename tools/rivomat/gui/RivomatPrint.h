@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "RivomatCore.h"
+
+class QPrinter;
+class QWidget;
+
+// The print dialog; tests replace it with one that sets up a PDF printer.
+// True when the user confirmed.
+using PrintDialogFn = std::function<bool(QPrinter& printer, QWidget* parent)>;
+void SetPrintDialog(PrintDialogFn fn);  // empty: the platform's dialog
+bool ChoosePrinter(QPrinter& printer, QWidget* parent);
+
+struct PrinterMetrics {
+  int dpiX = 300, dpiY = 300, pageHeight = 3300;
+};
+PrinterMetrics MetricsOf(QPrinter& printer);
+
+// Paints the items page by page (font size 9, the given face or the default).
+// False when the document could not be started.
+bool PrintItems(QPrinter& printer, const QString& title, const std::vector<rivomat::PrintItem>& items,
+                const QString& fontFamily = QString());

@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "CopyForm.h"
+#include "Folders.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "Form3.h"
+#include "IniFile.h"
+#include "MainForm.h"
+#include "Notifier.h"
+#include "RivomatForms.h"
+#include "RivomatPrint.h"
+#include "TempHome.h"
+
+using namespace rivomat;
+using testsupport::MakeTempDir;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every file below root with its bytes.
+std::map<std::string, std::string> Tree(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    out[fs::relative(e.path(), root).string()] = e.is_regular_file() ? ReadBytes(e.path()) : "<dir>";
+  return out;
+}
+
+void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, mods);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods);
+  QApplication::sendEvent(w, &release);
+}
+
+class RivomatForms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prog = MakeTempDir("prog");
+    platform::SetProgramDir(prog.string());
+    xdg = MakeTempDir("xdg");
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    platform::FileToolDir.clear();
+    SetNoticeHandler([this](const std::string& t) { notices.push_back(t); });
+    work = MakeTempDir("work");
+  }
+  void TearDown() override {
+    delete MainForm;
+    delete Form2;
+    delete Form3;
+    delete CopyForm;
+    delete Form1;
+    SetNoticeHandler(nullptr);
+    SetPrintDialog(nullptr);
+    platform::SetProgramDir("");
+    platform::FileToolDir.clear();
+  }
+  TMainForm* Open() {
+    Form2 = new TForm2();
+    MainForm = new TMainForm();
+    MainForm->show();
+    return MainForm;
+  }
+  fs::path ToolDir() const { return xdg / "Tursoli" / "Rivomat"; }
+
+  fs::path prog, xdg, work;
+  std::vector<std::string> notices;
+  platform::RecordingNotifier box;
+};
+
+TEST_F(RivomatForms, FirstCreationShowsProgramFolderAndEveryFile) {
+  WriteBytes(prog / "a.txt", "1");
+  WriteBytes(prog / "b.ini", "22");
+  TMainForm* f = Open();
+  EXPECT_TRUE(fs::is_directory(ToolDir()));
+  EXPECT_EQ(f->Folder().toStdString() + "/", prog.string() + "/");
+  EXPECT_EQ(f->cbxLbls->currentText(), "*.*");
+  EXPECT_EQ(f->cbxLbls->count(), 16);
+  EXPECT_EQ(f->FileList->count(), 2);
+  EXPECT_EQ(f->lbFiles->text(), "2 files  (0 KB)");
+  EXPECT_TRUE(f->findChild<QRadioButton*>("rbFind")->isChecked());
+  EXPECT_NE(CopyForm, nullptr);
+  EXPECT_NE(Form3, nullptr);
+
+  // Closing stores the place and the folder; a stored place moves the window only.
+  f->SetFolder(QString::fromStdString(work.string()));
+  f->close();
+  platform::IniFile ini(ToolDir() / "settings.ini");
+  EXPECT_EQ(ini.ReadString("MainForm", "Directory", ""), work.string());
+  EXPECT_EQ(ini.ReadString("MainForm", "Lbls", ""), "*.*");
+  EXPECT_FALSE(ini.ReadString("MainForm", "Drive", "").empty());
+  ini.WriteString("MainForm", "fFiles", "100,200,300,400");
+  ini.WriteString("MainForm", "Drive", "C");
+  delete MainForm;
+  TMainForm* again = new TMainForm();
+  MainForm = again;
+  EXPECT_EQ(again->pos(), QPoint(200, 100));
+  EXPECT_EQ(again->size(), QSize(391, 627));
+  EXPECT_EQ(again->Folder().toStdString(), work.string());
+}
+
+TEST_F(RivomatForms, OptionsShowHideAndClear) {
+  TMainForm* f = Open();
+  struct Row {
+    Option o;
+    bool search, date, replace, replaceCase, copy;
+    int result;  // -1 unchanged, 0 hidden, 1 shown
+    const char* caption;
+  };
+  const Row rows[] = {
+      {Option::Find, true, false, false, false, false, -1, "Search String"},
+      {Option::FindFnams, true, false, false, false, false, -1, "Search String"},
+      {Option::Replace, false, false, true, true, false, 0, nullptr},
+      {Option::RepFilStr, false, false, true, false, false, 0, nullptr},
+      {Option::Lower, false, false, false, false, false, 0, nullptr},
+      {Option::FirstUp, false, false, false, false, false, 0, nullptr},
+      {Option::ModDte, false, true, false, false, false, 1, nullptr},
+      {Option::Copy, false, false, false, false, true, 0, nullptr},
+      {Option::Delete, false, false, false, false, false, 0, nullptr},
+      {Option::Lines, true, false, false, false, false, -1, "Line Number"},
+      {Option::Numbers, true, false, false, false, false, -1, "Search String"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(InfoOf(r.o).caption);
+    Form3->show();
+    Form3->Memo1->setPlainText("old");
+    f->cbAll->setChecked(true);
+    box.messages.clear();
+    f->findChild<QRadioButton*>(InfoOf(r.o).button)->click();
+    EXPECT_EQ(f->SelectedOption(), r.o);
+    EXPECT_EQ(f->edString->isVisible(), r.search);
+    EXPECT_EQ(f->lbSearchStr->isVisible(), r.search);
+    if (r.caption) {
+      EXPECT_EQ(f->lbSearchStr->text(), r.caption);
+    }
+    EXPECT_EQ(f->DTPicker1->isVisible(), r.date);
+    EXPECT_EQ(f->lbDate->isVisible(), r.date);
+    EXPECT_EQ(Form2->isVisible(), r.replace);
+    if (r.replace) {
+      EXPECT_EQ(Form2->cbCase->isVisible(), r.replaceCase);
+    }
+    EXPECT_EQ(CopyForm->isVisible(), r.copy);
+    EXPECT_EQ(Form3->isVisible(), r.result != 0);
+    EXPECT_EQ(Form3->Memo1->toPlainText().isEmpty(), r.o == Option::ModDte);
+    bool refuses = r.o == Option::Copy || r.o == Option::Delete || r.o == Option::Lines ||
+                   r.o == Option::Numbers;
+    EXPECT_EQ(f->cbAll->isChecked(), !refuses);
+    EXPECT_EQ(box.messages, refuses ? std::vector<std::string>{"No subfolders"}
+                                    : std::vector<std::string>{});
+    if (refuses) {
+      EXPECT_TRUE(f->btAll->isVisible());
+    }
+  }
+  // "Print Names of Files" empties the search edit and prints at once (cancelled here).
+  int dialogs = 0;
+  SetPrintDialog([&](QPrinter&, QWidget*) { ++dialogs; return false; });
+  f->edString->setText("x");
+  f->findChild<QRadioButton*>("rbPrint")->click();
+  EXPECT_TRUE(f->edString->text().isEmpty());
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_FALSE(f->cbAll->isChecked());
+}
+
+TEST_F(RivomatForms, SubfolderSwitchRefusedForCopy) {
+  TMainForm* f = Open();
+  f->findChild<QRadioButton*>("rbFind")->click();
+  f->cbAll->click();
+  EXPECT_TRUE(f->cbAll->isChecked());
+  EXPECT_FALSE(f->btAll->isVisible());
+  f->cbAll->click();
+  EXPECT_TRUE(f->btAll->isVisible());
+  f->findChild<QRadioButton*>("rbCopy")->click();
+  f->cbAll->click();
+  EXPECT_FALSE(f->cbAll->isChecked());
+  EXPECT_TRUE(f->btAll->isVisible());
+  EXPECT_EQ(box.messages, (std::vector<std::string>{"No subfolders"}));
+}
+
+TEST_F(RivomatForms, LineByNumberNeedsAWholeNumber) {
+  WriteBytes(work / "a.txt", "one\ntwo\n");
+  TMainForm* f = Open();
+  f->SetFolder(QString::fromStdString(work.string()));
+  f->findChild<QRadioButton*>("rbLines")->click();
+  Form3->Memo1->setPlainText("old");
+  f->edString->setText("12a");
+  f->btOk->click();
+  EXPECT_TRUE(Form3->isVisible());
+  EXPECT_TRUE(Form3->Memo1->toPlainText().isEmpty());
+  EXPECT_TRUE(notices.empty());
+  f->edString->setText("2");
+  f->btOk->click();
+  EXPECT_EQ(Form3->Memo1->toPlainText(), "2: two");
+  EXPECT_EQ(notices, (std::vector<std::string>{"Task performed"}));
+}
+
+TEST_F(RivomatForms, NoToTheQuestionChangesNothing) {
+  WriteBytes(work / "ABC.TXT", "x");
+  WriteBytes(work / "doc.txt", "y");
+  fs::create_directory(work / "Sub");
+  WriteBytes(work / "Sub" / "FILE.TXT", "z");
+  auto before = Tree(work);
+  TMainForm* f = Open();
+  f->SetFolder(QString::fromStdString(work.string()));
+  box.reply = false;
+  for (const char* b : {"rbLower", "rbFirstUp", "rbRepFilStr", "rbDelete"}) {
+    f->findChild<QRadioButton*>(b)->click();
+    Form2->edOldStr->setText("A");
+    Form2->edNewStr->setText("Q");
+    for (bool all : {false, true}) {
+      f->cbAll->setChecked(all && std::string(b) != "rbDelete");
+      f->btOk->click();
+      EXPECT_EQ(Tree(work), before) << b;
+    }
+  }
+  EXPECT_EQ(box.questions.size(), 8u);
+  EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(RivomatForms, KeyboardSelectionChoosesTheFilesToDelete) {
+  for (const char* n : {"a.txt", "b.txt", "c.txt", "d.txt"}) WriteBytes(work / n, n);
+  TMainForm* f = Open();
+  f->SetFolder(QString::fromStdString(work.string()));
+  ASSERT_EQ(f->FileList->count(), 4);
+  f->findChild<QRadioButton*>("rbDelete")->click();
+  f->FileList->setFocus();
+  Key(f->FileList, Qt::Key_Down);   // onto a.txt
+  Key(f->FileList, Qt::Key_Down);   // onto b.txt
+  Key(f->FileList, Qt::Key_Down, Qt::ShiftModifier);
+  ASSERT_EQ(f->FileList->selectedItems().size(), 2);
+  EXPECT_TRUE(f->cbxLbls->currentText().isEmpty());
+  EXPECT_EQ(f->Mask(), "*.*");
+  f->btOk->click();
+  EXPECT_TRUE(fs::exists(work / "a.txt"));
+  EXPECT_TRUE(fs::exists(work / "d.txt"));
+  EXPECT_EQ(fs::exists(work / "b.txt") + fs::exists(work / "c.txt"), 0);
+  EXPECT_EQ(f->FileList->count(), 2);
+  EXPECT_EQ(notices, (std::vector<std::string>{"Task performed"}));
+
+  // Select all keeps the label text; a label takes files whatever the selection.
+  f->cbxLbls->setEditText("*.txt");
+  f->SelectAll();
+  EXPECT_EQ(f->cbxLbls->currentText(), "*.txt");
+  EXPECT_EQ(f->FileList->selectedItems().size(), 2);
+}
+
+TEST_F(RivomatForms, OkDuringARunStartsNothing) {
+  WriteBytes(work / "a.txt", "needle");
+  TMainForm* f = Open();
+  f->SetFolder(QString::fromStdString(work.string()));
+  f->edString->setText("needle");
+  f->State().running = true;
+  f->btOk->click();
+  EXPECT_FALSE(Form3->isVisible());
+  EXPECT_TRUE(notices.empty());
+  f->State().running = false;
+  f->btOk->click();
+  EXPECT_EQ(Form3->Memo1->toPlainText(), "needle  (a.txt)\n1 lines found");
+}
+
+TEST_F(RivomatForms, SubfolderRunLogsAndCancelStops) {
+  fs::create_directories(work / "s1");
+  fs::create_directories(work / "s2");
+  WriteBytes(work / "top.txt", "x");
+  WriteBytes(work / "s1" / "one.txt", "x");
+  WriteBytes(work / "s2" / "two.txt", "x");
+  TMainForm* f = Open();
+  f->SetFolder(QString::fromStdString(work.string()));
+  f->findChild<QRadioButton*>("rbFindFnams")->click();
+  f->edString->setText("o");
+  f->cbAll->click();
+  // A second OK while the walk lets the message loop run starts nothing.
+  QTimer::singleShot(0, f->btOk, &QPushButton::click);
+  f->btOk->click();
+  QApplication::processEvents();
+  ASSERT_NE(Form1, nullptr);
+  EXPECT_TRUE(Form1->isVisible());
+  EXPECT_EQ(Form1->Memo1->toPlainText(), "  top.txt\n*s1\n  one.txt\n*s2\n  two.txt");
+  EXPECT_EQ(Form3->Memo1->toPlainText(), "top.txt\none.txt\ntwo.txt\n3 files found");
+  // Cancel pressed while the walk lets the message loop run.
+  QTimer::singleShot(0, f->btCancel, &QPushButton::click);
+  f->btOk->click();
+  EXPECT_EQ(Form1->Memo1->toPlainText(), "  top.txt");
+}
+
+TEST_F(RivomatForms, CopySelectedFilesNeverOverwrites) {
+  fs::path to = MakeTempDir("to");
+  WriteBytes(work / "a", "A");
+  WriteBytes(work / "b", std::string(8192, 'b'));
+  WriteBytes(work / "c", "C");
+  WriteBytes(to / "b", "old");
+  TMainForm* f = Open();
+  f->SetFolder(QString::fromStdString(work.string()));
+  CopyForm->SetFolder(QString::fromStdString(to.string()));
+  f->findChild<QRadioButton*>("rbCopy")->click();
+  EXPECT_TRUE(CopyForm->isVisible());
+  f->SelectAll();
+  f->cbxLbls->setEditText("");
+  f->SelectAll();
+  f->btOk->click();
+  EXPECT_EQ(notices, (std::vector<std::string>{"* Fresh file found, no copy *", "* 2 files copied *"}));
+  EXPECT_EQ(ReadBytes(to / "a"), "A");
+  EXPECT_EQ(ReadBytes(to / "b"), "old");
+  EXPECT_EQ(ReadBytes(to / "c"), "C");
+  EXPECT_EQ(CopyForm->FileListBox2->count(), 3);
+  EXPECT_EQ(Form3->Memo1->toPlainText(), "c  ");
+
+  // A failing write leaves nothing behind and names the file.
+  fs::remove(to / "a");
+  fs::remove(to / "c");
+  notices.clear();
+  f->copyOptions.write = [](int, const void*, size_t) -> ssize_t {
+    errno = EIO;
+    return -1;
+  };
+  f->SelectAll();
+  f->btOk->click();
+  EXPECT_EQ(Tree(to), (std::map<std::string, std::string>{{"b", "old"}}));
+  ASSERT_EQ(box.messages.size(), 1u);
+  EXPECT_NE(box.messages[0].find((to / "a").string()), std::string::npos) << box.messages[0];
+}
+
+TEST_F(RivomatForms, PrintsToPdfAndNothingWhenCancelled) {
+  for (int i = 0; i < 3; ++i) WriteBytes(work / ("f" + std::to_string(i)), std::string(1500, 'x'));
+  TMainForm* f = Open();
+  f->SetFolder(QString::fromStdString(work.string()));
+  for (int dpi : {300, 600}) {
+    fs::path pdf = MakeTempDir("pdf") / "out.pdf";
+    SetPrintDialog([&](QPrinter& p, QWidget*) {
+      p.setOutputFormat(QPrinter::PdfFormat);
+      p.setResolution(dpi);
+      p.setOutputFileName(QString::fromStdString(pdf.string()));
+      return true;
+    });
+    f->findChild<QRadioButton*>("rbPrint")->click();
+    EXPECT_GT(ReadBytes(pdf).size(), 500u) << dpi;
+    fs::path pdf2 = pdf.parent_path() / "result.pdf";
+    pdf = pdf2;
+    Form3->Memo1->setPlainText("line one\nline two");
+    Form3->PrintClick();
+    EXPECT_GT(ReadBytes(pdf2).size(), 500u) << dpi;
+  }
+  fs::path none = MakeTempDir("pdf") / "none.pdf";
+  SetPrintDialog([&](QPrinter& p, QWidget*) {
+    p.setOutputFileName(QString::fromStdString(none.string()));
+    return false;
+  });
+  f->findChild<QRadioButton*>("rbPrint")->click();
+  Form3->PrintClick();
+  EXPECT_FALSE(fs::exists(none));
+}
+
+}  // namespace
