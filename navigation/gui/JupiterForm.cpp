@@ -183,6 +183,7 @@ void TJupiterForm::ShowSatellites(double X1, double Y1, double X2, double Y2, do
   for (const std::string& line : {astro::ResStr(65133), std::string("1 = Io"), std::string("2 = Europa"),
                                   std::string("3 = Ganymedes"), std::string("4 = Callisto")})
     Memo1->appendPlainText(Q(line));
+  Memo1->moveCursor(QTextCursor::Start);  // the legend read from its first line
 
   // Jupiter: a disc of radius 5u, outlined in white.
   const nav::SatelliteDrawing d(PaintBox1->width());

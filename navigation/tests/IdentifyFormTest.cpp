@@ -142,10 +142,5 @@ TEST_F(IdentifyFormTest, IdentifyButtonOpensOneWindowAtItsPlace) {
 TEST_F(IdentifyFormTest, PrintsItsImage) {
   TIdentifyForm f;
   f.show();
-  const auto pdf = std::filesystem::path(platform::DataDir) / "identify.pdf";
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(pdf.string()));
-  f.PrintTo(printer);
-  EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+  EXPECT_GT(PrintedPdfSize([&](QPrinter& p) { f.PrintTo(p); }), 1000u);
 }

@@ -133,12 +133,7 @@ TEST_F(JupiterFormTest, SatellitesButtonComputesAndANewTimeCloses) {
 TEST_F(JupiterFormTest, PrintsAtOnceOrSaysThereIsNoPrinter) {
   TJupiterForm f;
   f.show();
-  const auto pdf = std::filesystem::path(platform::DataDir) / "jupiter.pdf";
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(pdf.string()));
-  f.PrintTo(printer);
-  EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+  EXPECT_GT(PrintedPdfSize([&](QPrinter& p) { f.PrintTo(p); }), 1000u);
   if (QPrinterInfo::defaultPrinter().isNull()) {
     f.Print1Click();
     EXPECT_EQ(notes.messages, std::vector<std::string>{"No printer is installed; nothing was printed."});

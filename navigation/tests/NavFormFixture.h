@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPrinter>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -50,6 +51,16 @@ class NavFormTest : public ::testing::Test {
     w.move(p);
     w.show();
     return w.pos();
+  }
+  // The size of the PDF that Print writes on a PDF printer.
+  template <class F>
+  static std::uintmax_t PrintedPdfSize(F Print) {
+    const auto pdf = std::filesystem::path(platform::DataDir) / "printed.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    Print(printer);
+    return std::filesystem::file_size(pdf);
   }
   static void DeletePosted() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 

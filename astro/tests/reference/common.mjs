@@ -49,3 +49,6 @@ export function defineStar(star, time) {
   A.DefineStar(A.Body.Star1, star.raHours + star.pmRa * years / 3600, star.dec + star.pmDec * years / 3600, 1000);
   return A.Body.Star1;
 }
+
+// Days from J2000.0 (2000 January 1, 12h UT) of a [year, month, day] date and its UT hours.
+export const utDays = ([y, m, d], hours = 0) => (Date.UTC(y, m - 1, d) - Date.UTC(2000, 0, 1, 12)) / 86400000 + hours / 24;

@@ -6,7 +6,7 @@
 // Run by hand: npm ci && node gen_bodies.mjs. The build never runs it.
 import * as A from 'astronomy-engine';
 import { writeFileSync } from 'node:fs';
-import { defineStar, f, readNavStars } from './common.mjs';
+import { defineStar, f, readNavStars, utDays } from './common.mjs';
 
 const stars = readNavStars();
 
@@ -20,8 +20,6 @@ const cases = [
   { lat: 60 + 9.7 / 60, lon: 24 + 57.3 / 60, zone: -3, date: [2025, 6, 21], time: [21, 0, 0],
     bodies: ['Sun', 'Moon', 'Capella'] },
 ];
-
-const utDays = ([y, m, d], hours = 0) => (Date.UTC(y, m - 1, d) - Date.UTC(2000, 0, 1, 12)) / 86400000 + hours / 24;
 
 const rows = [];
 rows.push('# Places and the local day\'s events from astronomy-engine 2.1.19 (written by tests/reference/gen_bodies.mjs).');

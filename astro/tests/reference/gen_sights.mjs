@@ -8,11 +8,9 @@
 // Run by hand: npm ci && node gen_sights.mjs. The build never runs it.
 import * as A from 'astronomy-engine';
 import { writeFileSync } from 'node:fs';
-import { defineStar, f, readNavStars, seededRandom } from './common.mjs';
+import { defineStar, f, readNavStars, seededRandom, utDays } from './common.mjs';
 
 const stars = readNavStars();
-const utDays = ([y, m, d], hours) => (Date.UTC(y, m - 1, d) - Date.UTC(2000, 0, 1, 12)) / 86400000 + hours / 24;
-
 const helsinki = { lat: 60 + 9.7 / 60, lon: 24 + 57.3 / 60 };
 const sights = [
   { ...helsinki, date: [2024, 3, 20], time: [18, 0, 0], names: ['Betelgeuse'] },
