@@ -255,7 +255,9 @@ IdentifyResult Identify(const IdentifyInputs& In, const BodyRequest& Navigation,
   const double Ho = DegMinToDeg(static_cast<int16_t>(hoDeg), hoMin, DegreeTextNegative(r.ObsDeg));
   const double phi = o.Latitude;
   r.Dec = ArcSinD(SinD(phi) * SinD(Ho) + CosD(phi) * CosD(Ho) * CosD(zn));
-  r.LHA = ArcCosD((SinD(Ho) - SinD(phi) * SinD(r.Dec)) / (CosD(r.Dec) * CosD(phi)));
+  // Rounding can carry the cosine past 1 near the meridian and the poles.
+  const double cosLHA = (SinD(Ho) - SinD(phi) * SinD(r.Dec)) / (CosD(r.Dec) * CosD(phi));
+  r.LHA = ArcCosD(std::clamp(cosLHA, -1.0, 1.0));
   if (zn < 180) r.LHA = 360 - r.LHA;  // east of the meridian
   r.Declination = DeclinationText(r.Dec);
   r.LHAText = FormatDegMin(r.LHA);

@@ -336,3 +336,19 @@ TEST(Identify, ReferenceSightsNameTheirBody) {
   }
   EXPECT_EQ(compared, 6);
 }
+
+TEST(Identify, AtThePoleEveryHourAngleFits) {
+  Quiet q;
+  BodyRequest nav = Helsinki();
+  nav.Controls.LatDeg = "90";
+  nav.Controls.LatMin = "0";
+  for (const char* min : {"0", "0.0000001", "-0.0000001"}) {
+    nav.Controls.LatMin = min;
+    for (const char* zn : {"0", "90", "180"}) {
+      const IdentifyResult r = Identify(Sight("30", "0", zn), nav, SeedStars());
+      EXPECT_TRUE(r.Searched);
+      EXPECT_GE(r.LHA, 0);
+      EXPECT_LE(r.LHA, 360);
+    }
+  }
+}
