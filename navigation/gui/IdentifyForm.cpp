@@ -134,6 +134,8 @@ TIdentifyForm::~TIdentifyForm() {
 void TIdentifyForm::closeEvent(QCloseEvent* e) {
   nav::SavePlace(this, "fIdentify", false);
   QWidget::closeEvent(e);
+  // Freed once the event loop runs; "Identify" meanwhile makes a new one.
+  if (IdentifyForm == this) IdentifyForm = nullptr;
 }
 
 // A failed check beeps, shows the range and selects the text; nothing is blocked.

@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPdfWriter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -124,9 +124,11 @@ TEST_F(IdentifyFormTest, IdentifyButtonOpensOneWindowAtItsPlace) {
   EXPECT_EQ(windows, 1);
 
   IdentifyForm->move(40, 50);
+  QPointer<TIdentifyForm> closed = IdentifyForm;
   IdentifyForm->close();
-  DeletePosted();
   EXPECT_EQ(IdentifyForm, nullptr);
+  DeletePosted();
+  EXPECT_TRUE(closed.isNull());
   EXPECT_EQ(platform::IniFile(SettingsFile()).ReadString("PolavenForm", "fIdentify", ""), "0,50,40");
 
   nav.Identify->click();
