@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "Folders.h"
+#include "IniFile.h"
 #include "ResStrings.h"
 #include "TextFile.h"
 #include "TextUtil.h"
@@ -165,6 +166,81 @@ AlertSaveStatus SaveAlertLinesWithBackup(const fs::path& file,
     return AlertSaveStatus::WriteFailed;
   }
   return AlertSaveStatus::Saved;
+}
+
+bool RenameFileOver(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  return !ec;
+}
+
+namespace {
+
+// A hidden name beside file for a copy that is not yet in place.
+fs::path StagedBeside(const fs::path& file, const std::string& tag) {
+  return file.parent_path() / ("." + file.filename().string() + "." + tag);
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec);
+}
+
+void RemoveQuietly(const fs::path& file) {
+  std::error_code ec;
+  fs::remove(file, ec);
+}
+
+}  // namespace
+
+AlertBackupStatus CopyAlertFileTo(const fs::path& alertFile, const fs::path& target,
+                                  const RenameFileFn& rename) {
+  std::error_code ec;
+  if (target.empty()) return AlertBackupStatus::NoTarget;
+  if (!target.has_filename() || fs::is_directory(target, ec)) return AlertBackupStatus::TargetIsFolder;
+  if (!fs::is_regular_file(alertFile, ec)) return AlertBackupStatus::SourceMissing;
+  if (SameFile(target, alertFile)) return AlertBackupStatus::SameFile;
+  const fs::path staged = StagedBeside(target, "new");
+  if (!platform::CopyFileSafe(alertFile, staged, true) || !rename(staged, target)) {
+    RemoveQuietly(staged);
+    return AlertBackupStatus::Failed;
+  }
+  return AlertBackupStatus::Copied;
+}
+
+AlertRestoreStatus RestoreAlertFileFrom(const fs::path& source, const fs::path& alertFile,
+                                        const RenameFileFn& rename) {
+  std::error_code ec;
+  if (!fs::is_regular_file(source, ec)) return AlertRestoreStatus::SourceMissing;
+  if (SameFile(source, alertFile)) return AlertRestoreStatus::NoSource;
+  const fs::path incoming = StagedBeside(alertFile, "restore");
+  const fs::path outgoing = StagedBeside(alertFile, "previous");
+  const bool hadFile = fs::exists(alertFile, ec);
+  // Both copies are made before anything is moved, so the source may well be
+  // the one-step backup that the current file is about to replace.
+  if (!platform::CopyFileSafe(source, incoming, true) ||
+      (hadFile && !platform::CopyFileSafe(alertFile, outgoing, true)) ||
+      !rename(incoming, alertFile)) {
+    RemoveQuietly(incoming);
+    RemoveQuietly(outgoing);
+    return AlertRestoreStatus::Failed;
+  }
+  if (hadFile && !rename(outgoing, BackupFileName(alertFile))) {
+    // Put the current file back; should even that fail, its copy stays beside it.
+    if (rename(outgoing, alertFile)) RemoveQuietly(outgoing);
+    return AlertRestoreStatus::Failed;
+  }
+  return AlertRestoreStatus::Restored;
+}
+
+std::string ProposeRestoreSource(platform::IniFile& ini, const fs::path& alertFile) {
+  const std::string stored = ini.ReadString(kBackupSection, kLastBackupKey, "-1");
+  if (stored != "-1") return stored;
+  const fs::path previous = BackupFileName(alertFile);
+  std::error_code ec;
+  if (!fs::is_regular_file(previous, ec)) return {};
+  ini.WriteString(kBackupSection, kLastBackupKey, previous.string());
+  return previous.string();
 }
 
 AlertFileOrder DetectAlertFileOrder(const std::vector<std::string>& lines) {

@@ -28,6 +28,7 @@
 #include "AboutBox.h"
 #include "Alarm.h"
 #include "AlarmList.h"
+#include "BckForm.h"
 #include "AlertFile.h"
 #include "CalForm.h"
 #include "EggForm.h"
@@ -43,6 +44,7 @@
 #include "PolavenSettings.h"
 #include "MainForm.h"
 #include "RivomatForms.h"
+#include "SetForm.h"
 #include "StartupForms.h"
 #include "SunMoon.h"
 #include "TimeForm.h"
@@ -486,13 +488,13 @@ void TMamForm::SaveMainSettings() {
   st.onTop = StayOnTop1->isChecked();
   if (!shell::SaveMainSettings(ini, st, screen_))
     platform::ShowMessage(astro::ResStr(65214) + ": " + ini.FileName().string());
-  if (!ini.ReadString("MamForm", "Backup", "").empty()) BackupAlertFile();
+  if (!shell::ReadBackupFolder(ini).empty()) BackupAlertFile();
   AlertsEnabled = false;
 }
 
 void TMamForm::BackupAlertFile() {
   platform::IniFile ini(platform::MainSettingsFile());
-  std::string folder = ini.ReadString("MamForm", "Backup", "");
+  std::string folder = shell::ReadBackupFolder(ini);
   std::string error;
   if (!shell::BackupAlertFile(shell::AlertFilePath().string(), folder, error)) {
     // The program is about to end: a box makes sure the user sees it.
@@ -728,8 +730,6 @@ void TMamForm::Rivomat1Click() {
   ShowInFront(MainForm);
 }
 void TMamForm::Sprunta3Click() { NotAvailable(Sprunta3); }
-void TMamForm::Backup1Click() { NotAvailable(Backup1); }
-void TMamForm::Settings1Click() { NotAvailable(Settings1); }
 void TMamForm::Update1Click() { TVerForm::ShowWindow(this); }
 
 void TMamForm::Polaven1Click() {
@@ -741,6 +741,16 @@ void TMamForm::Polaven1Click() {
   PolavenForm->EnsureStarForm();
   PolavenForm->EnsureJupiterForm();
   PolavenForm->EnsureIdentifyForm();
+}
+
+void TMamForm::Backup1Click() {
+  if (!BckForm) BckForm = OwnedWindow<TBckForm>(this);
+  ShowInFront(BckForm);
+}
+
+void TMamForm::Settings1Click() {
+  ShowSettingsDialog(this);
+  if (ShowAlmForm) ShowAlmForm();
 }
 
 void TMamForm::CheckTime1Click() { TTimeForm::ShowWindow(this); }

@@ -151,6 +151,9 @@ class TMamForm : public QWidget {
   void Update1Click();
   void About1Click();
 
+  // Shows the Alma window after the settings dialog; empty until that window exists.
+  std::function<void()> ShowAlmForm;
+
   // Opens a document with the desktop's program; tests put a fake here.
   std::function<bool(const QUrl&)> OpenDocument;
 

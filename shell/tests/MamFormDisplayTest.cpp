@@ -19,6 +19,7 @@
 
 #include "AboutBox.h"
 #include "Clock.h"
+#include "BckForm.h"
 #include "Edi3Form.h"
 #include "Folders.h"
 #include "Locale.h"
@@ -209,7 +210,7 @@ TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
   const std::pair<const char*, const char*> later[] = {
       {"Alma1", "Alma"},         {"Almanac1", "Almanac"}, {"Kolvex1", "Kolvex"},
       {"Convert1", "Conversions"},
-      {"Sprunta3", "Sprunta3"},  {"Backup1", "Backup"},   {"Settings1", "Settings"},
+      {"Sprunta3", "Sprunta3"},
   };
   for (const auto& [name, tool] : later) {
     QAction* a = MamForm->findChild<QAction*>(name);
@@ -245,6 +246,7 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
     MamForm->Alarm1->trigger();
     MamForm->Polaven1->trigger();
     MamForm->CheckTime1->trigger();
+    MamForm->Backup1->trigger();
   }
   EXPECT_FALSE(MessForm->isVisible());
   ASSERT_NE(Edi3Form, nullptr);
@@ -265,6 +267,9 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
   EXPECT_FALSE(JupiterForm->isVisible());
   ASSERT_NE(IdentifyForm, nullptr);
   EXPECT_FALSE(IdentifyForm->isVisible());
+  ASSERT_NE(BckForm, nullptr);
+  EXPECT_EQ(BckForm->parent(), MamForm);
+  EXPECT_EQ(count("BckForm"), 1);
 
   // The About box is modal; it is closed from inside its own loop.
   bool wasModal = false;
