@@ -772,6 +772,8 @@ void TMamForm::Polaven1Click() {
   // The navigation tool's hidden companions.
   if (!PlanetForm) PlanetForm = OwnedWindow<TPlanetForm>(this);
   PolavenForm->EnsureStarForm();
+  PolavenForm->EnsureJupiterForm();
+  PolavenForm->EnsureIdentifyForm();
   CreateAlmanacForm();
 }
 

@@ -38,6 +38,8 @@
 #include "MsgForm.h"
 #include "VantorForm.h"
 #include "Notifier.h"
+#include "IdentifyForm.h"
+#include "JupiterForm.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
 #include "StarForm.h"
@@ -302,9 +304,14 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
   EXPECT_EQ(PlanetForm->parent(), MamForm);
   ASSERT_FALSE(TimeForm.isNull());
   EXPECT_TRUE(TimeForm->isVisible());
-  for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "StarForm", "TimeForm", "MonvelForm", "ConvForm"})
+  for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "StarForm", "Jupiterform", "IdentifyForm",
+                        "TimeForm", "MonvelForm", "ConvForm"})
     EXPECT_EQ(count(n), 1) << n;
   EXPECT_FALSE(PolavenForm->StarForm()->isVisible());
+  ASSERT_NE(JupiterForm, nullptr);
+  EXPECT_FALSE(JupiterForm->isVisible());
+  ASSERT_NE(IdentifyForm, nullptr);
+  EXPECT_FALSE(IdentifyForm->isVisible());
   ASSERT_NE(BckForm, nullptr);
   EXPECT_EQ(BckForm->parent(), MamForm);
   EXPECT_EQ(count("BckForm"), 1);
