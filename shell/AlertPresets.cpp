@@ -74,7 +74,7 @@ PresetPanel ApplyAlertPreset(AlertPreset preset, const PresetPanel& current,
   PresetPanel p = current;
   if (preset == AlertPreset::TimeSync) {
     p.message = astro::ResStr(kTimeSyncText);
-    p.repeats = "1";
+    p.repeats = std::string(1, '1');  // a plain literal trips a false -Wrestrict in GCC 12
     p.event.clear();
     p.showYear = false;
     p.showEmail = false;

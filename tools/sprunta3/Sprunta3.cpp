@@ -103,7 +103,9 @@ class Walker {
       return;
     }
     const std::string tdir = s_.target + rel;
-    TargetFolder target{tdir, ignoresCase_};
+    TargetFolder target;
+    target.path = tdir;
+    target.ignoresCase = ignoresCase_;
     for (const auto& e : entries) {
       if (stop_) return;
       if (e.kind == platform::EntryKind::Folder) continue;
