@@ -203,14 +203,13 @@ TPolavenForm::TPolavenForm(QWidget* parent)
   connect(Edit4, &QLineEdit::textChanged, this, &TPolavenForm::Edit4Change);
   connect(edtHeight, &QLineEdit::textChanged, this, &TPolavenForm::edtHeightChange);
 
-  const std::string celestialBody = "The Celestial Body window";
   const std::pair<QPushButton*, const char*> computed[] = {
       {Sun, "SUN"},     {Moon, "MOON"},       {Venus, "VENUS"},     {Jupiter, "JUPITER"},
       {Mars, "MARS"},   {Mercury, "MERCURY"}, {Saturn, "SATURN"},   {Neptune, "NEPTUNE"},
       {Uranus, "URANUS"}};
   for (const auto& [button, body] : computed)
     connect(button, &QPushButton::clicked, this,
-            [this, body = body, celestialBody] { BodyClick(body, celestialBody); });
+            [this, body = body] { BodyClick(body); });
   connect(Stars, &QPushButton::clicked, this, [this] {
     Label9->setText("STAR");
     TStarForm* stars = EnsureStarForm();
@@ -417,13 +416,9 @@ void TPolavenForm::cbxPlaceChange() {
 
 // Buttons and menu.
 
-void TPolavenForm::BodyClick(const char* body, const std::string& window) {
-  if (body) Label9->setText(body);
-  if (window == "The Celestial Body window") {
-    ComputeCelestialBody();
-    return;
-  }
-  platform::ShowMessage(window + " is not available yet.");
+void TPolavenForm::BodyClick(const char* body) {
+  Label9->setText(body);
+  ComputeCelestialBody();
 }
 
 nav::BodyRequest TPolavenForm::BodyRequestNow() const {

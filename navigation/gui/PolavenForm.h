@@ -125,7 +125,7 @@ class TPolavenForm : public QWidget,
   void DateTimePicker1Change();
   void rbOthTimeClick();
   void cbxPlaceChange();
-  void BodyClick(const char* body, const std::string& window);
+  void BodyClick(const char* body);
   TPlanetForm* CelestialBodyWindow();
   void CloseJupiterWindow();
   void Edit1Change();
