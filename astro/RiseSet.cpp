@@ -1,5 +1,6 @@
 #include "RiseSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -28,12 +29,66 @@ constexpr double SearchPrecision = 1e-6;    // day, about 0.1 s
 // Looking for the altitude's turning points only matters where the curve
 // comes near h0: within this a grazing pass could hide between samples.
 constexpr double GrazeWindow = 1.0;         // degrees
+// Places taken from a place function for the search: a cubic through four of
+// them every six hours follows the Moon to about 0.0001 degree.
+constexpr double PlaceStep = 0.25;          // day
+// An event settled on the three daily places is kept when their bending
+// error could move it by no more than this (a bound: the error found is a
+// quarter of it on most days); otherwise it is settled on places from the
+// place function.
+constexpr double TrustedShift = 0.5 / 1440;  // day
+// Newton steps from there onto the true places: a few, none long.
+constexpr int PolishPasses = 4;
+constexpr double PolishPrecision = 1e-5;    // day, about a second
+constexpr double PolishReach = 1.0 / 48;    // day
 
 enum class Event { Transit, Rise, Set };
+
+// The body's places sampled every PlaceStep days over a span, read between
+// the samples by a cubic through the four nearest.
+class PlaceTable {
+ public:
+  PlaceTable(const TPlaceAt& placeAt, double nBegin, double nEnd) : n0_(nBegin - PlaceStep) {
+    const int count = static_cast<int>(std::ceil((nEnd - nBegin) / PlaceStep)) + 3;
+    for (int k = 0; k < count; ++k) {
+      const TBodyPlace p = placeAt(n0_ + k * PlaceStep);
+      // Right ascension kept continuous across 0/360.
+      ra_.push_back(ra_.empty() ? p.RA : ra_.back() + Normalize180(p.RA - ra_.back()));
+      dec_.push_back(p.Dec);
+      h0_.push_back(p.h0);
+    }
+  }
+  double RA(double n) const { return Read(ra_, n); }
+  double Dec(double n) const { return Read(dec_, n); }
+  double H0(double n) const { return Read(h0_, n); }
+  bool Finite() const {
+    for (const auto* v : {&ra_, &dec_, &h0_})
+      for (double x : *v)
+        if (!std::isfinite(x)) return false;
+    return true;
+  }
+
+ private:
+  double Read(const std::vector<double>& y, double n) const {
+    const double x = (n - n0_) / PlaceStep;
+    const int last = static_cast<int>(y.size()) - 3;
+    const int k = std::clamp(static_cast<int>(std::floor(x)), 1, last);
+    const double t = x - k;  // 0 to 1 between samples k and k + 1
+    // Lagrange weights of the samples at -1, 0, 1 and 2.
+    const double tp = t + 1, tm = t - 1, tmm = t - 2;
+    return (-t * tm * tmm * y[k - 1] + 3 * tp * tm * tmm * y[k] - 3 * tp * t * tmm * y[k + 1] +
+            tp * t * tm * y[k + 2]) /
+           6;
+  }
+
+  double n0_;
+  std::vector<double> ra_, dec_, h0_;
+};
 
 struct Day {
   double Theta0, Latitude, L, DeltaT, h0;
   double RA1, RA2, RA3, Dec1, Dec2, Dec3;
+  const PlaceTable* table = nullptr;  // when set, places come from it
 };
 
 // Interpolates the three daily places to n days after 0h of the day.
@@ -48,7 +103,7 @@ double Interpolate(double y1, double y2, double y3, double n) {
 double HourAngle(const Day& d, double m) {
   const double theta = Mod360(d.Theta0 + SiderealRate * m);
   const double n = m + d.DeltaT / 86400;
-  const double alpha = Interpolate(d.RA1, d.RA2, d.RA3, n);
+  const double alpha = d.table ? d.table->RA(n) : Interpolate(d.RA1, d.RA2, d.RA3, n);
   double H = Mod360(theta - d.L - alpha);
   if (H > 180) H -= 360;
   if (H < -180) H += 360;
@@ -56,7 +111,8 @@ double HourAngle(const Day& d, double m) {
 }
 
 double Declination(const Day& d, double m) {
-  return Mod360(Interpolate(d.Dec1, d.Dec2, d.Dec3, m + d.DeltaT / 86400));
+  const double n = m + d.DeltaT / 86400;
+  return Mod360(d.table ? d.table->Dec(n) : Interpolate(d.Dec1, d.Dec2, d.Dec3, n));
 }
 
 double AltitudeAt(const Day& d, double H, double delta) {
@@ -65,7 +121,8 @@ double AltitudeAt(const Day& d, double H, double delta) {
 
 // Altitude above h0 at m.
 double AboveH0(const Day& d, double m) {
-  return AltitudeAt(d, HourAngle(d, m), Declination(d, m)) - d.h0;
+  const double h0 = d.table ? d.table->H0(m + d.DeltaT / 86400) : d.h0;
+  return AltitudeAt(d, HourAngle(d, m), Declination(d, m)) - h0;
 }
 
 struct Refined {
@@ -114,6 +171,25 @@ double Rate(double y1, double y2, double y3, double n) {
   return (a + b) / 2 + n * (b - a);
 }
 
+// How sin(altitude) changes with the declination, with the hour angle, and
+// over time (per day), for the three daily places at m.
+struct Slopes {
+  double perDec, perHourAngle, climb;
+};
+
+Slopes SlopesAt(const Day& d, double m) {
+  const double H = HourAngle(d, m), delta = Declination(d, m);
+  const double n = m + d.DeltaT / 86400;
+  const double decRate = Rate(d.Dec1, d.Dec2, d.Dec3, n);
+  const double hourAngleRate = SiderealRate - Rate(d.RA1, d.RA2, d.RA3, n);
+  const double sinPhi = SinD(d.Latitude), cosPhi = CosD(d.Latitude);
+  Slopes s;
+  s.perDec = sinPhi * CosD(delta) - cosPhi * SinD(delta) * CosD(H);
+  s.perHourAngle = -cosPhi * CosD(delta) * SinD(H);
+  s.climb = s.perDec * decRate + s.perHourAngle * hourAngleRate;
+  return s;
+}
+
 // Whether a refined value is an event of the local day and meets its condition.
 bool Acceptable(const Day& d, const Refined& r, Event ev, const LocalDay& day) {
   if (!r.converged || !day.Holds(r.m)) return false;
@@ -122,13 +198,53 @@ bool Acceptable(const Day& d, const Refined& r, Event ev, const LocalDay& day) {
   const double delta = Declination(d, r.m);
   if (std::abs(AltitudeAt(d, H, delta) - d.h0) >= AltitudeTolerance) return false;
   // The sign of the altitude's rate tells a rise from a set.
-  const double n = r.m + d.DeltaT / 86400;
-  const double decRate = Rate(d.Dec1, d.Dec2, d.Dec3, n);
-  const double hourAngleRate = SiderealRate - Rate(d.RA1, d.RA2, d.RA3, n);
-  const double sinPhi = SinD(d.Latitude), cosPhi = CosD(d.Latitude);
-  const double climb = (sinPhi * CosD(delta) - cosPhi * SinD(delta) * CosD(H)) * decRate -
-                       cosPhi * CosD(delta) * SinD(H) * hourAngleRate;
+  const double climb = SlopesAt(d, r.m).climb;
   return ev == Event::Rise ? climb > 0 : climb < 0;
+}
+
+// How far, in days, the three places' own error could move the event found
+// on them at m. A parabola through daily places misses by about
+// D3 n (n^2 - 1) / 6, D3 the place's third derivative, and for a body moving
+// w radians a day D3 stays within w^3 radians (the Moon's reaches 0.6 w^3 in
+// declination and 0.73 w^3 in right ascension over 2000-2008). Outside the
+// three days the miss grows fast.
+double InterpolationShift(const Day& d, double m, Event ev) {
+  const double n = m + d.DeltaT / 86400;
+  const double w = std::hypot(Rate(d.RA1, d.RA2, d.RA3, 0) * CosD(d.Dec2),
+                              Rate(d.Dec1, d.Dec2, d.Dec3, 0)) * DegToRad;
+  const double miss = std::abs(n * (n * n - 1)) / 6 * w * w * w * RadToDeg;  // on the sky
+  const double raMiss = miss / std::max(CosD(Declination(d, m)), 1e-6);
+  if (ev == Event::Transit)
+    return raMiss / std::abs(SiderealRate - Rate(d.RA1, d.RA2, d.RA3, n));
+  const Slopes s = SlopesAt(d, m);
+  return (std::abs(s.perDec) * miss + std::abs(s.perHourAngle) * raMiss) / std::abs(s.climb);
+}
+
+// The event found on the three places at m, moved by Newton steps onto the
+// true places (rates from the three places); none when it does not settle
+// near by, within the local day.
+std::optional<double> Polish(const Day& d, double m, Event ev, const TPlaceAt& placeAt,
+                             const LocalDay& day) {
+  const double start = m;
+  for (int pass = 0; pass < PolishPasses; ++pass) {
+    const double n = m + d.DeltaT / 86400;
+    const TBodyPlace p = placeAt(n);
+    double H = Mod360(d.Theta0 + SiderealRate * m - d.L - p.RA);
+    if (H > 180) H -= 360;
+    if (H < -180) H += 360;
+    double dm;
+    if (ev == Event::Transit) {
+      dm = -H / (SiderealRate - Rate(d.RA1, d.RA2, d.RA3, n));
+    } else {
+      const double h = AltitudeAt(d, H, p.Dec);
+      dm = -(h - p.h0) * CosD(h) / SlopesAt(d, m).climb;
+    }
+    if (!std::isfinite(dm)) return std::nullopt;
+    m += dm;
+    if (std::abs(m - start) > PolishReach || !day.Holds(m)) return std::nullopt;
+    if (std::abs(dm) < PolishPrecision) return m;
+  }
+  return std::nullopt;
 }
 
 // How soon after local midnight an event must come for the day to hold an
@@ -283,6 +399,12 @@ void Store(const std::optional<double>& m, double& value, TEventState& state) {
 TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double DeltaT, double h0,
                                double RA1, double RA2, double RA3, double Dec1, double Dec2,
                                double Dec3) {
+  return RiseTransitSet(JD0, Latitude, L, DeltaT, h0, RA1, RA2, RA3, Dec1, Dec2, Dec3, {});
+}
+
+TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double DeltaT, double h0,
+                               double RA1, double RA2, double RA3, double Dec1, double Dec2,
+                               double Dec3, const TPlaceAt& PlaceAt) {
   TRiseTransitSet r;
   for (double v : {JD0, Latitude, L, DeltaT, h0, RA1, RA2, RA3, Dec1, Dec2, Dec3}) {
     if (!std::isfinite(v)) {
@@ -336,6 +458,9 @@ TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double Del
     if (!Acceptable(d, e, ev, day)) return std::nullopt;
     if (e.m - day.begin >= (ev == Event::Transit ? soonest.transit : soonest.riseSet))
       return std::nullopt;
+    // Where the three places could put it off, the true places settle it.
+    if (PlaceAt && InterpolationShift(d, e.m, ev) > TrustedShift)
+      return Polish(d, e.m, ev, PlaceAt, day);
     return e.m;
   };
   std::optional<double> transit = first(m0, Event::Transit), rise, set;
@@ -347,6 +472,12 @@ TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double Del
   // Anything missing is searched for over the local day.
   bool upAllDay = false, downAllDay = false;
   if (!transit || !rise || !set) {
+    // The search reads the places from the place function when there is one.
+    std::optional<PlaceTable> table;
+    if (PlaceAt) {
+      table.emplace(PlaceAt, day.begin + DeltaT / 86400, day.end + DeltaT / 86400);
+      if (table->Finite()) d.table = &*table;
+    }
     const DayScan s = ScanDay(d, day);
     if (!transit) transit = s.transit;
     if (!rise) rise = s.rise;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Rising, upper transit and setting of a body on one local day.
 namespace astro {
 
@@ -41,5 +43,22 @@ struct TRiseTransitSet {
 TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double DeltaT, double h0,
                                double RA1, double RA2, double RA3, double Dec1, double Dec2,
                                double Dec3);
+
+// The body's apparent place (degrees) and its standard altitude h0 then.
+struct TBodyPlace {
+  double RA = 0, Dec = 0, h0 = 0;
+};
+// The place n days after the instant of RA2 and Dec2 (0h dynamical time of
+// the day), on the same time scale as the three places.
+using TPlaceAt = std::function<TBodyPlace(double n)>;
+
+// As above, with the body's place at any instant. Three daily places bend
+// too little for a fast body: an event that they leave unsettled or that
+// they could put off by more than a few seconds is searched for on places
+// taken from PlaceAt over the local day. Ordinary days give the same numbers
+// as without it. An empty PlaceAt is the call above.
+TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double DeltaT, double h0,
+                               double RA1, double RA2, double RA3, double Dec1, double Dec2,
+                               double Dec3, const TPlaceAt& PlaceAt);
 
 }  // namespace astro
