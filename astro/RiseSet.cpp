@@ -29,9 +29,9 @@ constexpr double SearchPrecision = 1e-6;    // day, about 0.1 s
 // Looking for the altitude's turning points only matters where the curve
 // comes near h0: within this a grazing pass could hide between samples.
 constexpr double GrazeWindow = 1.0;         // degrees
-// Places taken from a place function for the search: a cubic through four of
-// them every six hours follows the Moon to about 0.0001 degree.
-constexpr double PlaceStep = 0.25;          // day
+// Places taken from a place function for the search: a series through five
+// over the day follows the Moon to 0.00001 degree.
+constexpr int PlaceSamples = 5;
 // An event settled on the three daily places is kept when their bending
 // error could move it by no more than this (a bound: the error found is a
 // quarter of it on most days); otherwise it is settled on places from the
@@ -44,45 +44,54 @@ constexpr double PolishReach = 1.0 / 48;    // day
 
 enum class Event { Transit, Rise, Set };
 
-// The body's places sampled every PlaceStep days over a span, read between
-// the samples by a cubic through the four nearest.
+// The body's places over the local day as short Chebyshev series through
+// PlaceSamples places at the Chebyshev points of the day.
 class PlaceTable {
  public:
-  PlaceTable(const TPlaceAt& placeAt, double nBegin, double nEnd) : n0_(nBegin - PlaceStep) {
-    const int count = static_cast<int>(std::ceil((nEnd - nBegin) / PlaceStep)) + 3;
-    for (int k = 0; k < count; ++k) {
-      const TBodyPlace p = placeAt(n0_ + k * PlaceStep);
+  PlaceTable(const TPlaceAt& placeAt, double nBegin, double nEnd)
+      : mid_((nBegin + nEnd) / 2), half_((nEnd - nBegin) / 2) {
+    double y[3][PlaceSamples];
+    for (int j = 0; j < PlaceSamples; ++j) {
+      const TBodyPlace p = placeAt(mid_ + half_ * std::cos(Pi * (j + 0.5) / PlaceSamples));
       // Right ascension kept continuous across 0/360.
-      ra_.push_back(ra_.empty() ? p.RA : ra_.back() + Normalize180(p.RA - ra_.back()));
-      dec_.push_back(p.Dec);
-      h0_.push_back(p.h0);
+      y[0][j] = j == 0 ? p.RA : y[0][j - 1] + Normalize180(p.RA - y[0][j - 1]);
+      y[1][j] = p.Dec;
+      y[2][j] = p.h0;
+    }
+    for (int s = 0; s < 3; ++s) {
+      for (int k = 0; k < PlaceSamples; ++k) {
+        double sum = 0;
+        for (int j = 0; j < PlaceSamples; ++j)
+          sum += y[s][j] * std::cos(Pi * k * (j + 0.5) / PlaceSamples);
+        c_[s][k] = 2 * sum / PlaceSamples;
+      }
     }
   }
-  double RA(double n) const { return Read(ra_, n); }
-  double Dec(double n) const { return Read(dec_, n); }
-  double H0(double n) const { return Read(h0_, n); }
+  double RA(double n) const { return Sum(0, n); }
+  double Dec(double n) const { return Sum(1, n); }
+  double H0(double n) const { return Sum(2, n); }
   bool Finite() const {
-    for (const auto* v : {&ra_, &dec_, &h0_})
-      for (double x : *v)
+    for (const auto& series : c_)
+      for (double x : series)
         if (!std::isfinite(x)) return false;
     return true;
   }
 
  private:
-  double Read(const std::vector<double>& y, double n) const {
-    const double x = (n - n0_) / PlaceStep;
-    const int last = static_cast<int>(y.size()) - 3;
-    const int k = std::clamp(static_cast<int>(std::floor(x)), 1, last);
-    const double t = x - k;  // 0 to 1 between samples k and k + 1
-    // Lagrange weights of the samples at -1, 0, 1 and 2.
-    const double tp = t + 1, tm = t - 1, tmm = t - 2;
-    return (-t * tm * tmm * y[k - 1] + 3 * tp * tm * tmm * y[k] - 3 * tp * t * tmm * y[k + 1] +
-            tp * t * tm * y[k + 2]) /
-           6;
+  // Clenshaw's sum of series s at n.
+  double Sum(int s, double n) const {
+    const double x = (n - mid_) / half_;
+    double b1 = 0, b2 = 0;
+    for (int k = PlaceSamples - 1; k >= 1; --k) {
+      const double b = 2 * x * b1 - b2 + c_[s][k];
+      b2 = b1;
+      b1 = b;
+    }
+    return x * b1 - b2 + c_[s][0] / 2;
   }
 
-  double n0_;
-  std::vector<double> ra_, dec_, h0_;
+  double mid_, half_;
+  double c_[3][PlaceSamples];
 };
 
 struct Day {
@@ -171,10 +180,11 @@ double Rate(double y1, double y2, double y3, double n) {
   return (a + b) / 2 + n * (b - a);
 }
 
-// How sin(altitude) changes with the declination, with the hour angle, and
-// over time (per day), for the three daily places at m.
+// How sin(altitude) changes with the declination, with the right ascension
+// on the sky (per radian of each), and over time (per degree-day), for the
+// three daily places at m.
 struct Slopes {
-  double perDec, perHourAngle, climb;
+  double perDec, perRA, climb;
 };
 
 Slopes SlopesAt(const Day& d, double m) {
@@ -183,41 +193,49 @@ Slopes SlopesAt(const Day& d, double m) {
   const double decRate = Rate(d.Dec1, d.Dec2, d.Dec3, n);
   const double hourAngleRate = SiderealRate - Rate(d.RA1, d.RA2, d.RA3, n);
   const double sinPhi = SinD(d.Latitude), cosPhi = CosD(d.Latitude);
+  const double cosDelta = CosD(delta);
   Slopes s;
-  s.perDec = sinPhi * CosD(delta) - cosPhi * SinD(delta) * CosD(H);
-  s.perHourAngle = -cosPhi * CosD(delta) * SinD(H);
-  s.climb = s.perDec * decRate + s.perHourAngle * hourAngleRate;
+  s.perDec = sinPhi * cosDelta - cosPhi * SinD(delta) * CosD(H);
+  s.perRA = cosPhi * SinD(H);
+  s.climb = s.perDec * decRate - s.perRA * cosDelta * hourAngleRate;
   return s;
 }
 
-// Whether a refined value is an event of the local day and meets its condition.
-bool Acceptable(const Day& d, const Refined& r, Event ev, const LocalDay& day) {
+// Whether a refined value is an event of the local day and meets its
+// condition; for a rise or set, its slopes go to `slopes`.
+bool Acceptable(const Day& d, const Refined& r, Event ev, const LocalDay& day, Slopes& slopes) {
   if (!r.converged || !day.Holds(r.m)) return false;
   const double H = HourAngle(d, r.m);
   if (ev == Event::Transit) return std::abs(H) < HourAngleTolerance;
   const double delta = Declination(d, r.m);
   if (std::abs(AltitudeAt(d, H, delta) - d.h0) >= AltitudeTolerance) return false;
   // The sign of the altitude's rate tells a rise from a set.
-  const double climb = SlopesAt(d, r.m).climb;
-  return ev == Event::Rise ? climb > 0 : climb < 0;
+  slopes = SlopesAt(d, r.m);
+  return ev == Event::Rise ? slopes.climb > 0 : slopes.climb < 0;
+}
+
+// A parabola through daily places misses by about D3 n (n^2 - 1) / 6, D3 the
+// place's third derivative, and for a body moving w radians a day D3 stays
+// within w^3 radians (the Moon's reaches 0.6 w^3 in declination and 0.73 w^3
+// in right ascension over 2000-2008). This is w^3 / 6 in degrees; outside
+// the three days the miss grows fast.
+double MissScale(const Day& d) {
+  const double w = std::hypot(Rate(d.RA1, d.RA2, d.RA3, 0) * CosD(d.Dec2),
+                              Rate(d.Dec1, d.Dec2, d.Dec3, 0)) * DegToRad;
+  return w * w * w / 6 * RadToDeg;
 }
 
 // How far, in days, the three places' own error could move the event found
-// on them at m. A parabola through daily places misses by about
-// D3 n (n^2 - 1) / 6, D3 the place's third derivative, and for a body moving
-// w radians a day D3 stays within w^3 radians (the Moon's reaches 0.6 w^3 in
-// declination and 0.73 w^3 in right ascension over 2000-2008). Outside the
-// three days the miss grows fast.
-double InterpolationShift(const Day& d, double m, Event ev) {
+// on them at m (slopes: a rise's or set's, from Acceptable).
+double InterpolationShift(const Day& d, double m, Event ev, double missScale,
+                          const Slopes& slopes) {
   const double n = m + d.DeltaT / 86400;
-  const double w = std::hypot(Rate(d.RA1, d.RA2, d.RA3, 0) * CosD(d.Dec2),
-                              Rate(d.Dec1, d.Dec2, d.Dec3, 0)) * DegToRad;
-  const double miss = std::abs(n * (n * n - 1)) / 6 * w * w * w * RadToDeg;  // on the sky
-  const double raMiss = miss / std::max(CosD(Declination(d, m)), 1e-6);
-  if (ev == Event::Transit)
+  const double miss = std::abs(n * (n * n - 1)) * missScale;  // degrees on the sky
+  if (ev == Event::Transit) {
+    const double raMiss = miss / std::max(CosD(Declination(d, m)), 1e-6);
     return raMiss / std::abs(SiderealRate - Rate(d.RA1, d.RA2, d.RA3, n));
-  const Slopes s = SlopesAt(d, m);
-  return (std::abs(s.perDec) * miss + std::abs(s.perHourAngle) * raMiss) / std::abs(s.climb);
+  }
+  return (std::abs(slopes.perDec) + std::abs(slopes.perRA)) * miss / std::abs(slopes.climb);
 }
 
 // The event found on the three places at m, moved by Newton steps onto the
@@ -453,13 +471,15 @@ TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double Del
   // A refined event is kept when no event of its kind can come before it in
   // the day; the day's first is the one wanted.
   const Recurrence soonest = Recurrences(d, day);
+  const double missScale = PlaceAt ? MissScale(d) : 0;
   const auto first = [&](double estimate, Event ev) -> std::optional<double> {
     const Refined e = Refine(d, ToLocalDay(estimate, day), ev);
-    if (!Acceptable(d, e, ev, day)) return std::nullopt;
+    Slopes slopes{};
+    if (!Acceptable(d, e, ev, day, slopes)) return std::nullopt;
     if (e.m - day.begin >= (ev == Event::Transit ? soonest.transit : soonest.riseSet))
       return std::nullopt;
     // Where the three places could put it off, the true places settle it.
-    if (PlaceAt && InterpolationShift(d, e.m, ev) > TrustedShift)
+    if (PlaceAt && InterpolationShift(d, e.m, ev, missScale, slopes) > TrustedShift)
       return Polish(d, e.m, ev, PlaceAt, day);
     return e.m;
   };
