@@ -15,8 +15,15 @@ constexpr double kFirstGregorianJD = 2299160.5;  // 1582 October 15
 
 double JD0Of(const TDateRec& Date) {
   double Y = Date.Year;
-  double M = Date.Month;
   if (observerInputs().IsBC()) Y = 1 - Y;  // 1 B.C. is year 0
+  return JulianDay0(Y, Date.Month, Date.Day);
+}
+
+}  // namespace
+
+double JulianDay0(double Year, int Month, int Day) {
+  double Y = Year;
+  double M = Month;
   if (M < 3) {
     Y -= 1;
     M += 12;
@@ -25,12 +32,10 @@ double JD0Of(const TDateRec& Date) {
   const double B = std::trunc(A / 4) + 2 - A;
   // Floor, not the integer part: for years below 0 cutting towards zero
   // would give a Julian day one too large in three years of four.
-  double jd = Floor(365.25 * Y) + std::trunc(30.6001 * (M + 1)) + Date.Day + 1720994.5 + B;
+  double jd = Floor(365.25 * Y) + std::trunc(30.6001 * (M + 1)) + Day + 1720994.5 + B;
   if (jd < kFirstGregorianJD) jd -= B;  // Julian calendar
   return jd;
 }
-
-}  // namespace
 
 TJulianDay JulianDay(const TDateRec& Date, double UT) {
   TJulianDay r;

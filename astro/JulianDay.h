@@ -9,6 +9,10 @@ struct TJulianDay {
   double T1900 = 0;  // centuries from JD 2415020 of JD0 + UT/24
   double T2000 = 0;  // centuries from J2000.0 of JD0 itself (no UT)
 };
+// Julian day of 0h UT of a date whose year is already astronomical (0 is
+// 1 B.C.); the "B.C." box is not read. Gregorian from 1582 October 15.
+double JulianDay0(double Year, int Month, int Day);
+
 // Date.Year as typed; ObserverInputs::IsBC makes it 1 - Year. UT in hours.
 TJulianDay JulianDay(const TDateRec& Date, double UT);
 

@@ -89,6 +89,23 @@ class RecordingSink : public ResultSink {
   ResultSink* previous_;
 };
 
+// Shows nothing while it lives, so that a computation writes into no window;
+// with PassMainMoon the main window's Moon labels still get theirs.
+class QuietSink : public ResultSink {
+ public:
+  explicit QuietSink(bool PassMainMoon = false) : passMainMoon_(PassMainMoon), previous_(SetResultSink(this)) {}
+  ~QuietSink() override { SetResultSink(previous_); }
+  QuietSink(const QuietSink&) = delete;
+  QuietSink& operator=(const QuietSink&) = delete;
+  void ShowMainMoon(const std::string& LitPercent, const std::string& Elongation) override {
+    if (passMainMoon_ && previous_) previous_->ShowMainMoon(LitPercent, Elongation);
+  }
+
+ private:
+  bool passMainMoon_;
+  ResultSink* previous_;
+};
+
 // Fixed observer settings; installs itself while it lives.
 class FixedInputs : public ObserverInputs {
  public:

@@ -134,6 +134,29 @@ std::string ExtractFields(const std::string& Text, const std::string& Delim, int
   return result;
 }
 
+std::vector<std::string> SplitAt(const std::string& Text, char Sep) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t at = Text.find(Sep, start);
+    if (at == std::string::npos) {
+      parts.push_back(Text.substr(start));
+      return parts;
+    }
+    parts.push_back(Text.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+std::string JoinWith(const std::vector<std::string>& Parts, char Sep) {
+  std::string text;
+  for (std::size_t i = 0; i < Parts.size(); ++i) {
+    if (i) text += Sep;
+    text += Parts[i];
+  }
+  return text;
+}
+
 std::string TrimBlanks(const std::string& Text) {
   std::string s = Text;
   while (!s.empty() && s.back() == ' ') s.pop_back();

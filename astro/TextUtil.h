@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace astro {
 
@@ -25,6 +26,10 @@ struct TTimeRec {
 std::string GetFields(const std::string& Text, const std::string& Sep, int Index, int Count);
 // Field Index (from 0) of Text at Delim, or fields Index..Upto joined by Delim's first character.
 std::string ExtractFields(const std::string& Text, const std::string& Delim, int Index, int Upto);
+
+// Every piece of Text between the separators, empty ones included.
+std::vector<std::string> SplitAt(const std::string& Text, char Sep);
+std::string JoinWith(const std::vector<std::string>& Parts, char Sep);
 
 std::string TrimBlanks(const std::string& Text);
 // At most n characters of a UTF-8 text, never splitting a character.

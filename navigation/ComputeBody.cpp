@@ -64,24 +64,6 @@ struct Place {
   double RA = 0, Dec = 0, Parallax = 0, Distance = 0;
 };
 
-TStarCatalogue Catalogue(const StarRow& star) {
-  TStarCatalogue c;
-  c.RAHours = HMSTextToHours(star[1]);
-  // "dd:mm:ss": the sign belongs to the degree text, so -00:30:00 stays south.
-  const std::string degText = ExtractFields(star[2], ":", 0, 0);
-  int deg = 0, min = 0;
-  ReadInt(degText, deg);
-  ReadInt(ExtractFields(star[2], ":", 1, 1), min);
-  double sec = 0;
-  ReadReal(ExtractFields(star[2], ":", 2, 2), sec);
-  deg = static_cast<int16_t>(deg);
-  min = static_cast<uint8_t>(min);
-  c.Dec = DegMinSecToDeg(deg, min, sec, DegreeTextNegative(degText));
-  ReadReal(star[3], c.PmRA);
-  ReadReal(star[4], c.PmDec);
-  return c;
-}
-
 Place PositionOf(Kind k, double T, const TStarCatalogue& star, bool show) {
   switch (k) {
     case Kind::Star: {
@@ -133,6 +115,24 @@ EventTexts Texts(const TRiseTransitSet& e) {
 }
 
 }  // namespace
+
+astro::TStarCatalogue StarCatalogueOf(const StarRow& star) {
+  TStarCatalogue c;
+  c.RAHours = HMSTextToHours(star[1]);
+  // "dd:mm:ss": the sign belongs to the degree text, so -00:30:00 stays south.
+  const std::string degText = ExtractFields(star[2], ":", 0, 0);
+  int deg = 0, min = 0;
+  ReadInt(degText, deg);
+  ReadInt(ExtractFields(star[2], ":", 1, 1), min);
+  double sec = 0;
+  ReadReal(ExtractFields(star[2], ":", 2, 2), sec);
+  deg = static_cast<int16_t>(deg);
+  min = static_cast<uint8_t>(min);
+  c.Dec = DegMinSecToDeg(deg, min, sec, DegreeTextNegative(degText));
+  ReadReal(star[3], c.PmRA);
+  ReadReal(star[4], c.PmDec);
+  return c;
+}
 
 double DeltaTTable(int Year, int Month) {
   static const double table[12][2] = {
@@ -219,7 +219,7 @@ BodyResult ComputeBody(const BodyRequest& Request) {
   TStarCatalogue star;
   if (kind == Kind::Star) {
     r.Name = FirstChars(Request.Star[0], 15);
-    star = Catalogue(Request.Star);
+    star = StarCatalogueOf(Request.Star);
   }
   const Place p = PositionOf(kind, r.T, star, true);
   r.RA = p.RA;

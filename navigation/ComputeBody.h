@@ -7,12 +7,18 @@
 #include "PolavenSettings.h"
 #include "RiseSet.h"
 #include "StarFile.h"
+#include "StarPlace.h"
 
 namespace nav {
 
 // Delta T in seconds of the built-in table for 2001-2012 by half year; 0 for
 // any other year.
 double DeltaTTable(int Year, int Month);
+
+// A star record's catalogue place: RA "hh:mm:ss" in hours, Dec "dd:mm:ss"
+// (16-bit degrees, 8-bit minutes, the sign from the degree text, so
+// "-00:30:00" is south) and the proper motions PrpA, PrpD.
+astro::TStarCatalogue StarCatalogueOf(const StarRow& Star);
 
 // What the computation reads: the navigation window's control texts (observer
 // and edDelta), its date and edtTime, the body name of Label9 and, for "STAR",

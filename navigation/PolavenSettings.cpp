@@ -39,45 +39,50 @@ std::filesystem::path SettingsPath() {
 
 PolavenSettings ReadPolavenSettings(const platform::IniFile& ini) {
   PolavenSettings s;
-  if (!ini.ValueExists(kPolavenSection, "LatDeg")) return s;
+  if (!ini.ValueExists(kPolavenSection, kLatDegKey)) return s;
   s.Stored = true;
   s.Place.clear();
-  ReadKey(ini, "LatDeg", s.LatDeg);
-  ReadKey(ini, "LatMin", s.LatMin);
-  ReadKey(ini, "LonDeg", s.LonDeg);
-  ReadKey(ini, "LonMin", s.LonMin);
-  ReadKey(ini, "Height", s.Height);
-  ReadKey(ini, "Place", s.Place);
-  ReadKey(ini, "Temp", s.Temperature);
-  ReadKey(ini, "Pressure", s.Pressure);
-  ReadKey(ini, "Delta", s.Delta);
-  if (ini.ValueExists(kPolavenSection, "LatPos"))
-    s.North = ini.ReadString(kPolavenSection, "LatPos", "") == "N";
-  if (ini.ValueExists(kPolavenSection, "LonPos"))
-    s.West = ini.ReadString(kPolavenSection, "LonPos", "") == "W";
-  s.OtherTime = ini.ReadString(kPolavenSection, "PcTime", "-1") == "0";
-  if (s.OtherTime && ini.ValueExists(kPolavenSection, "Dif")) {
+  ReadKey(ini, kLatDegKey, s.LatDeg);
+  ReadKey(ini, kLatMinKey, s.LatMin);
+  ReadKey(ini, kLonDegKey, s.LonDeg);
+  ReadKey(ini, kLonMinKey, s.LonMin);
+  ReadKey(ini, kHeightKey, s.Height);
+  ReadKey(ini, kPlaceKey, s.Place);
+  ReadKey(ini, kTempKey, s.Temperature);
+  ReadKey(ini, kPressureKey, s.Pressure);
+  ReadKey(ini, kDeltaKey, s.Delta);
+  if (ini.ValueExists(kPolavenSection, kLatPosKey))
+    s.North = ini.ReadString(kPolavenSection, kLatPosKey, "") == "N";
+  if (ini.ValueExists(kPolavenSection, kLonPosKey))
+    s.West = ini.ReadString(kPolavenSection, kLonPosKey, "") == "W";
+  s.OtherTime = ini.ReadString(kPolavenSection, kPcTimeKey, "-1") == "0";
+  if (s.OtherTime && ini.ValueExists(kPolavenSection, kDifKey)) {
     s.DifStored = true;
-    s.Dif = ini.ReadString(kPolavenSection, "Dif", "");
+    s.Dif = ini.ReadString(kPolavenSection, kDifKey, "");
   }
   return s;
 }
 
-void WritePolavenSettings(platform::IniFile& ini, const PolavenSettings& s) {
+bool WriteObserverLocation(platform::IniFile& ini, const PolavenSettings& s) {
   const char* sec = kPolavenSection;
-  ini.WriteString(sec, "LatDeg", s.LatDeg);
-  ini.WriteString(sec, "LatMin", s.LatMin);
-  ini.WriteString(sec, "LonDeg", s.LonDeg);
-  ini.WriteString(sec, "LonMin", s.LonMin);
-  ini.WriteString(sec, "Height", s.Height);
-  ini.WriteString(sec, "Temp", s.Temperature);
-  ini.WriteString(sec, "Pressure", s.Pressure);
-  ini.WriteString(sec, "Place", s.Place);
-  ini.WriteString(sec, "Dif", s.Dif);
-  ini.WriteString(sec, "Delta", s.Delta);
-  ini.WriteString(sec, "LatPos", s.North ? "N" : "S");
-  ini.WriteString(sec, "LonPos", s.West ? "W" : "E");
-  ini.WriteString(sec, "PcTime", s.OtherTime ? "0" : "1");
+  bool ok = ini.WriteString(sec, kLatDegKey, s.LatDeg);
+  ok = ini.WriteString(sec, kLatMinKey, s.LatMin) && ok;
+  ok = ini.WriteString(sec, kLonDegKey, s.LonDeg) && ok;
+  ok = ini.WriteString(sec, kLonMinKey, s.LonMin) && ok;
+  ok = ini.WriteString(sec, kHeightKey, s.Height) && ok;
+  ok = ini.WriteString(sec, kTempKey, s.Temperature) && ok;
+  ok = ini.WriteString(sec, kPressureKey, s.Pressure) && ok;
+  ok = ini.WriteString(sec, kPlaceKey, s.Place) && ok;
+  ok = ini.WriteString(sec, kDifKey, s.Dif) && ok;
+  ok = ini.WriteString(sec, kLatPosKey, s.North ? "N" : "S") && ok;
+  ok = ini.WriteString(sec, kLonPosKey, s.West ? "W" : "E") && ok;
+  return ok;
+}
+
+void WritePolavenSettings(platform::IniFile& ini, const PolavenSettings& s) {
+  WriteObserverLocation(ini, s);
+  ini.WriteString(kPolavenSection, kDeltaKey, s.Delta);
+  ini.WriteString(kPolavenSection, kPcTimeKey, s.OtherTime ? "0" : "1");
 }
 
 int ScreenClass(double dpi, int width) {
@@ -140,7 +145,7 @@ ObserverPosition ObserverFromTexts(const PolavenSettings& s) {
   return o;
 }
 
-ObserverPosition ObserverFromSettings(const platform::IniFile& ini) {
+PolavenSettings ObserverTextsFromSettings(const platform::IniFile& ini) {
   PolavenSettings s = ReadPolavenSettings(ini);
   std::string dif = PcDifference();
   if (s.OtherTime && !s.Place.empty()) {
@@ -159,10 +164,20 @@ ObserverPosition ObserverFromSettings(const platform::IniFile& ini) {
   }
   if (s.DifStored) dif = s.Dif;
   s.Dif = dif;
-  return ObserverFromTexts(s);
+  return s;
+}
+
+PolavenSettings ObserverTextsFromSettings() { return ObserverTextsFromSettings(platform::IniFile(SettingsPath())); }
+
+ObserverPosition ObserverFromSettings(const platform::IniFile& ini) {
+  return ObserverFromTexts(ObserverTextsFromSettings(ini));
 }
 
 ObserverPosition ObserverFromSettings() { return ObserverFromSettings(platform::IniFile(SettingsPath())); }
+
+PolavenSettings CurrentObserverTexts() {
+  return g_source ? g_source->CurrentTexts() : ObserverTextsFromSettings();
+}
 
 ObserverSource* SetObserverSource(ObserverSource* s) {
   ObserverSource* previous = g_source;

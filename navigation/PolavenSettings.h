@@ -9,6 +9,20 @@
 namespace nav {
 
 inline constexpr const char* kPolavenSection = "PolavenForm";
+// The observer's keys, written by the navigation window and the settings dialog.
+inline constexpr const char* kLatDegKey = "LatDeg";
+inline constexpr const char* kLatMinKey = "LatMin";
+inline constexpr const char* kLatPosKey = "LatPos";  // "N" or "S"
+inline constexpr const char* kLonDegKey = "LonDeg";
+inline constexpr const char* kLonMinKey = "LonMin";
+inline constexpr const char* kLonPosKey = "LonPos";  // "W" or "E"
+inline constexpr const char* kHeightKey = "Height";
+inline constexpr const char* kTempKey = "Temp";
+inline constexpr const char* kPressureKey = "Pressure";
+inline constexpr const char* kPlaceKey = "Place";
+inline constexpr const char* kDifKey = "Dif";
+inline constexpr const char* kDeltaKey = "Delta";
+inline constexpr const char* kPcTimeKey = "PcTime";  // "0" for Other Time
 
 // DataDir + "settings.ini".
 std::filesystem::path SettingsPath();
@@ -34,6 +48,9 @@ struct PolavenSettings {
 PolavenSettings ReadPolavenSettings(const platform::IniFile& Ini);
 // Writes every observer key, PcTime included ("0" for Other Time, else "1").
 void WritePolavenSettings(platform::IniFile& Ini, const PolavenSettings& S);
+// The location and weather keys alone (Delta and PcTime untouched). False
+// when the file cannot be written.
+bool WriteObserverLocation(platform::IniFile& Ini, const PolavenSettings& S);
 
 // 2 from 101 pixels per inch on, else 1 on a screen wider than 1000 pixels, else 0.
 int ScreenClass(double DotsPerInch, int ScreenWidth);
@@ -67,6 +84,10 @@ ObserverPosition ObserverFromTexts(const PolavenSettings& S);
 // the section's keys, and with "Other Time" the place list's entry for the
 // stored place name (looked up without messages).
 ObserverPosition ObserverFromSettings(const platform::IniFile& Ini);
+// The same as texts: the controls' texts the window would show, Dif the
+// place's or the PC's difference unless one was stored.
+PolavenSettings ObserverTextsFromSettings(const platform::IniFile& Ini);
+PolavenSettings ObserverTextsFromSettings();
 ObserverPosition ObserverFromSettings();  // settings.ini in DataDir
 
 // Whoever shows the observer live (the navigation window) installs itself here.
@@ -74,10 +95,13 @@ class ObserverSource {
  public:
   virtual ~ObserverSource() = default;
   virtual ObserverPosition CurrentObserver() const = 0;
+  virtual PolavenSettings CurrentTexts() const = 0;
 };
 // Installs s (not owned), returns the previous one; nullptr: none.
 ObserverSource* SetObserverSource(ObserverSource* s);
 // The installed source's observer, or ObserverFromSettings() when none is installed.
 ObserverPosition CurrentObserver();
+// The installed source's control texts, or ObserverTextsFromSettings().
+PolavenSettings CurrentObserverTexts();
 
 }  // namespace nav

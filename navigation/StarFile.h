@@ -1,4 +1,5 @@
 #pragma once
+#include "PrintText.h"
 // The star file "Mstars.dat" and the star list's texts and printed plan.
 #include <array>
 #include <filesystem>
@@ -36,12 +37,6 @@ std::string StarCountText(size_t Records);
 StarRow StarEditTexts(const StarRow& Row);
 
 // One text of the printed star list, in printer pixels.
-struct PrintText {
-  int Page = 1;  // from 1
-  int X = 0, Y = 0;
-  int FontSize = 10;
-  std::string Text;
-};
 
 // The whole printed list for a page PageHeight printer pixels high: title,
 // rows (a row without RA does not advance the line), page numbers from page 2

@@ -15,6 +15,8 @@ class Clock {
 };
 
 Clock& clock();
+// Today's date in the local time zone, by clock().
+std::chrono::year_month_day LocalToday();
 // Installs c (not owned) and returns the previous one; nullptr restores the system clock.
 Clock* SetClock(Clock* c);
 

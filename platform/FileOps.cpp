@@ -179,7 +179,7 @@ CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOpti
     }
   }
   ::fchmod(out.get(), srcStat.st_mode & 07777 & ~S_ISUID & ~S_ISGID);
-  if (::fsync(out.get()) != 0) return fail("Cannot write", to, errno);
+  if (options.sync && ::fsync(out.get()) != 0) return fail("Cannot write", to, errno);
   if (out.Close() != 0) {
     int code = errno;
     ::unlink(tmp.c_str());

@@ -45,6 +45,9 @@ enum class CopyStatus { Copied, TargetExists, Failed };
 struct CopyOptions {
   bool overwrite = false;
   WriteStep write;  // empty: ::write
+  // False: the file is not flushed to the disk one by one; a caller copying
+  // many files flushes the file system once when done.
+  bool sync = true;
 };
 
 // Streams from into a temporary file beside to in 8192-byte blocks and puts

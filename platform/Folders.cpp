@@ -61,12 +61,16 @@ void SetProgramDir(const std::string& dir) { g_programDir = WithSlash(dir); }
 
 bool IsPortable(const std::string& programDir) {
   std::error_code ec;
-  return fs::exists(fs::path(WithSlash(programDir) + "portable.ini"), ec);
+  return fs::exists(fs::path(WithSlash(programDir) + kPortableMarker), ec);
 }
 
 std::string GetUserFolders() {
   DocDir = Join(Documents(), "Tursoli/Kaprol3/");
   return AppData();
+}
+
+std::string UserDataDir(const std::string& dataSubDir) {
+  return Join(GetUserFolders(), dataSubDir);
 }
 
 std::string GetDataFolders() {
@@ -83,9 +87,8 @@ bool ChooseFolders(const std::string& programDir, const std::string& dataSubDir)
     FileToolDir = prog;
     return true;
   }
-  std::string appData = GetUserFolders();
-  DataDir = Join(appData, dataSubDir);
-  FileToolDir = Join(appData, "Tursoli/Rivomat/");
+  DataDir = UserDataDir(dataSubDir);
+  FileToolDir = Join(AppData(), "Tursoli/Rivomat/");
   bool ok = MakeDirs(DataDir);
   ok = MakeDirs(DocDir) && ok;
   return ok;

@@ -19,11 +19,15 @@ std::string ProgramDir();
 void SetProgramDir(const std::string& dir);
 
 // "portable.ini" beside the program puts every folder into the program folder.
+inline constexpr const char* kPortableMarker = "portable.ini";
 bool IsPortable(const std::string& programDir);
 
 // The user's folders without creating anything: DocDir is set to the documents
 // folder + "/Tursoli/Kaprol3/"; the result is the per-user application-data folder.
 std::string GetUserFolders();
+// The per-user data folder: the application-data folder + dataSubDir, with
+// DocDir set as GetUserFolders sets it. Creates nothing.
+std::string UserDataDir(const std::string& dataSubDir);
 // As GetUserFolders, and creates DocDir.
 std::string GetDataFolders();
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -29,6 +30,10 @@ class IniFile {
   bool WriteString(const std::string& section, const std::string& key, const std::string& value);
   bool WriteInteger(const std::string& section, const std::string& key, int value);
   bool WriteBool(const std::string& section, const std::string& key, bool value);
+  // Several keys of one section in one atomic write: the section then lists
+  // these keys first, in this order, followed by any other keys it held.
+  bool RewriteSection(const std::string& section,
+                      const std::vector<std::pair<std::string, std::string>>& values);
 
   bool SectionExists(const std::string& section) const;
   bool ValueExists(const std::string& section, const std::string& key) const;

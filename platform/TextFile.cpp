@@ -221,14 +221,20 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-bool ReadTextFile(const fs::path& file, std::string& text) {
-  text.clear();
+bool ReadBytes(const fs::path& file, std::string& bytes) {
+  bytes.clear();
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   std::ostringstream ss;
   ss << in.rdbuf();
   if (in.bad()) return false;
-  text = DecodeText(ss.str());
+  bytes = ss.str();
+  return true;
+}
+
+bool ReadTextFile(const fs::path& file, std::string& text) {
+  if (!ReadBytes(file, text)) return false;
+  text = DecodeText(text);
   return true;
 }
 

@@ -17,6 +17,9 @@ std::string Utf8ToCp1252(const std::string& text);
 // Splits at CR LF, LF or a lone CR; a final line end adds no empty line.
 std::vector<std::string> SplitLines(const std::string& text);
 
+// The file's bytes as they are; false when it cannot be read.
+bool ReadBytes(const std::filesystem::path& file, std::string& bytes);
+
 // False when the file cannot be read; lines is then empty.
 bool ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& lines);
 bool ReadTextFile(const std::filesystem::path& file, std::string& text);

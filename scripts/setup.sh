@@ -6,7 +6,9 @@ build="${KAPROL_BUILD_DIR:-$here/build}"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libzip-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          openssl ca-certificates libssl3)
+          libgmp-dev openssl ca-certificates libssl3)
+# The copy tool's benchmark compares its runs with rsync's.
+packages+=(rsync)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

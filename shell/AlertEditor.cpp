@@ -465,19 +465,8 @@ AlertSaveResult SaveAlertRows(const fs::path& file, const std::vector<AlertRow>&
   return r;
 }
 
-UndoStatus UndoAlertSave(const fs::path& file) {
-  fs::path backup = BackupFileName(file);
-  std::error_code ec;
-  if (!fs::exists(backup, ec)) return UndoStatus::NoBackup;
-  // Renaming over the file replaces it in one step: never neither file.
-  if (!fs::is_regular_file(backup, ec)) return UndoStatus::Failed;
-  fs::rename(backup, file, ec);
-  return ec ? UndoStatus::Failed : UndoStatus::Restored;
-}
-
-std::vector<std::string> TabViewLines(std::vector<std::string> fileLines) {
-  SortAlertLines(fileLines);
-  for (auto& l : fileLines) {
+void MarkTabsAndBreaks(std::vector<std::string>& lines) {
+  for (auto& l : lines) {
     if (l.empty()) {
       l = "<cr>";
       continue;
@@ -489,6 +478,11 @@ std::vector<std::string> TabViewLines(std::vector<std::string> fileLines) {
     }
     l = s;
   }
+}
+
+std::vector<std::string> TabViewLines(std::vector<std::string> fileLines) {
+  SortAlertLines(fileLines);
+  MarkTabsAndBreaks(fileLines);
   return fileLines;
 }
 

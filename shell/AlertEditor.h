@@ -1,4 +1,5 @@
 #pragma once
+#include "BackupFile.h"
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -161,10 +162,14 @@ AlertSaveResult SaveAlertRows(const std::filesystem::path& file, const std::vect
                               int skipRow, const std::vector<std::string>& loaded);
 
 // Undo of the last save: the backup replaces the file.
-enum class UndoStatus { NoBackup, Restored, Failed };
-UndoStatus UndoAlertSave(const std::filesystem::path& file);
+using UndoStatus = platform::BackupRestoreStatus;
+inline UndoStatus UndoAlertSave(const std::filesystem::path& file) {
+  return platform::RestoreBackup(file);
+}
 
-// The file with its TABs shown ("->" before each) and empty lines as "<cr>".
+// TABs shown with "->" before each, empty lines as "<cr>".
+void MarkTabsAndBreaks(std::vector<std::string>& lines);
+// The file sorted, with its TABs and empty lines marked.
 std::vector<std::string> TabViewLines(std::vector<std::string> fileLines);
 
 // What Print puts on paper: a blank first line, then each row's line with a

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "Folders.h"
+#include "IniFile.h"
 #include "ResStrings.h"
 #include "TextFile.h"
 #include "TextUtil.h"
@@ -56,26 +57,11 @@ int DaySerial(year_month_day date) {
 year_month_day SerialDate(int serial) { return year_month_day(kSerialZero + days(serial)); }
 
 std::vector<std::string> SplitAlertFields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t tab = line.find('\t', start);
-    if (tab == std::string::npos) {
-      fields.push_back(line.substr(start));
-      return fields;
-    }
-    fields.push_back(line.substr(start, tab - start));
-    start = tab + 1;
-  }
+  return astro::SplitAt(line, '\t');
 }
 
 std::string JoinAlertFields(const std::vector<std::string>& fields) {
-  std::string line;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i) line += '\t';
-    line += fields[i];
-  }
-  return line;
+  return astro::JoinWith(fields, '\t');
 }
 
 std::string AlertField(const std::vector<std::string>& fields, std::size_t n) {
@@ -111,20 +97,6 @@ std::string AlertSaveFailText(const fs::path& file) {
 
 fs::path AlertFilePath() { return fs::path(platform::DataDir + astro::ResStr(65225)); }
 
-fs::path BackupFileName(const fs::path& file) {
-  // Only the file name counts: folders may hold dots too.
-  std::string name = file.filename().string();
-  std::size_t first = name.find('.');
-  std::string stem = name.substr(0, first);
-  std::string ext;
-  if (first != std::string::npos) {
-    std::size_t second = name.find('.', first + 1);
-    ext = name.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                             : second - first - 1);
-  }
-  return file.parent_path() / (stem + ".~" + ext);
-}
-
 bool ReadAlertLines(const fs::path& file, std::vector<std::string>& lines) {
   lines.clear();
   std::error_code ec;
@@ -149,22 +121,84 @@ void SortAlertLines(std::vector<std::string>& lines) {
 
 AlertSaveStatus SaveAlertLinesWithBackup(const fs::path& file,
                                          const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& l : lines) bytes += l + '\n';
+  return platform::SaveWithBackup(file, bytes);
+}
+
+bool RenameFileOver(const fs::path& from, const fs::path& to) {
   std::error_code ec;
-  fs::path staged = file.parent_path() / ("." + file.filename().string() + ".new");
-  if (!platform::WriteTextLines(staged, lines)) {
-    fs::remove(staged, ec);
-    return AlertSaveStatus::WriteFailed;
+  fs::rename(from, to, ec);
+  return !ec;
+}
+
+namespace {
+
+// A hidden name beside file for a copy that is not yet in place.
+fs::path StagedBeside(const fs::path& file, const std::string& tag) {
+  return file.parent_path() / ("." + file.filename().string() + "." + tag);
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec);
+}
+
+void RemoveQuietly(const fs::path& file) {
+  std::error_code ec;
+  fs::remove(file, ec);
+}
+
+}  // namespace
+
+AlertBackupStatus CopyAlertFileTo(const fs::path& alertFile, const fs::path& target,
+                                  const RenameFileFn& rename) {
+  std::error_code ec;
+  if (target.empty()) return AlertBackupStatus::NoTarget;
+  if (!target.has_filename() || fs::is_directory(target, ec)) return AlertBackupStatus::TargetIsFolder;
+  if (!fs::is_regular_file(alertFile, ec)) return AlertBackupStatus::SourceMissing;
+  if (SameFile(target, alertFile)) return AlertBackupStatus::SameFile;
+  const fs::path staged = StagedBeside(target, "new");
+  if (!platform::CopyFileSafe(alertFile, staged, true) || !rename(staged, target)) {
+    RemoveQuietly(staged);
+    return AlertBackupStatus::Failed;
   }
-  if (fs::exists(file, ec) && !platform::CopyFileSafe(file, BackupFileName(file), true)) {
-    fs::remove(staged, ec);
-    return AlertSaveStatus::BackupFailed;
+  return AlertBackupStatus::Copied;
+}
+
+AlertRestoreStatus RestoreAlertFileFrom(const fs::path& source, const fs::path& alertFile,
+                                        const RenameFileFn& rename) {
+  std::error_code ec;
+  if (!fs::is_regular_file(source, ec)) return AlertRestoreStatus::SourceMissing;
+  if (SameFile(source, alertFile)) return AlertRestoreStatus::NoSource;
+  const fs::path incoming = StagedBeside(alertFile, "restore");
+  const fs::path outgoing = StagedBeside(alertFile, "previous");
+  const bool hadFile = fs::exists(alertFile, ec);
+  // Both copies are made before anything is moved, so the source may well be
+  // the one-step backup that the current file is about to replace.
+  if (!platform::CopyFileSafe(source, incoming, true) ||
+      (hadFile && !platform::CopyFileSafe(alertFile, outgoing, true)) ||
+      !rename(incoming, alertFile)) {
+    RemoveQuietly(incoming);
+    RemoveQuietly(outgoing);
+    return AlertRestoreStatus::Failed;
   }
-  fs::rename(staged, file, ec);
-  if (ec) {
-    fs::remove(staged, ec);
-    return AlertSaveStatus::WriteFailed;
+  if (hadFile && !rename(outgoing, BackupFileName(alertFile))) {
+    // Put the current file back; should even that fail, its copy stays beside it.
+    if (rename(outgoing, alertFile)) RemoveQuietly(outgoing);
+    return AlertRestoreStatus::Failed;
   }
-  return AlertSaveStatus::Saved;
+  return AlertRestoreStatus::Restored;
+}
+
+std::string ProposeRestoreSource(platform::IniFile& ini, const fs::path& alertFile) {
+  const std::string stored = ini.ReadString(kBackupSection, kLastBackupKey, "-1");
+  if (stored != "-1") return stored;
+  const fs::path previous = BackupFileName(alertFile);
+  std::error_code ec;
+  if (!fs::is_regular_file(previous, ec)) return {};
+  ini.WriteString(kBackupSection, kLastBackupKey, previous.string());
+  return previous.string();
 }
 
 AlertFileOrder DetectAlertFileOrder(const std::vector<std::string>& lines) {

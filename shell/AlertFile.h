@@ -1,9 +1,15 @@
 #pragma once
+#include "BackupFile.h"
 #include "TextUtil.h"
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace platform {
+class IniFile;
+}
 
 // The alert file: one alert per line, TAB-separated fields
 //   1 day serial, 2 alarm time, 3 date or day word, 4 repeats, 5 sound,
@@ -34,7 +40,7 @@ bool ReadLineSerial(const std::string& field1, int& serial);
 // DataDir + "Kaprol3.txt".
 std::filesystem::path AlertFilePath();
 // One-step backup beside a file: "Kaprol3.txt" gives "Kaprol3.~txt".
-std::filesystem::path BackupFileName(const std::filesystem::path& file);
+using platform::BackupFileName;
 
 // What a message box says when the file cannot be read or written.
 std::string AlertReadFailText(const std::filesystem::path& file);
@@ -47,12 +53,54 @@ bool ReadAlertLines(const std::filesystem::path& file, std::vector<std::string>&
 // Whole lines, letter case ignored; equal lines keep their order.
 void SortAlertLines(std::vector<std::string>& lines);
 
-enum class AlertSaveStatus { Saved, BackupFailed, WriteFailed };
+using AlertSaveStatus = platform::BackupSaveStatus;
 // The new content is written beside the file first; only then is the current
 // file kept as the backup and the new one renamed into place. On failure the
 // file and the old backup are left as they were.
 AlertSaveStatus SaveAlertLinesWithBackup(const std::filesystem::path& file,
                                          const std::vector<std::string>& lines);
+
+// Renames from over to; backup and restore move files only through it, so
+// that a test can make one step fail.
+using RenameFileFn = std::function<bool(const std::filesystem::path& from,
+                                        const std::filesystem::path& to)>;
+bool RenameFileOver(const std::filesystem::path& from, const std::filesystem::path& to);
+
+enum class AlertBackupStatus {
+  Copied,
+  NoTarget,       // empty name
+  TargetIsFolder,
+  SameFile,       // the target is the alert file itself
+  SourceMissing,
+  Failed,         // nothing was changed
+};
+// Copies the alert file to target: the copy is written beside the target and
+// renamed over it, so an old backup stays whole until the new one is there.
+AlertBackupStatus CopyAlertFileTo(const std::filesystem::path& alertFile,
+                                  const std::filesystem::path& target,
+                                  const RenameFileFn& rename = RenameFileOver);
+
+enum class AlertRestoreStatus {
+  Restored,
+  NoSource,       // the source is the alert file itself: nothing to do
+  SourceMissing,
+  Failed,         // both files are as they were
+};
+// Puts source in place of the alert file; the current alert file becomes its
+// one-step backup ("Kaprol3.~txt"). Restoring from that backup swaps the two,
+// so a second restore undoes the first.
+AlertRestoreStatus RestoreAlertFileFrom(const std::filesystem::path& source,
+                                        const std::filesystem::path& alertFile,
+                                        const RenameFileFn& rename = RenameFileOver);
+
+// The backup window's section and its key: the full path of the last backup.
+inline constexpr const char* kBackupSection = "BckForm";
+inline constexpr const char* kLastBackupKey = "Backup";
+
+// What a restore offers: the last backup ([BckForm] Backup), else the alert
+// file's one-step backup when it exists, which is then stored as the last
+// backup. Empty when neither.
+std::string ProposeRestoreSource(platform::IniFile& ini, const std::filesystem::path& alertFile);
 
 // Older versions kept the date in field 2 and the alarm time in field 3.
 enum class AlertFileOrder {

@@ -17,7 +17,7 @@ int CompactMainHeight(const ScreenInfo& s) { return s.ppi == 96 ? 196 : 224; }
 
 MainSettings ReadMainSettings(const platform::IniFile& ini, const ScreenInfo& screen,
                               int windowWidth, int designedHeight) {
-  const std::string S = "MamForm";
+  const std::string S = kMainSection;
   MainSettings m;
   m.height = designedHeight;
   m.left = screen.width - windowWidth;
@@ -53,9 +53,9 @@ MainSettings ReadMainSettings(const platform::IniFile& ini, const ScreenInfo& sc
   m.textColor = ini.ReadString(S, "Tcolor", m.textColor);
   m.file = ini.ReadString(S, "File", m.file);
 
-  m.utc = ini.ReadString(S, "Utc", "-1") == "1";
-  m.moonAz = ini.ReadString(S, "MoonAz", "-1") == "1";
-  m.calendarScroll = ini.ReadString(S, "CalScr", "-1") == "1";
+  m.utc = ini.ReadString(S, kUtcKey, "-1") == "1";
+  m.moonAz = ini.ReadString(S, kMoonAzKey, "-1") == "1";
+  m.calendarScroll = ini.ReadString(S, kCalendarScrollKey, "-1") == "1";
   m.planetAlerts = ini.ReadString(S, "Planet", "-1") == "1";
   m.onTop = ini.ReadString(S, "OnTop", "-1") == "1";
 
@@ -70,7 +70,7 @@ MainSettings ReadMainSettings(const platform::IniFile& ini, const ScreenInfo& sc
 }
 
 bool SaveMainSettings(platform::IniFile& ini, const MainWindowState& st, const ScreenInfo& screen) {
-  const std::string S = "MamForm";
+  const std::string S = kMainSection;
   int h = st.height < MinimumMainHeight(screen) ? MinimumMainHeight(screen) : st.height;
   bool ok = ini.WriteString(S, "fAm", "0," + std::to_string(st.top) + "," +
                                           std::to_string(st.left) + "," + std::to_string(h));
@@ -79,13 +79,17 @@ bool SaveMainSettings(platform::IniFile& ini, const MainWindowState& st, const S
   ok = ini.WriteString(S, "Mcolor", st.messColor) && ok;
   ok = ini.WriteString(S, "Tcolor", st.textColor) && ok;
   ok = ini.WriteString(S, "File", st.file) && ok;
-  ok = ini.WriteString(S, "Utc", st.digital == "1" ? "1" : "0") && ok;
+  ok = ini.WriteString(S, kUtcKey, st.digital == "1" ? "1" : "0") && ok;
   ok = ini.WriteString(S, "OnTop", st.onTop ? "1" : "0") && ok;
   if (st.height > 230)
     ok = ini.WriteInteger(S, "Height", st.height) && ok;
   else if (st.expandedHeight > 230)
     ok = ini.WriteInteger(S, "Height", st.expandedHeight) && ok;
   return ok;
+}
+
+std::string ReadBackupFolder(const platform::IniFile& ini) {
+  return ini.ReadString(kMainSection, kBackupFolderKey, "");
 }
 
 bool BackupAlertFile(const std::string& alertFile, const std::string& backupFolder,

@@ -5,6 +5,14 @@
 
 namespace shell {
 
+// [MamForm] keys shared by the main window and the settings dialog.
+inline constexpr const char* kMainSection = "MamForm";
+inline constexpr const char* kUtcKey = "Utc";              // "1": the digital clock shows UT
+inline constexpr const char* kMemoScrollKey = "MemoScr";   // stored and shown only
+inline constexpr const char* kCalendarScrollKey = "CalScr";
+inline constexpr const char* kMoonAzKey = "MoonAz";        // "1": Moon azimuth in degrees
+inline constexpr const char* kBackupFolderKey = "Backup";  // empty or absent: no backup at close
+
 // The screen as the main window sees it.
 struct ScreenInfo {
   int width = 1024;
@@ -56,6 +64,9 @@ struct MainWindowState {
 
 // Writes [MamForm] as the window leaves it. False when the file cannot be written.
 bool SaveMainSettings(platform::IniFile& ini, const MainWindowState& st, const ScreenInfo& screen);
+
+// The folder the alert file is copied to at close; empty for none.
+std::string ReadBackupFolder(const platform::IniFile& ini);
 
 // Copies the alert file into the backup folder ([MamForm] Backup), never leaving a
 // half-written copy. Empty folder: nothing to do (true). False with error set on failure.

@@ -36,8 +36,12 @@ void PrintWindowImage(QWidget* Window) {
   QPrinter printer;
   QPrintDialog dialog(&printer, Window);
   if (dialog.exec() != QDialog::Accepted) return;
+  PrintWindowImage(Window, printer);
+}
+
+void PrintWindowImage(QWidget* Window, QPrinter& Printer) {
   const QPixmap image = Window->grab();
-  QPainter painter(&printer);
+  QPainter painter(&Printer);
   const QRect page = painter.viewport();
   QSize size = image.size();
   size.scale(page.size(), Qt::KeepAspectRatio);

@@ -3,6 +3,7 @@
 // [PolavenForm] and printing their own image.
 class QAction;
 class QMenuBar;
+class QPrinter;
 class QWidget;
 
 namespace nav {
@@ -15,5 +16,7 @@ bool PlaceFromSettings(QWidget* Window, const char* Key);
 void SavePlace(QWidget* Window, const char* Key, bool Flag);
 // Print dialog, then the window's image scaled to the page.
 void PrintWindowImage(QWidget* Window);
+// The window's image scaled to the page of an open printer (no dialog).
+void PrintWindowImage(QWidget* Window, QPrinter& Printer);
 
 }  // namespace nav

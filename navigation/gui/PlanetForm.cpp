@@ -7,7 +7,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "JupiterForm.h"
 #include "NavWindow.h"
+#include "NavigationLink.h"
 #include "Notifier.h"
 #include "PolavenSettings.h"
 #include "SunMoon.h"
@@ -261,5 +263,13 @@ void TPlanetForm::PaintBox1Paint() {
 void TPlanetForm::Print1Click() { nav::PrintWindowImage(this); }
 
 void TPlanetForm::btnSatellitClick() {
-  platform::ShowMessage("The Jupiter satellites window is not available yet.");
+  // The navigation window's instant in dynamical time, Delta T by the formula.
+  nav::NavigationLink* link = nav::navigationLink();
+  if (!link) return;
+  const nav::BodyRequest now = link->InputsNow();
+  const nav::SatelliteInstant at = nav::SatelliteInstantOf(astro::SetDateRec(now.Date), now.Time);
+  TJupiterForm* jupiter = EnsureJupiterForm(parentWidget());
+  jupiter->show();
+  jupiter->raise();
+  jupiter->GalileanSatellites(at.JD0, at.Hours);
 }

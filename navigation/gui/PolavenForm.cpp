@@ -22,10 +22,13 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "AlmanacForm.h"
 #include "AngleText.h"
 #include "Clock.h"
 #include "Folders.h"
+#include "IdentifyForm.h"
 #include "IniFile.h"
+#include "JupiterForm.h"
 #include "Locale.h"
 #include "NavWindow.h"
 #include "Notifier.h"
@@ -215,13 +218,12 @@ TPolavenForm::TPolavenForm(QWidget* parent)
     stars->raise();
     stars->activateWindow();
   });
-  connect(Identify, &QPushButton::clicked, this,
-          [this] { BodyClick(nullptr, "The identification window"); });
-  connect(Almanac, &QPushButton::clicked, this,
-          [this] { BodyClick(nullptr, "The almanac window"); });
+  connect(Identify, &QPushButton::clicked, this, &TPolavenForm::IdentifyClick);
+  connect(Almanac, &QPushButton::clicked, this, &TPolavenForm::AlmanacClick);
 
   previousInputs_ = astro::SetObserverInputs(this);
   previousSource_ = nav::SetObserverSource(this);
+  previousLink_ = nav::SetNavigationLink(this);
   FormCreate();
   Timer1->start();
 }
@@ -231,6 +233,7 @@ TPolavenForm::~TPolavenForm() {
   if (&astro::observerInputs() == this) astro::SetObserverInputs(previousInputs_);
   nav::ObserverSource* current = nav::SetObserverSource(nullptr);
   nav::SetObserverSource(current == this ? previousSource_ : current);
+  if (nav::navigationLink() == this) nav::SetNavigationLink(previousLink_);
 }
 
 void TPolavenForm::FormCreate() {
@@ -315,6 +318,8 @@ void TPolavenForm::closeEvent(QCloseEvent* e) {
   starForm_ = nullptr;
   delete ownPlanetForm_;
   ownPlanetForm_ = nullptr;
+  FreeJupiterForm();
+  FreeIdentifyForm();
   e->accept();  // hidden, never freed before the program ends
 }
 
@@ -351,12 +356,19 @@ void TPolavenForm::btClock1Click() {
 
 void TPolavenForm::UtcToLoc() {
   edLocTime->setText(Q(astro::ShiftTimeText(S(edtTime->text()), Difference())));
+  CloseJupiterWindow();
+}
+
+// The satellites shown belong to the old instant.
+void TPolavenForm::CloseJupiterWindow() {
+  if (JupiterForm && JupiterForm->isVisible()) JupiterForm->close();
 }
 
 void TPolavenForm::DateTimePicker1Change() {
   const QDate d = DateTimePicker1->date();
   Panel4->setVisible(d.year() > 2010);
   lbWeekday->setText(Q(astro::DayName(Ymd(d))));
+  CloseJupiterWindow();
 }
 
 void TPolavenForm::rbOthTimeClick() {
@@ -427,17 +439,17 @@ nav::BodyRequest TPolavenForm::BodyRequestNow() const {
   return r;
 }
 
-void TPolavenForm::ComputeCelestialBody() {
-  TPlanetForm* planet = nullptr;
-  if (PlanetFormProvider) {
-    planet = PlanetFormProvider();
-  } else {
-    if (!ownPlanetForm_) {
-      ownPlanetForm_ = new TPlanetForm(this);
-      ownPlanetForm_->setWindowFlag(Qt::Window, true);
-    }
-    planet = ownPlanetForm_;
+TPlanetForm* TPolavenForm::CelestialBodyWindow() {
+  if (PlanetFormProvider) return PlanetFormProvider();
+  if (!ownPlanetForm_) {
+    ownPlanetForm_ = new TPlanetForm(this);
+    ownPlanetForm_->setWindowFlag(Qt::Window, true);
   }
+  return ownPlanetForm_;
+}
+
+void TPolavenForm::ComputeCelestialBody() {
+  TPlanetForm* planet = CelestialBodyWindow();
   const nav::BodyResult r = planet->ComputeBody(BodyRequestNow());
   if (r.SetEdit2ToZero) Edit2->setText("0.0");
   if (r.SetEdit4ToZero) Edit4->setText("0.0");
@@ -463,15 +475,59 @@ TStarForm* TPolavenForm::EnsureStarForm() {
   return starForm_;
 }
 
+void TPolavenForm::EnsureIdentifyForm() { ::EnsureIdentifyForm(this); }
+
+void TPolavenForm::EnsureJupiterForm() { ::EnsureJupiterForm(this); }
+
+void TPolavenForm::IdentifyClick() {
+  CelestialBodyWindow();
+  EnsureIdentifyForm();
+  IdentifyForm->show();
+  IdentifyForm->raise();
+  IdentifyForm->activateWindow();
+}
+
+nav::BodyRequest TPolavenForm::InputsNow() const { return BodyRequestNow(); }
+std::string TPolavenForm::LocalTimeText() const { return S(edLocTime->text()); }
+std::string TPolavenForm::WeekdayText() const { return S(lbWeekday->text()); }
+
+void TPolavenForm::SetZeroMinutes(bool Latitude, bool Longitude) {
+  if (Latitude) Edit2->setText("0.0");
+  if (Longitude) Edit4->setText("0.0");
+}
+
+void TPolavenForm::ShowNavigationWindow() {
+  show();
+  raise();
+  activateWindow();
+}
+
 void TPolavenForm::Print1Click() { nav::PrintWindowImage(this); }
 
-void TPolavenForm::HelpClick() {
+void TPolavenForm::AlmanacClick() {
+  if (!AlmanacForm) {
+    // Owned by the main window, as from its menu.
+    AlmanacForm = new TAlmanacForm(parentWidget());
+    AlmanacForm->setWindowFlag(Qt::Window, true);
+    AlmanacForm->ShowNavigationWindow = [this] {
+      show();
+      raise();
+    };
+  }
+  AlmanacForm->show();
+  AlmanacForm->raise();
+  AlmanacForm->ShowBCNote();
+}
+
+void OpenNavigationHelp() {
   const std::string file = platform::ProgramDir() + "Polaven.hlp";
   if (QFileInfo::exists(Q(file)))
     QDesktopServices::openUrl(QUrl::fromLocalFile(Q(file)));
   else
     platform::ShowMessage(astro::ResStr(65149) + file);
 }
+
+void TPolavenForm::HelpClick() { OpenNavigationHelp(); }
 
 // Input checks: they beep, show the range and select the text; nothing is blocked.
 

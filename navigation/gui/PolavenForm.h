@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ComputeBody.h"
+#include "NavigationLink.h"
 
 #include "PolavenSettings.h"
 #include "ResultSink.h"
@@ -28,7 +29,10 @@ class IniFile;
 // time and weather that every navigation computation reads, a running UT
 // clock, and the buttons that start the other navigation windows. Created
 // hidden at start and only hidden when closed.
-class TPolavenForm : public QWidget, public astro::ObserverInputs, public nav::ObserverSource {
+class TPolavenForm : public QWidget,
+                     public astro::ObserverInputs,
+                     public nav::ObserverSource,
+                     public nav::NavigationLink {
   Q_OBJECT
 
  public:
@@ -56,6 +60,7 @@ class TPolavenForm : public QWidget, public astro::ObserverInputs, public nav::O
   // nav::ObserverSource: the position and weather as the controls show them now.
   nav::ObserverPosition CurrentObserver() const override;
   nav::PolavenSettings ControlTexts() const;
+  nav::PolavenSettings CurrentTexts() const override { return ControlTexts(); }
 
   // What the Celestial Body window computes now: these controls, Label9's
   // body and the star list's chosen star.
@@ -65,6 +70,19 @@ class TPolavenForm : public QWidget, public astro::ObserverInputs, public nav::O
   // The star list, created hidden when absent; freed when this window closes.
   TStarForm* EnsureStarForm();
   TStarForm* StarForm() const { return starForm_; }
+  // The identification and Jupiter windows, created hidden when absent (the
+  // program-wide IdentifyForm and JupiterForm); freed when this window closes.
+  void EnsureIdentifyForm();
+  void EnsureJupiterForm();
+  // "Identify": the identification window (and the Celestial Body window) when absent, shown.
+  void IdentifyClick();
+
+  // nav::NavigationLink
+  nav::BodyRequest InputsNow() const override;
+  std::string LocalTimeText() const override;
+  std::string WeekdayText() const override;
+  void SetZeroMinutes(bool Latitude, bool Longitude) override;
+  void ShowNavigationWindow() override;
   // Gives the Celestial Body window, creating it when absent. Without one set
   // this window keeps its own.
   std::function<TPlanetForm*()> PlanetFormProvider;
@@ -108,16 +126,23 @@ class TPolavenForm : public QWidget, public astro::ObserverInputs, public nav::O
   void rbOthTimeClick();
   void cbxPlaceChange();
   void BodyClick(const char* body, const std::string& window);
+  TPlanetForm* CelestialBodyWindow();
+  void CloseJupiterWindow();
   void Edit1Change();
   void Edit2Change();
   void Edit4Change();
   void edtHeightChange();
   void Print1Click();
   void HelpClick();
+  void AlmanacClick();
   double Difference() const;
 
   TStarForm* starForm_ = nullptr;
   TPlanetForm* ownPlanetForm_ = nullptr;
   astro::ObserverInputs* previousInputs_;
   nav::ObserverSource* previousSource_;
+  nav::NavigationLink* previousLink_;
 };
+
+// Opens the navigation tools' help file, or says it is missing.
+void OpenNavigationHelp();

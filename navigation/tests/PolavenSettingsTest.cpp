@@ -223,9 +223,16 @@ TEST_F(SettingsTest, CurrentObserverPrefersAnInstalledSource) {
       o.Latitude = 1;
       return o;
     }
+    nav::PolavenSettings CurrentTexts() const override {
+      nav::PolavenSettings s;
+      s.LatDeg = "1";
+      return s;
+    }
   } fixed;
   EXPECT_NEAR(nav::CurrentObserver().Latitude, kHelsinkiLat, 1e-12);
+  EXPECT_EQ(nav::CurrentObserverTexts().LatDeg, "60");
   nav::ObserverSource* previous = nav::SetObserverSource(&fixed);
   EXPECT_EQ(nav::CurrentObserver().Latitude, 1);
+  EXPECT_EQ(nav::CurrentObserverTexts().LatDeg, "1");
   nav::SetObserverSource(previous);
 }

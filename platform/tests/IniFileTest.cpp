@@ -44,6 +44,16 @@ TEST(IniFile, WriteKeepsOtherLinesAndAddsSectionsAndKeys) {
   EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "B", "C"}));
 }
 
+TEST(IniFile, RewriteSectionPutsTheGivenKeysFirstInOrder) {
+  auto dir = MakeTempDir();
+  WriteBytes(dir / "s.ini", "[A]\nx=1\n[S]\nb=old\nkeep=me\nA=old\n\n[B]\nk=2\n");
+  IniFile ini(dir / "s.ini");
+  ASSERT_TRUE(ini.RewriteSection("s", {{"a", "1"}, {"B", "2"}, {"c", "3"}}));
+  EXPECT_EQ(ReadBytes(dir / "s.ini"), "[A]\nx=1\n[S]\na=1\nB=2\nc=3\nkeep=me\n\n[B]\nk=2\n");
+  ASSERT_TRUE(ini.RewriteSection("New", {{"z", "0"}}));
+  EXPECT_EQ(ini.ReadString("New", "z", "-1"), "0");
+}
+
 TEST(IniFile, CreatesFileAndDeletes) {
   auto dir = MakeTempDir();
   IniFile ini(dir / "new.ini");

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -78,6 +79,10 @@ TEdi3Form::TEdi3Form(QWidget* parent) : QWidget(parent) {
     QPrintDialog dialog(&printer, this);
     return dialog.exec() == QDialog::Accepted;
   };
+  PickFile = [this](const QString& caption, const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileName(this, caption, folder, filter);
+  };
+  OpenSearch = [this](QWidget*) { ShowSearch(); };
   CreateComponents();
   FormCreate();
   ConnectChanges();
@@ -124,6 +129,7 @@ void TEdi3Form::CreateComponents() {
   Clear1 = action(Edit1, "Clear1", "Clear &Editor");
   Alerts1 = MainMenu1->addMenu("Select &Alert");
   Alerts1->setObjectName("Alerts1");
+  CreatePresetMenu();
   Check1 = action(nullptr, "Check1", "C&heck");
   Search1 = action(nullptr, "Search1", "S&earch");
   Advice1 = action(nullptr, "Advice1", "&Readme");
@@ -286,6 +292,9 @@ void TEdi3Form::CreateComponents() {
   connect(btDelete, &QPushButton::clicked, this, &TEdi3Form::btDeleteClick);
   connect(btOK1, &QPushButton::clicked, this, &TEdi3Form::btOK1Click);
   connect(btClear1, &QPushButton::clicked, this, &TEdi3Form::btClear1Click);
+  connect(btTest, &QPushButton::clicked, this, &TEdi3Form::btTestClick);
+  connect(btSound, &QPushButton::clicked, this, &TEdi3Form::btSoundClick);
+  connect(btPgm, &QPushButton::clicked, this, &TEdi3Form::btPgmClick);
   connect(cb1, &QCheckBox::clicked, this, &TEdi3Form::cb1Click);
   connect(cb2, &QCheckBox::clicked, this, &TEdi3Form::cb2Click);
   connect(DTPicker2, &QDateEdit::dateChanged, this, &TEdi3Form::DTPicker2Change);
@@ -648,6 +657,7 @@ void TEdi3Form::btChangeClick() {
     if (!extra.empty()) line += "\t" + extra;
   }
   PutLineInRow(row, line);
+  RememberEntry();
   SetRow(row);
   StringGrid1->setFocus();
 }

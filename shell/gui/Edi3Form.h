@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AlertEditor.h"
+#include "AlertPresets.h"
 
 class QAction;
 class QCheckBox;
@@ -43,6 +44,14 @@ class TEdi3Form : public QWidget {
   QAction* Paste1;
   QAction* Clear1;
   QMenu* Alerts1;
+  QAction* Birthday1;
+  QAction* NameDay1;
+  QAction* WeddingDay1;
+  QAction* Appointment1;
+  QAction* Meeting1;
+  QAction* ToDo1;
+  QAction* ToGo1;
+  QAction* TimeSync1;
   QAction* Check1;
   QAction* Search1;
   QAction* Advice1;
@@ -135,6 +144,24 @@ class TEdi3Form : public QWidget {
   void edLinesChange();
   void edMessDblClick();
 
+  // "Select Alert" presets, the sound test and the two file pickers.
+  void Birthday1Click();
+  void NameDay1Click();
+  void WeddingDay1Click();
+  void Appointment1Click();
+  void Meeting1Click();
+  void ToDo1Click();
+  void ToGo1Click();
+  void TimeSync1Click();
+  QString AlarmTimeFromLead(int lead) const;
+  int LeadMinutes() const;
+  void btTestClick();
+  void btSoundClick();
+  void btPgmClick();
+  // The picked file, or empty when cancelled; a dialog unless replaced.
+  std::function<QString(const QString& caption, const QString& folder, const QString& filter)>
+      PickFile;
+
   // Asks for the printer; a dialog unless replaced (tests print to a PDF file).
   std::function<bool(QPrinter&)> PrinterSetup;
   // The text editor and the search dialog come with their own windows.
@@ -151,6 +178,10 @@ class TEdi3Form : public QWidget {
 
  private:
   void CreateComponents();
+  void CreatePresetMenu();
+  void ApplyPreset(shell::AlertPreset preset);
+  void RememberEntry();
+  void ShowSearch();
   void FormCreate();
   void FormShow();
   void ConnectChanges();
@@ -166,6 +197,8 @@ class TEdi3Form : public QWidget {
   int rowAtPress_ = -1;
   int selCol_ = 0, selRow_ = 0;
   QString clip_;
+  // The open dialog keeps its last filter, as one shared dialog would.
+  QString dialogFilter_;
   // The file's lines as the grid was filled, in the form a save writes them.
   std::vector<std::string> loaded_;
 };

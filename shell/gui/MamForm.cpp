@@ -26,10 +26,14 @@
 
 #include "AMClock.h"
 #include "AboutBox.h"
+#include "AlmForm.h"
+#include "AlmanacForm.h"
 #include "Alarm.h"
 #include "AlarmList.h"
+#include "BckForm.h"
 #include "AlertFile.h"
 #include "CalForm.h"
+#include "ConvForm.h"
 #include "EggForm.h"
 #include "Edi3Form.h"
 #include "Folders.h"
@@ -37,13 +41,16 @@
 #include "Form3.h"
 #include "Locale.h"
 #include "MessForm.h"
+#include "MonvelForm.h"
 #include "MsgForm.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
 #include "PolavenSettings.h"
 #include "MainForm.h"
 #include "RivomatForms.h"
+#include "SetForm.h"
 #include "StartupForms.h"
+#include "VantorForm.h"
 #include "SunMoon.h"
 #include "TimeForm.h"
 #include "UniForm.h"
@@ -126,6 +133,7 @@ TMamForm::TMamForm(QWidget* parent) : QWidget(parent) {
   setToolTip("Options with the right mouse button, alert list with the left one.");
   setWindowIcon(MakeAppIcon());
   OpenDocument = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  ShowAlmForm = [this] { ShowInFront(EnsureAlmForm()); };
   CreateComponents();
   FormCreate();
 }
@@ -378,9 +386,17 @@ void TMamForm::FormShow() {
     }
   }
   AmCounter();
+  EnsureAlmForm();
   UpdateMoonImage();
   if (Edi3Form) Edi3Form->edMarks->setText(QString::number(MemoLineWidth));
   RollForwardYearlyAlerts();
+  if (PlanetAlerts) RunPlanetAlerts("KUU");
+}
+
+void TMamForm::RunPlanetAlerts(const char* Moon) {
+  for (const std::string& body : {std::string("JUPITER"), std::string("MARS"), std::string("VENUS"),
+                                  astro::ResStr(65162), std::string(Moon)})
+    AlmForm->PlanetAlert(body);
 }
 
 void TMamForm::RollForwardYearlyAlerts() {
@@ -486,13 +502,13 @@ void TMamForm::SaveMainSettings() {
   st.onTop = StayOnTop1->isChecked();
   if (!shell::SaveMainSettings(ini, st, screen_))
     platform::ShowMessage(astro::ResStr(65214) + ": " + ini.FileName().string());
-  if (!ini.ReadString("MamForm", "Backup", "").empty()) BackupAlertFile();
+  if (!shell::ReadBackupFolder(ini).empty()) BackupAlertFile();
   AlertsEnabled = false;
 }
 
 void TMamForm::BackupAlertFile() {
   platform::IniFile ini(platform::MainSettingsFile());
-  std::string folder = ini.ReadString("MamForm", "Backup", "");
+  std::string folder = shell::ReadBackupFolder(ini);
   std::string error;
   if (!shell::BackupAlertFile(shell::AlertFilePath().string(), folder, error)) {
     // The program is about to end: a box makes sure the user sees it.
@@ -699,22 +715,41 @@ void TMainMoonSink::ShowRiseNote(const std::string& Text) {
 
 // Popup menu.
 
-void TMamForm::NotAvailable(const QAction* entry) {
-  QString name = entry->text();
-  name.remove('&');
-  ShowMsg(name + " is not available yet.");
-}
-
 void TMamForm::Alarm1Click() {
   if (MessForm && MessForm->isVisible()) MessForm->hide();
   if (!Edi3Form) Edi3Form = new TEdi3Form();
   ShowInFront(Edi3Form);
 }
 
-void TMamForm::Alma1Click() { NotAvailable(Alma1); }
-void TMamForm::Almanac1Click() { NotAvailable(Almanac1); }
-void TMamForm::Kolvex1Click() { NotAvailable(Kolvex1); }
-void TMamForm::Convert1Click() { NotAvailable(Convert1); }
+void TMamForm::Alma1Click() {
+  ShowInFront(EnsureAlmForm());
+  AlmForm->RunAlma();
+  if (PlanetAlerts) RunPlanetAlerts("MOON");
+}
+
+TAlmForm* TMamForm::EnsureAlmForm() {
+  if (!AlmForm) {
+    AlmForm = OwnedWindow<TAlmForm>(this);
+    AlmForm->ShowSettings = [this] { ShowSettingsDialog(this); };
+  }
+  return AlmForm;
+}
+
+void TMamForm::CreateAlmanacForm() {
+  if (AlmanacForm) return;
+  AlmanacForm = OwnedWindow<TAlmanacForm>(this);
+  AlmanacForm->ShowNavigationWindow = [] {
+    if (PolavenForm) ShowInFront(PolavenForm);
+  };
+}
+
+void TMamForm::Almanac1Click() {
+  CreateAlmanacForm();
+  ShowInFront(AlmanacForm);
+}
+
+void TMamForm::Kolvex1Click() { TMonvelForm::ShowWindow(this); }
+void TMamForm::Convert1Click() { TConvForm::ShowWindow(this); }
 void TMamForm::EggClock1Click() {
   if (!EggForm) EggForm = OwnedWindow<TEggForm>(this);
   ShowInFront(EggForm);
@@ -727,9 +762,7 @@ void TMamForm::Rivomat1Click() {
   EnsureForm3(this);
   ShowInFront(MainForm);
 }
-void TMamForm::Sprunta3Click() { NotAvailable(Sprunta3); }
-void TMamForm::Backup1Click() { NotAvailable(Backup1); }
-void TMamForm::Settings1Click() { NotAvailable(Settings1); }
+void TMamForm::Sprunta3Click() { OpenVantorForm(this); }
 void TMamForm::Update1Click() { TVerForm::ShowWindow(this); }
 
 void TMamForm::Polaven1Click() {
@@ -739,6 +772,19 @@ void TMamForm::Polaven1Click() {
   // The navigation tool's hidden companions.
   if (!PlanetForm) PlanetForm = OwnedWindow<TPlanetForm>(this);
   PolavenForm->EnsureStarForm();
+  PolavenForm->EnsureJupiterForm();
+  PolavenForm->EnsureIdentifyForm();
+  CreateAlmanacForm();
+}
+
+void TMamForm::Backup1Click() {
+  if (!BckForm) BckForm = OwnedWindow<TBckForm>(this);
+  ShowInFront(BckForm);
+}
+
+void TMamForm::Settings1Click() {
+  ShowSettingsDialog(this);
+  if (ShowAlmForm) ShowAlmForm();
 }
 
 void TMamForm::CheckTime1Click() { TTimeForm::ShowWindow(this); }

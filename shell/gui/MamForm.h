@@ -9,6 +9,7 @@
 #include "ResultSink.h"
 
 class QAction;
+class TAlmForm;
 class QCalendarWidget;
 class QDate;
 class QDateEdit;
@@ -143,6 +144,10 @@ class TMamForm : public QWidget {
   void EggClock1Click();
   void Rivomat1Click();
   void Polaven1Click();
+  void CreateAlmanacForm();
+  TAlmForm* EnsureAlmForm();
+  // The planet alerts of the four planets and the Moon under the name Moon.
+  void RunPlanetAlerts(const char* Moon);
   void Sprunta3Click();
   void Backup1Click();
   void CheckTime1Click();
@@ -150,6 +155,9 @@ class TMamForm : public QWidget {
   void Readme1Click();
   void Update1Click();
   void About1Click();
+
+  // Shows the Alma window after the settings dialog.
+  std::function<void()> ShowAlmForm;
 
   // Opens a document with the desktop's program; tests put a fake here.
   std::function<bool(const QUrl&)> OpenDocument;
@@ -165,7 +173,6 @@ class TMamForm : public QWidget {
   void ApplyLayout();
   void CreateTrayIcon();
   void CreatePopupMenu();
-  void NotAvailable(const QAction* entry);
   void PerformAlertActions(const std::vector<shell::AlertAction>& actions);
   shell::ScreenInfo screen_;
   shell::AlertPassState alertState_;

@@ -2,6 +2,7 @@
 
 #include "AboutBox.h"
 #include "CalForm.h"
+#include "EdiForm.h"
 #include "Edi3Form.h"
 #include "Form2.h"
 #include "MamForm.h"
@@ -28,6 +29,7 @@ void CreateStartupForms() {
   CreateMessForm();
   CalForm = new TCalForm();
   Edi3Form = new TEdi3Form();
+  Edi3Form->OpenTextEditor = OpenEdiForm;
   PolavenForm = new TPolavenForm();
   Form2 = new TForm2();
   MsgForm = new TMsgForm();

@@ -6,6 +6,7 @@
 #include "AlertEditor.h"
 #include "AlertFile.h"
 #include "AlertScheduler.h"
+#include "FileSizeLimit.h"
 #include "Locale.h"
 #include "Notifier.h"
 #include "TempHome.h"
@@ -353,18 +354,18 @@ TEST_F(AlertEditorFiles, DroppedRowsAreAskedAboutAndNoKeepsTheFile) {
 TEST_F(AlertEditorFiles, FailedSavesLeaveFileAndBackupAsTheyWere) {
   WriteBytes(file_, "46097\t0730\tDaily\t1\tbird.wav\t\tCurrent\n");
   WriteBytes(backup_, "older\n");
-  auto rows = RowsOf({"46098\t0730\tDaily\t1\tbird.wav\t\tNew"});
+  auto rows = RowsOf({"46098\t0730\tDaily\t1\tbird.wav\t\tNew and much longer than before"});
   auto loaded = Canonical(FileLines(file_));
 
-  // The new content cannot be staged beside the file.
-  fs::path staged = dir_ / ".Kaprol3.txt.new";
-  fs::create_directories(staged / "block");
-  EXPECT_EQ(SaveAlertRows(file_, rows, 0, loaded).status, AlertSaveResult::Status::WriteFailed);
+  // The new content cannot be written (it is longer than the limit, the old one is not).
+  {
+    testsupport::FileSizeLimit limit(48);
+    EXPECT_EQ(SaveAlertRows(file_, rows, 0, loaded).status, AlertSaveResult::Status::WriteFailed);
+  }
   EXPECT_EQ(ReadBytes(file_), "46097\t0730\tDaily\t1\tbird.wav\t\tCurrent\n");
   EXPECT_EQ(ReadBytes(backup_), "older\n");
   ASSERT_EQ(notes_.messages.size(), 1u);
   EXPECT_NE(notes_.messages[0].find("could not be saved"), std::string::npos);
-  fs::remove_all(staged);
 
   // The backup cannot be replaced.
   fs::remove(backup_);
@@ -372,7 +373,6 @@ TEST_F(AlertEditorFiles, FailedSavesLeaveFileAndBackupAsTheyWere) {
   EXPECT_EQ(SaveAlertRows(file_, rows, 0, loaded).status, AlertSaveResult::Status::BackupFailed);
   EXPECT_EQ(ReadBytes(file_), "46097\t0730\tDaily\t1\tbird.wav\t\tCurrent\n");
   EXPECT_NE(notes_.messages.back().find("Backup could not be taken"), std::string::npos);
-  EXPECT_FALSE(fs::exists(staged));
   // Nor can an undo use it.
   EXPECT_EQ(UndoAlertSave(file_), UndoStatus::Failed);
   EXPECT_EQ(ReadBytes(file_), "46097\t0730\tDaily\t1\tbird.wav\t\tCurrent\n");

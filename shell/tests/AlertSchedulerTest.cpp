@@ -14,6 +14,7 @@
 #include "AlertFile.h"
 #include "AlertScheduler.h"
 #include "Clock.h"
+#include "FileSizeLimit.h"
 #include "Locale.h"
 #include "TempHome.h"
 #include "TextFile.h"
@@ -536,25 +537,7 @@ TEST_F(AlertPass, MessageTextAgeAndPaths) {
 
 namespace {
 
-// Writes of more than `bytes` fail in this process while it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit l = old_;
-    l.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &l);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, handler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*handler_)(int);
-};
+using testsupport::FileSizeLimit;
 
 std::vector<std::string> FolderEntries(const std::filesystem::path& dir) {
   std::vector<std::string> names;

@@ -8,8 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
@@ -18,7 +19,11 @@
 #include <filesystem>
 
 #include "AboutBox.h"
+#include "AlmForm.h"
+#include "AlmanacForm.h"
 #include "Clock.h"
+#include "BckForm.h"
+#include "ConvForm.h"
 #include "Edi3Form.h"
 #include "Folders.h"
 #include "Locale.h"
@@ -29,8 +34,12 @@
 #include "RivomatForms.h"
 #include "MamForm.h"
 #include "MessForm.h"
+#include "MonvelForm.h"
 #include "MsgForm.h"
+#include "VantorForm.h"
 #include "Notifier.h"
+#include "IdentifyForm.h"
+#include "JupiterForm.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
 #include "StarForm.h"
@@ -201,24 +210,61 @@ TEST_F(MamFormDisplayTest, PopupMenuEntriesInOrder) {
   }
 }
 
-TEST_F(MamFormDisplayTest, EntriesOfLaterToolsSayTheyAreNotAvailableYet) {
+TEST_F(MamFormDisplayTest, Sprunta3EntryOpensOneCopyToolWindow) {
   CreateStartupForms();
-  TMsgForm::HintHidePause = 0;
-  const std::pair<const char*, const char*> later[] = {
-      {"Alma1", "Alma"},         {"Almanac1", "Almanac"}, {"Kolvex1", "Kolvex"},
-      {"Convert1", "Conversions"},
-      {"Sprunta3", "Sprunta3"},  {"Backup1", "Backup"},   {"Settings1", "Settings"},
-  };
-  for (const auto& [name, tool] : later) {
-    QAction* a = MamForm->findChild<QAction*>(name);
-    ASSERT_NE(a, nullptr) << name;
-    MsgForm->hide();
-    a->trigger();
-    EXPECT_TRUE(MsgForm->isVisible()) << name;
-    EXPECT_EQ(MsgForm->lbMes->text(), QString(tool) + " is not available yet.");
-  }
-  TMsgForm::HintHidePause = 2500;
+  MamForm->findChild<QAction*>("Sprunta3")->trigger();
+  MamForm->findChild<QAction*>("Sprunta3")->trigger();
+  EXPECT_EQ(MamForm->findChildren<TVantorForm*>().size(), 1);
+  ASSERT_NE(VantorForm, nullptr);
+  EXPECT_TRUE(VantorForm->isVisible());
   DestroyStartupForms();
+  EXPECT_EQ(VantorForm, nullptr);
+}
+
+TEST_F(MamFormDisplayTest, AlmaAndAlmanacEntries) {
+  CreateStartupForms();
+  MamForm->FormShow();
+  ASSERT_NE(AlmForm, nullptr);
+  TAlmForm* alma = AlmForm;
+  EXPECT_FALSE(alma->isVisible());
+  EXPECT_EQ(alma->parent(), MamForm);
+  MamForm->FormShow();
+  EXPECT_EQ(AlmForm, alma);
+  MamForm->Alma1->trigger();
+  EXPECT_TRUE(alma->isVisible());
+  EXPECT_NE(alma->lbToday->text(), "Today");
+
+  // Planet alerts at every showing with "KUU", from the menu with "MOON".
+  MamForm->PlanetAlerts = true;
+  alma->edTrans->setText("0-24");
+  alma->edAz->setText("0-360");
+  alma->edHc->setText("-90");
+  MamForm->FormShow();
+  EXPECT_TRUE(alma->Memo1->toPlainText().contains("KUU    ohitus: "));
+  EXPECT_TRUE(alma->Memo1->toPlainText().contains("JUPITER    ohitus: "));
+  MamForm->Alma1->trigger();
+  EXPECT_TRUE(alma->Memo1->toPlainText().contains("MOON    ohitus: "));
+  EXPECT_FALSE(alma->Memo1->toPlainText().contains("KUU"));
+
+  // "Polaven" makes the almanac hidden; "Almanac" shows that one.
+  MamForm->Polaven1->trigger();
+  ASSERT_NE(AlmanacForm, nullptr);
+  TAlmanacForm* almanac = AlmanacForm;
+  EXPECT_FALSE(almanac->isVisible());
+  MamForm->Almanac1->trigger();
+  MamForm->Almanac1->trigger();
+  EXPECT_EQ(AlmanacForm, almanac);
+  EXPECT_TRUE(almanac->isVisible());
+  EXPECT_EQ(almanac->parent(), MamForm);
+  almanac->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(AlmanacForm, nullptr);
+  // The navigation window's button makes a new one.
+  PolavenForm->Almanac->click();
+  ASSERT_NE(AlmanacForm, nullptr);
+  EXPECT_TRUE(AlmanacForm->isVisible());
+  DestroyStartupForms();
+  EXPECT_EQ(AlmForm, nullptr);
 }
 
 TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
@@ -243,6 +289,9 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
     MamForm->Alarm1->trigger();
     MamForm->Polaven1->trigger();
     MamForm->CheckTime1->trigger();
+    MamForm->Backup1->trigger();
+    MamForm->Kolvex1->trigger();
+    MamForm->Convert1->trigger();
   }
   EXPECT_FALSE(MessForm->isVisible());
   ASSERT_NE(Edi3Form, nullptr);
@@ -255,9 +304,23 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
   EXPECT_EQ(PlanetForm->parent(), MamForm);
   ASSERT_FALSE(TimeForm.isNull());
   EXPECT_TRUE(TimeForm->isVisible());
-  for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "StarForm", "TimeForm"})
+  for (const char* n : {"Edi3Form", "PolavenForm", "PlanetForm", "StarForm", "Jupiterform", "IdentifyForm",
+                        "TimeForm", "MonvelForm", "ConvForm"})
     EXPECT_EQ(count(n), 1) << n;
   EXPECT_FALSE(PolavenForm->StarForm()->isVisible());
+  ASSERT_NE(JupiterForm, nullptr);
+  EXPECT_FALSE(JupiterForm->isVisible());
+  ASSERT_NE(IdentifyForm, nullptr);
+  EXPECT_FALSE(IdentifyForm->isVisible());
+  ASSERT_NE(BckForm, nullptr);
+  EXPECT_EQ(BckForm->parent(), MamForm);
+  EXPECT_EQ(count("BckForm"), 1);
+  ASSERT_NE(MonvelForm, nullptr);
+  EXPECT_TRUE(MonvelForm->isVisible());
+  EXPECT_EQ(MonvelForm->parent(), MamForm);
+  ASSERT_NE(ConvForm, nullptr);
+  EXPECT_TRUE(ConvForm->isVisible());
+  EXPECT_EQ(ConvForm->parent(), MamForm);
 
   // The About box is modal; it is closed from inside its own loop.
   bool wasModal = false;

@@ -5,24 +5,10 @@
 // shell/seed/stars/navstars.csv moved by its proper motions, then DefineStar.
 // Run by hand: npm ci && node gen_bodies.mjs. The build never runs it.
 import * as A from 'astronomy-engine';
-import { readFileSync, writeFileSync } from 'node:fs';
-import { f } from './common.mjs';
+import { writeFileSync } from 'node:fs';
+import { defineStar, f, readNavStars, utDays } from './common.mjs';
 
-const stars = new Map();
-for (const line of readFileSync(new URL('../../../shell/seed/stars/navstars.csv', import.meta.url), 'utf8')
-  .split('\n').slice(1)) {
-  if (!line.trim()) continue;
-  const [name, , , ra, dec, pmRa, pmDec] = line.split(',');
-  const [h, m, s] = ra.split(':').map(Number);
-  const [d, dm, ds] = dec.split(':');
-  const sign = d.startsWith('-') ? -1 : 1;
-  stars.set(name, {
-    raHours: h + m / 60 + s / 3600,
-    dec: sign * (Math.abs(Number(d)) + Number(dm) / 60 + Number(ds) / 3600),
-    pmRa: Number(pmRa),    // seconds of time per year
-    pmDec: Number(pmDec),  // arc seconds per year
-  });
-}
+const stars = readNavStars();
 
 const cases = [
   { lat: 60 + 9.7 / 60, lon: 24 + 57.3 / 60, zone: -2, date: [2024, 3, 20], time: [12, 0, 0],
@@ -34,8 +20,6 @@ const cases = [
   { lat: 60 + 9.7 / 60, lon: 24 + 57.3 / 60, zone: -3, date: [2025, 6, 21], time: [21, 0, 0],
     bodies: ['Sun', 'Moon', 'Capella'] },
 ];
-
-const utDays = ([y, m, d], hours = 0) => (Date.UTC(y, m - 1, d) - Date.UTC(2000, 0, 1, 12)) / 86400000 + hours / 24;
 
 const rows = [];
 rows.push('# Places and the local day\'s events from astronomy-engine 2.1.19 (written by tests/reference/gen_bodies.mjs).');
@@ -56,10 +40,7 @@ for (const c of cases) {
   for (const name of c.bodies) {
     let body = A.Body[name];
     if (!body) {
-      const s = stars.get(name);
-      const years = time.tt / 365.25;
-      A.DefineStar(A.Body.Star1, s.raHours + s.pmRa * years / 3600, s.dec + s.pmDec * years / 3600, 1000);
-      body = A.Body.Star1;
+      body = defineStar(stars.get(name), time);
     }
     const eq = A.Equator(body, time, obs, true, true);
     const gha = ((A.SiderealTime(time) - eq.ra) * 15 % 360 + 360) % 360;

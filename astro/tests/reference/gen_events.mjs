@@ -5,6 +5,7 @@
 // Run by hand: npm install && node gen_events.mjs. The build never runs it.
 import * as A from 'astronomy-engine';
 import { writeFileSync } from 'node:fs';
+import { apparentLongitude, refine, wrap180 } from './common.mjs';
 
 const FIRST_YEAR = 1900;
 const LAST_YEAR = 2100;
@@ -26,24 +27,6 @@ rows.push('#   equal or 180 degrees apart), jde.');
 rows.push('# elong: planet (1, 2), side (0 east/evening, 1 west/morning), jde of the greatest elongation,');
 rows.push('#   elongation in degrees.');
 rows.push('kind,a,b,c,d');
-
-function apparentLongitude(body, t) {
-  return A.Ecliptic(A.GeoVector(body, t, true)).elon;
-}
-function wrap180(x) {
-  x %= 360;
-  if (x > 180) x -= 360;
-  if (x <= -180) x += 360;
-  return x;
-}
-// The instant near t0 when f, an angle near 0 that changes steadily, crosses 0.
-function refine(f, t0, days) {
-  const t1 = t0.AddDays(-days), t2 = t0.AddDays(days);
-  const rising = f(t1) < f(t2);
-  const t = A.Search((time) => (rising ? f(time) : -f(time)), t1, t2, { dt_tolerance_seconds: 0.1, iter_limit: 60 });
-  if (!t) throw new Error(`no crossing near ${t0}`);
-  return t;
-}
 
 // Moon phases. The engine's phases take the Sun without aberration; the
 // phases proper are those of the apparent longitudes, about 40 s earlier.

@@ -1,0 +1,45 @@
+// Writes navigation/tests/data/reference_alerts.csv: for the evening planet
+// alerts, four planets and the Moon seen from Helsinki and New York on two
+// dates: the topocentric altitude and azimuth (no refraction) at 20 h local
+// time, and every upper transit from the day before the date to three days after.
+// Run by hand: npm ci && node gen_alerts.mjs. The build never runs it.
+import * as A from 'astronomy-engine';
+import { writeFileSync } from 'node:fs';
+import { f } from './common.mjs';
+
+// name, latitude (north), longitude (east), universal minus local hours.
+const PLACES = [
+  ['helsinki', 60 + 9.7 / 60, 24 + 57.3 / 60, -2],
+  ['newyork', 40 + 42.8 / 60, -(74 + 0.4 / 60), 5],
+];
+const DATES = [[2024, 3, 15], [2024, 11, 2]];
+const ALERT_HOUR = 20;
+const BODIES = [['JUPITER', A.Body.Jupiter], ['MARS', A.Body.Mars], ['VENUS', A.Body.Venus],
+  ['SATURN', A.Body.Saturn], ['MOON', A.Body.Moon]];
+
+const rows = [];
+rows.push('# Planet alert cases from astronomy-engine 2.1.19 (written by astro/tests/reference/gen_alerts.mjs).');
+rows.push(`# alert: place, local date, body, Julian day (UT) of ${ALERT_HOUR} h local, altitude and azimuth (degrees, topocentric, no refraction).`);
+rows.push('# transit: place, local date, body, Julian day (UT) of an upper transit, from the day before to three days after.');
+rows.push('kind,place,date,body,a,b,c');
+for (const [place, lat, lon, Z] of PLACES) {
+  const observer = new A.Observer(lat, lon, 0);
+  for (const [y, m, d] of DATES) {
+    const date = `${y}-${String(m).padStart(2, '0')}-${String(d).padStart(2, '0')}`;
+    const jd0 = Date.UTC(y, m - 1, d) / 86400000 + 2440587.5;
+    for (const [name, body] of BODIES) {
+      const t = new A.AstroTime(jd0 - 2451545 + (ALERT_HOUR + Z) / 24);
+      const eq = A.Equator(body, t, observer, true, true);
+      const h = A.Horizon(t, observer, eq.ra, eq.dec, '');
+      rows.push(['alert', place, date, name, (t.ut + 2451545).toFixed(6), f(h.altitude, 4), f(h.azimuth, 4)].join(','));
+      for (let s = new A.AstroTime(jd0 - 2451545 - 1); ;) {
+        const tr = A.SearchHourAngle(body, observer, 0, s);
+        if (tr.time.ut > jd0 - 2451545 + 3) break;
+        rows.push(['transit', place, date, name, (tr.time.ut + 2451545).toFixed(6)].join(','));
+        s = tr.time.AddDays(0.5);
+      }
+    }
+  }
+}
+writeFileSync(new URL('../../../navigation/tests/data/reference_alerts.csv', import.meta.url), rows.join('\n') + '\n');
+console.log(`wrote ${rows.length} lines`);

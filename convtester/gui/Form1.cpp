@@ -1,0 +1,155 @@
+#include "Form1.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "ConvRegistry.h"
+#include "ExactNumber.h"
+
+namespace {
+
+constexpr int kIncDecLimit = 32000;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Case-insensitive text order of the locale.
+bool LessText(const QString& a, const QString& b) {
+  return QString::localeAwareCompare(a.toLower(), b.toLower()) < 0;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  setObjectName("Form1");
+  setWindowTitle("Conversion Tester");
+  resize(420, 466);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  ConvFamilies = new QTabBar(this);
+  ConvFamilies->setObjectName("ConvFamilies");
+  ConvFamilies->addTab("Testing");
+  outer->addWidget(ConvFamilies);
+
+  auto* page = new QWidget(this);
+  auto* grid = new QGridLayout(page);
+  ConvTypes = new QListWidget(page);
+  ConvTypes->setObjectName("ConvTypes");
+  ConvTypes->setFixedWidth(150);
+  grid->addWidget(ConvTypes, 0, 0, 2, 1);
+  auto* valueRow = new QHBoxLayout;
+  ConvValue = new QLineEdit("1", page);
+  ConvValue->setObjectName("ConvValue");
+  valueRow->addWidget(ConvValue);
+  ConvValueIncDec = new QSpinBox(page);
+  ConvValueIncDec->setObjectName("ConvValueIncDec");
+  ConvValueIncDec->setRange(-kIncDecLimit, kIncDecLimit);
+  ConvValueIncDec->setValue(1);
+  ConvValueIncDec->setFixedWidth(70);
+  valueRow->addWidget(ConvValueIncDec);
+  grid->addLayout(valueRow, 0, 1);
+  ConvResults = new QListWidget(page);
+  ConvResults->setObjectName("ConvResults");
+  ConvResults->setFocusPolicy(Qt::NoFocus);
+  ConvResults->setStyleSheet("QListWidget { background: palette(window); }");
+  grid->addWidget(ConvResults, 1, 1);
+  outer->addWidget(page, 1);
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName("StatusBar1");
+  auto* panel = new QLabel(StatusBar1);
+  panel->setFixedWidth(50);
+  StatusBar1->addWidget(panel);
+  outer->addWidget(StatusBar1);
+
+  connect(ConvFamilies, &QTabBar::currentChanged, this, &TForm1::ConvFamiliesChange);
+  connect(ConvTypes, &QListWidget::itemClicked, this, &TForm1::ConvTypesClick);
+  connect(ConvTypes, &QListWidget::currentRowChanged, this, &TForm1::ConvTypesClick);
+  connect(ConvValue, &QLineEdit::textChanged, this, [this](const QString& text) {
+    // The up-down follows a typed whole number.
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (ok && v >= -kIncDecLimit && v <= kIncDecLimit) {
+      QSignalBlocker block(ConvValueIncDec);
+      ConvValueIncDec->setValue(v);
+    }
+    ConvValueChange();
+  });
+  connect(ConvValueIncDec, &QSpinBox::valueChanged, this,
+          [this](int v) { ConvValue->setText(QString::number(v)); });
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  FormShow();
+}
+
+void TForm1::FormShow() {
+  QSignalBlocker block(ConvFamilies);
+  while (ConvFamilies->count() > 0) ConvFamilies->removeTab(0);
+  std::vector<std::pair<QString, int>> families;
+  for (conv::TConvFamily f : conv::GetConvFamilies()) families.emplace_back(Q(conv::ConvFamilyToDescription(f)), f);
+  std::stable_sort(families.begin(), families.end(),
+                   [](const auto& a, const auto& b) { return LessText(a.first, b.first); });
+  for (const auto& [text, id] : families) ConvFamilies->setTabData(ConvFamilies->addTab(text), id);
+  ConvFamilies->setCurrentIndex(families.empty() ? -1 : 0);
+  ConvFamiliesChange();
+}
+
+void TForm1::ConvFamiliesChange() {
+  {
+    QSignalBlocker block(ConvTypes);
+    ConvTypes->clear();
+    const int index = ConvFamilies->currentIndex();
+    if (index >= 0 && ConvFamilies->tabData(index).isValid()) {
+      std::vector<std::pair<QString, int>> types;
+      for (conv::TConvType t : conv::GetConvTypes(ConvFamilies->tabData(index).toInt()))
+        types.emplace_back(Q(conv::ConvTypeToDescription(t)), t);
+      std::stable_sort(types.begin(), types.end(),
+                       [](const auto& a, const auto& b) { return LessText(a.first, b.first); });
+      for (const auto& [text, id] : types) {
+        auto* item = new QListWidgetItem(text, ConvTypes);
+        item->setData(Qt::UserRole, id);
+      }
+    }
+    if (ConvTypes->count() > 0) ConvTypes->setCurrentRow(0);
+  }
+  ConvValueChange();
+}
+
+void TForm1::ConvTypesClick() { ConvValueChange(); }
+
+void TForm1::ConvValueChange() {
+  ConvResults->setUpdatesEnabled(false);
+  ConvResults->clear();
+  const auto exact = platform::ReadExactNumber(ConvValue->text().toStdString());
+  const double value = exact ? platform::NearestDouble(*exact) : 0.0;
+  QListWidgetItem* selected = ConvTypes->currentItem();
+  if (!selected) {
+    ConvResults->addItem("No base type");
+  } else {
+    const int from = selected->data(Qt::UserRole).toInt();
+    const QLocale locale;
+    try {
+      for (int i = 0; i < ConvTypes->count(); ++i) {
+        const QListWidgetItem* to = ConvTypes->item(i);
+        const double result = conv::Convert(value, from, to->data(Qt::UserRole).toInt());
+        ConvResults->addItem(locale.toString(result == 0 ? 0.0 : result, 'f', 2) + " " + to->text());
+      }
+    } catch (const conv::EConversionError&) {
+      ConvResults->addItem("Cannot parse value");
+    }
+  }
+  ConvResults->setUpdatesEnabled(true);
+}

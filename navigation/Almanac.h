@@ -1,0 +1,23 @@
+#pragma once
+#include "PrintText.h"
+#include <string>
+#include <vector>
+
+#include "YearEvents.h"
+
+// The Almanac window's list of one year and its printed pages.
+namespace nav {
+
+// DD.MM.Y: «05.04.1998», «21.03.-2», «01.01.0».
+std::string FormatEventDate(const TLocalTime& T);
+// The grid row of entry i: date, three blanks, time text, four blanks, name.
+std::string AlmanacRowText(const TYearEventSearch& S, int i);
+
+// The internal year of a typed year text: its leading digits (empty: 0),
+// 1 - that with "B.C."; false when it does not fit.
+bool AlmanacYear(const std::string& Text, bool BC, int& Year);
+
+// The title, the page numbers from page 2 on and the rows; PageHeight in pixels.
+std::vector<PrintText> AlmanacPrintLayout(int Year, const std::vector<std::string>& Rows, int PageHeight);
+
+}  // namespace nav

@@ -1,0 +1,185 @@
+#include "PlanetAlert.h"
+
+#include <cmath>
+
+#include "AngleMath.h"
+#include "AngleText.h"
+#include "JulianDay.h"
+#include "Planets.h"
+#include "Positional.h"
+#include "ResStrings.h"
+#include "ResultSink.h"
+#include "RiseSet.h"
+#include "SunMoon.h"
+#include "TextUtil.h"
+
+namespace nav {
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr int kSaturnName = 65162;
+constexpr double kJD1900 = 2415020;
+constexpr double kJ2000 = 2451545;
+constexpr double kDaysPerCentury = 36525;
+constexpr double kStandardAltitude = -34.0 / 60;  // degrees, the same for every body
+constexpr double kHoursPerDay = 24;
+
+
+struct Place {
+  double RA = 0, Dec = 0, Parallax = 0;
+};
+
+// The body at T (centuries from 1900 January 0.5, universal time included).
+// Mode "V" lets the Moon write the main window's labels.
+Place BodyAt(const std::string& name, double T, const char* moonMode) {
+  astro::TPlanetPosition p;
+  if (name == "JUPITER")
+    p = astro::JupiterPosition(T, false);
+  else if (name == "MARS")
+    p = astro::MarsPosition(T, false);
+  else if (name == astro::ResStr(kSaturnName))
+    p = astro::SaturnPosition(T, false);
+  else if (name == "VENUS")
+    p = astro::VenusPosition(T, false);
+  else {
+    const astro::TMoonPosition m = astro::MoonPosition(T - 1, moonMode, false);
+    return {m.RA, m.Dec, m.Parallax};
+  }
+  return {p.RA, p.Dec, p.Parallax};
+}
+
+double Number(const std::string& text, bool& ok) {
+  double v = 0;
+  ok = astro::ReadReal(text, v);
+  return v;
+}
+
+}  // namespace
+
+int LeadingInt(const std::string& text) {
+  int v = 0;
+  astro::ReadInt(astro::TrimBlanks(text), v);  // a text that stops early gives its leading digits
+  return v;
+}
+
+bool FilterPasses(const std::string& filter, double value) {
+  if (filter.find('-') == std::string::npos) return value > LeadingInt(filter);
+  const int a = LeadingInt(astro::TrimBlanks(astro::GetFields(filter, "-", 1, 1)));
+  const int b = LeadingInt(astro::TrimBlanks(astro::GetFields(filter, "-", 2, 1)));
+  if (a < b) return value > a && value < b;
+  return value > a || value < b;
+}
+
+double LocalHour(double UT, int dif) {
+  double w = std::fmod(UT - dif, kHoursPerDay);
+  if (w < 0) w += kHoursPerDay;
+  return w;
+}
+
+double AlertDeltaT(int year, double T2000) {
+  if (year == 2011) return 67.1;
+  if (year == 2012) return 68.0;
+  return astro::DeltaT(T2000);
+}
+
+PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
+  PlanetAlertResult r;
+  PolavenSettings o = in.Observer;
+
+  // Position.
+  if (o.LatMin.empty()) o.LatMin = "0.0";
+  if (o.LonMin.empty()) o.LonMin = "0.0";
+  bool okH, okP, okT;
+  const double height = std::trunc(Number(o.Height, okH));
+  const double pressure = Number(o.Pressure, okP);
+  const double temperature = Number(o.Temperature, okT);
+  if (o.LatDeg.empty() || o.LonDeg.empty() || !okH || !okP || !okT) {
+    r.Outcome = PlanetAlertOutcome::BadPosition;
+    return r;
+  }
+  double latitude = astro::DegMinTextToDeg(o.LatDeg, o.LatMin);
+  if (!o.North) latitude = -latitude;
+  double longitude = astro::DegMinTextToDeg(o.LonDeg, o.LonMin);  // west positive
+  if (!o.West) longitude = -longitude;
+  const int dif = LeadingInt(o.Dif);
+
+  // The alert hour in universal time, on the day it falls.
+  const int trans = LeadingInt(in.Trans);
+  if (trans > 24) {
+    r.Outcome = PlanetAlertOutcome::BadHour;
+    return r;
+  }
+  sys_days date{in.Today};
+  int u = trans + dif;
+  if (u < 0) {
+    u += 24;
+    date -= days{1};
+    if (u < 0) u = 0;
+  } else if (u >= 24) {
+    u -= 24;
+    date += days{1};
+    if (u >= 24) {
+      r.Outcome = PlanetAlertOutcome::BadHour;
+      return r;
+    }
+  }
+  const year_month_day ymd{date};
+  const int year = static_cast<int>(ymd.year());
+
+  astro::QuietSink quiet(true);  // only the Moon writes, into the main window's labels
+  // The date's Julian day as it is: the "B.C." box belongs to the navigation window's own date.
+  r.JD0 = astro::JulianDay0(year, static_cast<int>(static_cast<unsigned>(ymd.month())),
+                            static_cast<int>(static_cast<unsigned>(ymd.day())));
+  r.UT = u;
+  const double T = (u / kHoursPerDay + r.JD0 - kJD1900) / kDaysPerCentury;
+  r.DeltaT = AlertDeltaT(year, (r.JD0 - kJ2000) / kDaysPerCentury);
+
+  Place p = BodyAt(in.Name, T, "V");
+  astro::TopocentricCorrection(p.RA, p.Dec, p.Parallax, longitude, latitude, height, u, r.JD0);
+  const double gha = astro::HourAngleDeg(astro::ApparentSiderealTime(u, r.JD0).Apparent, p.RA);
+  astro::TObserverPos where;
+  where.Latitude = latitude;
+  where.Longitude = longitude;
+  const astro::THorizontal h = astro::HorizontalCoords(where, gha, p.Dec, pressure, temperature);
+  r.Altitude = h.Altitude;
+  r.Azimuth = h.Azimuth;
+
+  // Transit from the places at 0h dynamical time of the day before, the day
+  // and the day after. The Moon leaves the labels at the alert hour.
+  const double hoursTT = r.DeltaT / 3600;
+  const double T0 = (hoursTT / kHoursPerDay + r.JD0 - kJD1900) / kDaysPerCentury;
+  const Place p1 = BodyAt(in.Name, T0 - 1 / kDaysPerCentury, "A");
+  const Place p2 = BodyAt(in.Name, T0, "A");
+  const Place p3 = BodyAt(in.Name, T0 + 1 / kDaysPerCentury, "A");
+  const astro::TRiseTransitSet rts = astro::RiseTransitSet(r.JD0, latitude, longitude, r.DeltaT, kStandardAltitude,
+                                                           p1.RA, p2.RA, p3.RA, p1.Dec, p2.Dec, p3.Dec);
+  if (rts.TransitState == astro::TEventState::NoneThisDay || rts.State == astro::TRiseState::Invalid) {
+    r.Outcome = PlanetAlertOutcome::NoTransit;
+    return r;
+  }
+  r.TransitUT = kHoursPerDay * rts.Transit;
+  r.TransitLocal = LocalHour(r.TransitUT, dif);
+  // The transit lies in the local day around JD0; its UT date may be the one before or after.
+  double zone = 0;
+  astro::ReadReal(o.Dif, zone);
+  const double dayStart = r.JD0 + zone / kHoursPerDay;
+  r.TransitJD = r.JD0 + rts.Transit;
+  if (r.TransitJD < dayStart) r.TransitJD += 1;
+  if (r.TransitJD >= dayStart + 1) r.TransitJD -= 1;
+
+  if (!(r.Altitude > LeadingInt(in.Hc)) || !FilterPasses(in.Az, r.Azimuth) ||
+      !FilterPasses(in.Trans, r.TransitLocal)) {
+    r.Outcome = PlanetAlertOutcome::Filtered;
+    return r;
+  }
+  const std::string deg = astro::DegreeSign;
+  r.Line = in.Name + "    ohitus: " + astro::FormatZoneHM(r.TransitUT) + "    az: " +
+           astro::WholeNumberText(std::nearbyint(r.Azimuth)) + deg +
+           "    hc: " + astro::WholeNumberText(std::nearbyint(r.Altitude)) + deg;
+  r.Outcome = PlanetAlertOutcome::Line;
+  return r;
+}
+
+}  // namespace nav

@@ -1,0 +1,252 @@
+#include "AlmanacForm.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "Almanac.h"
+#include "AngleText.h"
+#include "Clock.h"
+#include "IniFile.h"
+#include "PolavenForm.h"
+#include "PolavenSettings.h"
+#include "ResultSink.h"
+
+TAlmanacForm* AlmanacForm = nullptr;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+constexpr int kColumnWidth = 478;
+constexpr int kRowHeight = 16;
+constexpr int kFirstRows = 85;
+constexpr const char* kPositionKey = "fAlmanac";
+
+QLabel* Label(QWidget* parent, const char* name, const char* text) {
+  auto* l = new QLabel(text, parent);
+  if (name) l->setObjectName(name);
+  return l;
+}
+
+}  // namespace
+
+TAlmanacForm::TAlmanacForm(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+  setObjectName("AlmanacForm");
+  setWindowTitle("Almanac");
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName("MainMenu1");
+  Close1 = MainMenu1->addAction("&Close Form");
+  Close1->setObjectName("Close1");
+  Print1 = MainMenu1->addAction("&Print");
+  Print1->setObjectName("Print1");
+  Help1 = MainMenu1->addAction("&Help");
+  Help1->setObjectName("Help1");
+
+  Label1 = Label(this, "Label1", "Year");
+  edYear = new QLineEdit(this);
+  edYear->setObjectName("edYear");
+  edYear->setMaximumWidth(70);
+  lbBChr = Label(this, "lbBChr", "B.C.");
+  lbBChr->hide();
+  Panel3 = new QWidget(this);
+  Panel3->setObjectName("Panel3");
+  auto* note = new QVBoxLayout(Panel3);
+  note->setContentsMargins(2, 2, 2, 2);
+  note->addWidget(Label(Panel3, nullptr, "Year 3 B.C. = -2"));
+  note->addWidget(Label(Panel3, nullptr, "in the almanac"));
+  RadioButton1 = new QRadioButton("partial", this);
+  RadioButton1->setObjectName("RadioButton1");
+  RadioButton2 = new QRadioButton("total", this);
+  RadioButton2->setObjectName("RadioButton2");
+  RadioButton2->setToolTip("Planet proximities shown ");
+  Panel2 = new QWidget(this);
+  Panel2->setObjectName("Panel2");
+  auto* duration = new QVBoxLayout(Panel2);
+  duration->setContentsMargins(2, 2, 2, 2);
+  duration->addWidget(Label(Panel2, nullptr, "With 166 MHz Pentium-"));
+  duration->addWidget(Label(Panel2, nullptr, "processor 30 seconds"));
+  Count = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), "Count", this);
+  Count->setObjectName("Count");
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setObjectName("ProgressBar1");
+  ProgressBar1->hide();
+
+  StringGrid1 = new QTableWidget(kFirstRows, 1, this);
+  StringGrid1->setObjectName("StringGrid1");
+  StringGrid1->horizontalHeader()->hide();
+  StringGrid1->verticalHeader()->hide();
+  StringGrid1->setColumnWidth(0, kColumnWidth);
+  StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid1->setFixedSize(kColumnWidth + StringGrid1->verticalScrollBar()->sizeHint().width() + 4, 400);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(Label1);
+  top->addWidget(edYear);
+  top->addWidget(lbBChr);
+  top->addWidget(Panel3);
+  auto* modes = new QVBoxLayout;
+  modes->addWidget(RadioButton1);
+  modes->addWidget(RadioButton2);
+  top->addLayout(modes);
+  top->addWidget(Panel2);
+  top->addStretch();
+  top->addWidget(Count);
+  auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(MainMenu1);
+  layout->addLayout(top);
+  layout->addWidget(ProgressBar1);
+  layout->addWidget(StringGrid1);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(Close1, &QAction::triggered, this, &QWidget::close);
+  connect(Print1, &QAction::triggered, this, &TAlmanacForm::Print1Click);
+  connect(Help1, &QAction::triggered, this, [] { OpenNavigationHelp(); });
+  connect(edYear, &QLineEdit::textChanged, this, &TAlmanacForm::edYearChange);
+  connect(RadioButton1, &QRadioButton::clicked, this, &TAlmanacForm::RadioButton1Click);
+  connect(RadioButton2, &QRadioButton::clicked, this, &TAlmanacForm::RadioButton2Click);
+  connect(Count, &QPushButton::clicked, this, &TAlmanacForm::CountClick);
+  FormCreate();
+}
+
+TAlmanacForm::~TAlmanacForm() {
+  if (AlmanacForm == this) AlmanacForm = nullptr;
+}
+
+void TAlmanacForm::FormCreate() {
+  RadioButton1->setChecked(true);
+  Panel2->hide();
+  platform::IniFile ini(nav::SettingsPath());
+  int top = 0, left = 0;
+  if (nav::ParseWindowPos(ini.ReadString(nav::kPolavenSection, kPositionKey, "-1"), top, left)) move(left, top);
+  Panel3->setVisible(astro::observerInputs().IsBC());
+  const QSignalBlocker quiet(edYear);
+  edYear->setText(QString::number(static_cast<int>(platform::LocalToday().year())));
+}
+
+void TAlmanacForm::ShowBCNote() {
+  const bool bc = astro::observerInputs().IsBC();
+  lbBChr->setVisible(bc);
+  Panel3->setVisible(bc);
+}
+
+void TAlmanacForm::ClearGrid() {
+  for (int r = 0; r < StringGrid1->rowCount(); ++r)
+    if (QTableWidgetItem* item = StringGrid1->item(r, 0)) item->setText(QString());
+}
+
+void TAlmanacForm::edYearChange() {
+  if (!edYear->text().isEmpty() && !astro::CheckIntRange(S(edYear->text()), 2999)) edYear->selectAll();
+  ClearGrid();
+}
+
+void TAlmanacForm::RadioButton1Click() {
+  Panel2->hide();
+  ClearGrid();
+}
+
+void TAlmanacForm::RadioButton2Click() {
+  Panel2->show();
+  ClearGrid();
+}
+
+void TAlmanacForm::CountClick() {
+  StringGrid1->show();
+  const bool bc = astro::observerInputs().IsBC();
+  Panel3->setVisible(bc);
+  lbBChr->setVisible(bc);
+  int year = 0;
+  if (!nav::AlmanacYear(S(edYear->text()), bc, year)) {
+    astro::CheckIntRange(S(edYear->text()), 2999);  // beeps and shows the range
+    return;
+  }
+  search_.Table.Year = year;
+  BuildAlmanac();
+}
+
+void TAlmanacForm::BuildAlmanac() {
+  search_.Progress = this;
+  search_.OnBadObserver = [this] {
+    if (ShowNavigationWindow) ShowNavigationWindow();
+  };
+  search_.Search(search_.Table.Year, nav::CurrentObserverTexts(), RadioButton2->isChecked());
+  FillAlmanacGrid();
+}
+
+void TAlmanacForm::FillAlmanacGrid() {
+  StringGrid1->setRowCount(search_.Table.Count);
+  for (int i = 0; i < search_.Table.Count; ++i)
+    StringGrid1->setItem(i, 0, new QTableWidgetItem(Q(nav::AlmanacRowText(search_, i))));
+}
+
+void TAlmanacForm::Start(int MaxDays) {
+  ProgressBar1->setRange(0, MaxDays);
+  ProgressBar1->setValue(0);
+  ProgressBar1->show();
+}
+
+void TAlmanacForm::Step(int DoneDays) {
+  ProgressBar1->setValue(DoneDays);
+  ProgressBar1->repaint();  // the scan keeps the message loop waiting
+}
+
+void TAlmanacForm::Finish() { ProgressBar1->hide(); }
+
+void TAlmanacForm::Print1Click() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  dialog.setObjectName("PrintDialog1");
+  if (dialog.exec() != QDialog::Accepted) return;
+  PrintTo(printer);
+}
+
+void TAlmanacForm::PrintTo(QPrinter& printer) {
+  std::vector<std::string> rows;
+  for (int r = 0; r < StringGrid1->rowCount(); ++r) {
+    const QTableWidgetItem* item = StringGrid1->item(r, 0);
+    rows.push_back(item ? S(item->text()) : std::string());
+  }
+  const std::vector<nav::PrintText> texts =
+      nav::AlmanacPrintLayout(search_.Table.Year, rows, printer.pageLayout().paintRectPixels(printer.resolution()).height());
+  QPainter painter(&printer);
+  int page = 1;
+  for (const nav::PrintText& t : texts) {
+    if (t.Page != page) {
+      printer.newPage();
+      page = t.Page;
+    }
+    QFont font("Monospace");
+    font.setPointSize(t.FontSize);
+    painter.setFont(font);
+    painter.drawText(t.X, t.Y, Q(t.Text));
+  }
+}
+
+void TAlmanacForm::closeEvent(QCloseEvent* e) {
+  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    platform::IniFile ini(nav::SettingsPath());
+    ini.WriteString(nav::kPolavenSection, kPositionKey, nav::WindowPosText(false, y(), x()));
+  }
+  e->accept();
+}

@@ -1,0 +1,256 @@
+#include "JupiterForm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "NavWindow.h"
+#include "NavigationLink.h"
+#include "Notifier.h"
+#include "PolavenSettings.h"
+#include "ResStrings.h"
+#include "TextUtil.h"
+
+TJupiterForm* JupiterForm = nullptr;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr int kBoxWidth = 345, kBoxHeight = 217;
+const QColor kAqua(0, 255, 255);
+const QColor kMagenta(255, 0, 255);
+
+QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w = 60) {
+  auto* l = new QLabel(text, parent);
+  l->setGeometry(x, y, w, 20);
+  return l;
+}
+
+QLineEdit* Box(QWidget* parent, const QString& name, int x, int y, int w = 56) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  e->setGeometry(x, y, w, 22);
+  return e;
+}
+
+}  // namespace
+
+TSatellitePaintBox::TSatellitePaintBox(QWidget* parent)
+    : QWidget(parent), image_(kBoxWidth, kBoxHeight, QImage::Format_RGB32) {
+  setFixedSize(kBoxWidth, kBoxHeight);
+  Clear();
+}
+
+void TSatellitePaintBox::Clear() {
+  image_.fill(kAqua);
+  update();
+}
+
+void TSatellitePaintBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, 0, image_);
+}
+
+TJupiterForm::TJupiterForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("Jupiterform");
+  setWindowTitle("The 4 Satellites of Jupiter");
+  setFixedSize(640, 380);
+
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName("MainMenu1");
+  QAction* close1 = nav::MenuEntry(MainMenu1, "Close1", "&Close");
+  QAction* print1 = nav::MenuEntry(MainMenu1, "Print1", "&Print");
+  connect(close1, &QAction::triggered, this, &QWidget::close);
+  connect(print1, &QAction::triggered, this, &TJupiterForm::Print1Click);
+
+  // The picture with its compass letters.
+  PaintBox1 = new TSatellitePaintBox(this);
+  PaintBox1->setObjectName("PaintBox1");
+  PaintBox1->move(24, 56);
+  const QRect box = PaintBox1->geometry();
+  const QPoint places[4] = {{box.center().x() - 5, box.top() - 22}, {box.center().x() - 5, box.bottom() + 4},
+                            {box.left() - 18, box.center().y() - 10}, {box.right() + 6, box.center().y() - 10}};
+  const char* names[4] = {"lbAbove", "lbBelow", "lbLeft", "lbRight"};
+  for (int i = 0; i < 4; ++i) {
+    Letters[i] = Caption(this, "", places[i].x(), places[i].y(), 14);
+    Letters[i]->setObjectName(names[i]);
+    QFont f = Letters[i]->font();
+    f.setBold(true);
+    Letters[i]->setFont(f);
+  }
+
+  // The coordinates and the pixels where each digit went.
+  const int x0 = 400;
+  Caption(this, "Moon nr", x0, 30, 60);
+  const char* heads[4] = {"X", "Y", "px", "py"};
+  for (int c = 0; c < 4; ++c) Caption(this, heads[c], x0 + 60 + c * 44, 30, 40);
+  for (int i = 0; i < 4; ++i) {
+    const QString n = QString::number(i + 1);
+    const int y = 54 + i * 28;
+    Caption(this, n, x0 + 20, y, 20);
+    edX[i] = Box(this, "edX" + n, x0 + 50, y, 44);
+    edY[i] = Box(this, "edY" + n, x0 + 94, y, 44);
+    edPx[i] = Box(this, "edPx" + n, x0 + 138, y, 44);
+    edPy[i] = Box(this, "edPy" + n, x0 + 182, y, 44);
+    for (QLineEdit* e : {edX[i], edY[i]}) e->setToolTip("Apparent rectangular coordinate");
+    for (QLineEdit* e : {edPx[i], edPy[i]}) e->setToolTip("Tämän kuvion pikselikoordinaatti");
+  }
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName("Memo1");
+  Memo1->setReadOnly(true);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setGeometry(x0, 172, 230, 110);
+
+  Label14 = Caption(this, "Date", 24, 306, 70);
+  Label14->setObjectName("Label14");
+  Label14->setToolTip("Napsauta päivitys");
+  edDate = Box(this, "edDate", 96, 306, 100);
+  lbWeekday = Caption(this, "", 204, 306, 120);
+  lbWeekday->setObjectName("lbWeekday");
+  lbLocal = Caption(this, "Local time", 24, 334, 70);
+  lbLocal->setObjectName("lbLocal");
+  lbLocal->setToolTip("Päivitä paikallisaika");
+  edLocTime = Box(this, "edLocTime", 96, 334, 100);
+  edLocTime->setReadOnly(true);
+  for (QLabel* l : {Label14, lbLocal}) {
+    l->setCursor(Qt::PointingHandCursor);
+    l->installEventFilter(this);
+  }
+
+  cbTelescope = new QCheckBox("Inverted view", this);
+  cbTelescope->setObjectName("cbTelescope");
+  cbTelescope->setToolTip("Updates the view");
+  cbTelescope->setGeometry(x0, 300, 160, 22);
+  connect(cbTelescope, &QCheckBox::clicked, this, &TJupiterForm::cbTelescopeClick);
+  ShowLetters();
+}
+
+TJupiterForm::~TJupiterForm() {
+  if (JupiterForm == this) JupiterForm = nullptr;
+}
+
+bool TJupiterForm::eventFilter(QObject* watched, QEvent* e) {
+  // Label14Click and lbLocalClick.
+  if ((watched == Label14 || watched == lbLocal) && e->type() == QEvent::MouseButtonRelease)
+    CopyPolavenTime();
+  return QWidget::eventFilter(watched, e);
+}
+
+void TJupiterForm::showEvent(QShowEvent* e) {
+  nav::PlaceFromSettings(this, "fJupiter");
+  PaintBox1->Clear();
+  CopyPolavenTime();
+  QWidget::showEvent(e);
+}
+
+void TJupiterForm::closeEvent(QCloseEvent* e) {
+  nav::SavePlace(this, "fJupiter", false);
+  QWidget::closeEvent(e);
+}
+
+void TJupiterForm::CopyPolavenTime() {
+  nav::NavigationLink* link = nav::navigationLink();
+  if (!link) return;
+  edDate->setText(Q(astro::ShortDateText(link->InputsNow().Date)));
+  edLocTime->setText(Q(link->LocalTimeText()));
+  lbWeekday->setText(Q(link->WeekdayText()));
+}
+
+void TJupiterForm::GalileanSatellites(double JD0, double Hours) {
+  nav::SatelliteCoords& c = nav::StoredSatellites();
+  c = nav::GalileanSatellites(JD0, Hours);
+  ShowSatellites(c.X[0], c.Y[0], c.X[1], c.Y[1], c.X[2], c.Y[2], c.X[3], c.Y[3]);
+}
+
+void TJupiterForm::ShowLetters() {
+  const nav::ViewLetters v = nav::LettersOfView(cbTelescope->isChecked());
+  const char* texts[4] = {v.Above, v.Below, v.Left, v.Right};
+  for (int i = 0; i < 4; ++i) Letters[i]->setText(texts[i]);
+}
+
+void TJupiterForm::ShowSatellites(double X1, double Y1, double X2, double Y2, double X3, double Y3,
+                                  double X4, double Y4) {
+  Memo1->clear();
+  for (const std::string& line : {astro::ResStr(65133), std::string("1 = Io"), std::string("2 = Europa"),
+                                  std::string("3 = Ganymedes"), std::string("4 = Callisto")})
+    Memo1->appendPlainText(Q(line));
+  Memo1->moveCursor(QTextCursor::Start);  // the legend read from its first line
+
+  // Jupiter: a disc of radius 5u, outlined in white.
+  const nav::SatelliteDrawing d(PaintBox1->width());
+  {
+    QPainter p(&PaintBox1->Image());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 2));
+    p.setBrush(kAqua);
+    p.drawEllipse(QRect(QPoint(d.Left(), d.Top()), QPoint(d.Right() - 1, d.Bottom() - 1)));
+  }
+
+  nav::SatelliteCoords c;
+  c.X = {X1, X2, X3, X4};
+  c.Y = {Y1, Y2, Y3, Y4};
+  for (int i = 0; i < 4; ++i) {
+    edX[i]->setText(Q(nav::CoordinateText(c.X[i])));
+    edY[i]->setText(Q(nav::CoordinateText(c.Y[i])));
+  }
+  const auto drawn = nav::DrawnCoords(c, cbTelescope->isChecked());
+  for (int i = 0; i < 4; ++i) DrawSatellite(i + 1, drawn[i].first, drawn[i].second);
+  ShowLetters();
+  PaintBox1->update();
+}
+
+void TJupiterForm::DrawSatellite(int Digit, double x, double y) {
+  const nav::SatelliteDrawing d(PaintBox1->width());
+  const int px = d.PixelX(x), py = d.PixelY(y);
+  {
+    QPainter p(&PaintBox1->Image());
+    p.setPen(Qt::black);
+    p.setFont(font());
+    // The digit's top left at (px, py).
+    p.drawText(QRect(px, py, 40, 40), Qt::AlignLeft | Qt::AlignTop, QString::number(Digit));
+  }
+  edPx[Digit - 1]->setText(QString::number(px));
+  edPy[Digit - 1]->setText(QString::number(py));
+  PaintBox1->update();
+}
+
+void TJupiterForm::cbTelescopeClick() {
+  // Closing and showing again keeps the position and refreshes the texts;
+  // the picture is drawn anew from the kept coordinates.
+  close();
+  show();
+  const nav::SatelliteCoords& c = nav::StoredSatellites();
+  ShowSatellites(c.X[0], c.Y[0], c.X[1], c.Y[1], c.X[2], c.Y[2], c.X[3], c.Y[3]);
+}
+
+void TJupiterForm::Print1Click() {
+  if (QPrinterInfo::defaultPrinter().isNull()) {
+    platform::ShowMessage("No printer is installed; nothing was printed.");
+    return;
+  }
+  QPrinter printer(QPrinterInfo::defaultPrinter());
+  PrintTo(printer);
+}
+
+void TJupiterForm::PrintTo(QPrinter& Printer) { nav::PrintWindowImage(this, Printer); }
+
+TJupiterForm* EnsureJupiterForm(QWidget* Owner) {
+  if (!JupiterForm) {
+    JupiterForm = new TJupiterForm(Owner);
+  }
+  return JupiterForm;
+}
+
+void FreeJupiterForm() {
+  delete JupiterForm;
+  JupiterForm = nullptr;
+}

@@ -1,0 +1,230 @@
+#include "AlmanacForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Clock.h"
+#include "Folders.h"
+#include "IniFile.h"
+#include "Notifier.h"
+#include "PolavenSettings.h"
+#include "ResultSink.h"
+#include "TempHome.h"
+
+using namespace std::chrono;
+
+namespace {
+
+// The navigation window's controls as the almanac reads them.
+class FakeNavigation : public nav::ObserverSource {
+ public:
+  FakeNavigation() : previous_(nav::SetObserverSource(this)) { texts.Dif = "-2"; }
+  ~FakeNavigation() override { nav::SetObserverSource(previous_); }
+  nav::ObserverPosition CurrentObserver() const override { return nav::ObserverFromTexts(texts); }
+  nav::PolavenSettings CurrentTexts() const override { return texts; }
+  nav::PolavenSettings texts;
+
+ private:
+  nav::ObserverSource* previous_;
+};
+
+class AlmanacFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::DataDir = testsupport::MakeTempDir("data").string() + "/"; }
+
+  std::vector<QString> Rows(const TAlmanacForm& f) const {
+    std::vector<QString> rows;
+    for (int r = 0; r < f.StringGrid1->rowCount(); ++r)
+      rows.push_back(f.StringGrid1->item(r, 0) ? f.StringGrid1->item(r, 0)->text() : QString());
+    return rows;
+  }
+  int Filled(const TAlmanacForm& f) const {
+    int n = 0;
+    for (const QString& r : Rows(f)) n += !r.isEmpty();
+    return n;
+  }
+  void Count(TAlmanacForm& f, const QString& year) {
+    f.edYear->setText(year);
+    f.CountClick();
+  }
+
+  platform::FakeClock clock{sys_days{year{2024} / 3 / 19} + hours{10}};
+  platform::RecordingNotifier notes;
+  astro::FixedInputs inputs;  // the navigation window's "B.C." box
+  FakeNavigation navigation;
+};
+
+}  // namespace
+
+TEST_F(AlmanacFormTest, Components) {
+  TAlmanacForm f;
+  EXPECT_EQ(f.windowTitle(), "Almanac");
+  for (const char* name : {"Close1", "Print1", "Help1"}) EXPECT_NE(f.findChild<QAction*>(name), nullptr) << name;
+  EXPECT_NE(f.findChild<QLabel*>("Label1"), nullptr);
+  EXPECT_EQ(f.findChild<QLineEdit*>("edYear")->text(), "2024");
+  EXPECT_TRUE(f.findChild<QLabel*>("lbBChr")->isHidden());
+  EXPECT_TRUE(f.findChild<QWidget*>("Panel3")->isHidden());
+  EXPECT_TRUE(f.findChild<QRadioButton*>("RadioButton1")->isChecked());
+  EXPECT_TRUE(f.findChild<QWidget*>("Panel2")->isHidden());
+  EXPECT_NE(f.findChild<QPushButton*>("Count"), nullptr);
+  EXPECT_TRUE(f.findChild<QProgressBar*>("ProgressBar1")->isHidden());
+  QTableWidget* grid = f.findChild<QTableWidget*>("StringGrid1");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->rowCount(), 85);
+  EXPECT_EQ(grid->columnCount(), 1);
+  EXPECT_EQ(grid->columnWidth(0), 478);
+  f.RadioButton2->click();
+  EXPECT_FALSE(f.Panel2->isHidden());
+  inputs.bc = true;
+  TAlmanacForm g;
+  EXPECT_FALSE(g.Panel3->isHidden());
+}
+
+TEST_F(AlmanacFormTest, PartialYear2000) {
+  for (const char* dif : {"-2", "0", "5"}) {
+    navigation.texts.Dif = dif;
+    TAlmanacForm f;
+    Count(f, "2000");
+    const std::vector<QString> rows = Rows(f);
+    ASSERT_GT(rows.size(), 70u);
+    int easter = 0, phases = 0;
+    for (const QString& r : rows) {
+      easter += r.startsWith("23.04.2000") && r.endsWith("EASTER SUNDAY");
+      phases += r.endsWith("Moon") || r.endsWith("quarter");
+    }
+    EXPECT_EQ(easter, 1) << dif;
+    EXPECT_GE(phases, 49);
+    EXPECT_LE(phases, 51);
+    if (std::string(dif) == "-2") {
+      EXPECT_EQ(rows[0], "06.01.2000   20h 14m" + QString(11, ' ') + "New Moon");
+    }
+    // Sorted by date.
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      const QString a = rows[i - 1].left(10), b = rows[i].left(10);
+      EXPECT_LE(a.mid(3, 2) + a.left(2), b.mid(3, 2) + b.left(2)) << rows[i].toStdString();
+    }
+  }
+  TAlmanacForm f;
+  Count(f, "1500");
+  for (const QString& r : Rows(f)) EXPECT_FALSE(r.endsWith("EASTER SUNDAY"));
+}
+
+TEST_F(AlmanacFormTest, YearsBeforeChrist) {
+  inputs.bc = true;
+  TAlmanacForm f;
+  Count(f, "3");
+  EXPECT_FALSE(f.lbBChr->isHidden());
+  EXPECT_FALSE(f.Panel3->isHidden());
+  EXPECT_EQ(f.Search().Table.Year, -2);
+  ASSERT_GT(Filled(f), 60);
+  for (const QString& r : Rows(f)) EXPECT_EQ(r.mid(5, 4), ".-2 ") << r.toStdString();
+  Count(f, "2999");
+  ASSERT_GT(Filled(f), 60);
+  for (const QString& r : Rows(f)) EXPECT_EQ(r.mid(5, 7), ".-2998 ") << r.toStdString();
+}
+
+TEST_F(AlmanacFormTest, ChangingTheYearOrTheModeEmptiesTheList) {
+  TAlmanacForm f;
+  Count(f, "2001");
+  ASSERT_GT(Filled(f), 0);
+  f.edYear->setText("2002");
+  EXPECT_EQ(Filled(f), 0);
+  f.CountClick();
+  ASSERT_GT(Filled(f), 0);
+  f.RadioButton2->click();
+  EXPECT_EQ(Filled(f), 0);
+  f.CountClick();
+  ASSERT_GT(Filled(f), 0);
+  f.RadioButton1->click();
+  EXPECT_EQ(Filled(f), 0);
+  // Out of range while typing: a beep and the range, the text selected.
+  f.edYear->setText("3001");
+  EXPECT_EQ(notes.beeps, 1);
+  ASSERT_EQ(notes.messages.size(), 1u);
+  EXPECT_EQ(notes.messages[0], "0 .. 2999");
+  EXPECT_EQ(f.edYear->selectedText(), "3001");
+}
+
+TEST_F(AlmanacFormTest, TotalShowsProgressAndPairs) {
+  TAlmanacForm f;
+  int navigationShown = 0;
+  f.ShowNavigationWindow = [&] { ++navigationShown; };
+  f.RadioButton2->click();
+  Count(f, "2024");
+  EXPECT_EQ(f.ProgressBar1->maximum(), 366);
+  EXPECT_EQ(f.ProgressBar1->value(), 366);
+  EXPECT_TRUE(f.ProgressBar1->isHidden());
+  int pairs = 0;
+  for (const QString& r : Rows(f)) pairs += r.contains(" seen near each other: ");
+  EXPECT_GT(pairs, 10);
+  EXPECT_EQ(navigationShown, 0);
+  // Bad observer input: the message, the navigation window, and still the list.
+  navigation.texts.Height = "1.5";
+  f.CountClick();
+  ASSERT_EQ(notes.messages.size(), 1u);
+  EXPECT_EQ(notes.messages[0], nav::kBadObserverMessage);
+  EXPECT_EQ(navigationShown, 1);
+  EXPECT_GT(Filled(f), 80);
+}
+
+TEST_F(AlmanacFormTest, YearsTheLibraryCannotComputeDoNotCrash) {
+  for (bool bc : {false, true}) {
+    inputs.bc = bc;
+    for (const char* text : {"", "2147483647", "99999999999", "-2147483648"}) {
+      TAlmanacForm f;
+      notes.messages.clear();
+      Count(f, text);
+      EXPECT_TRUE(Filled(f) > 0 || !notes.messages.empty()) << text << " " << bc;
+    }
+  }
+}
+
+TEST_F(AlmanacFormTest, PrintsSixtyRowsOnTwoPages) {
+  TAlmanacForm f;
+  f.StringGrid1->setRowCount(60);
+  for (int r = 0; r < 60; ++r) f.StringGrid1->setItem(r, 0, new QTableWidgetItem(QString("row %1").arg(r)));
+  const std::string pdf = (testsupport::MakeTempDir("print") / "almanac.pdf").string();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  f.PrintTo(printer);
+  std::ifstream in(pdf, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string bytes = ss.str();
+  int pages = 0;
+  for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+    pages += bytes.compare(at, 12, "/Type /Pages") != 0;
+  EXPECT_EQ(pages, 2);
+}
+
+TEST_F(AlmanacFormTest, CloseWritesThePositionAndFreesTheWindow) {
+  AlmanacForm = new TAlmanacForm;
+  AlmanacForm->move(50, 60);
+  AlmanacForm->show();
+  AlmanacForm->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(AlmanacForm, nullptr);
+  const std::string pos = platform::IniFile(nav::SettingsPath()).ReadString("PolavenForm", "fAlmanac", "-1");
+  EXPECT_EQ(pos.rfind("0,", 0), 0u);
+
+  platform::IniFile(nav::SettingsPath()).DeleteKey("PolavenForm", "fAlmanac");
+  AlmanacForm = new TAlmanacForm;
+  AlmanacForm->showMinimized();
+  AlmanacForm->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(platform::IniFile(nav::SettingsPath()).ReadString("PolavenForm", "fAlmanac", "-1"), "-1");
+}

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BackupFile.h"
+#include "FileSizeLimit.h"
+#include "TempHome.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+namespace {
+
+std::vector<std::string> Entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+TEST(BackupFile, NameCountsDotsInTheFileNameOnly) {
+  const struct {
+    const char* file;
+    const char* backup;
+  } cases[] = {
+      {"notes.txt", "notes.~txt"},     {"a.b.txt", "a.~b"},
+      {"readme", "readme.~"},          {"a.b/notes.txt", "a.b/notes.~txt"},
+      {"/d/Kaprol3.txt", "/d/Kaprol3.~txt"}, {"/d/.hidden", "/d/.~hidden"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BackupFileName(c.file), fs::path(c.backup)) << c.file;
+}
+
+TEST(BackupFile, SaveKeepsOneStepAndRestoreUsesItUp) {
+  const fs::path dir = testsupport::MakeTempDir();
+  const fs::path file = dir / "notes.txt", backup = dir / "notes.~txt";
+
+  ASSERT_EQ(SaveWithBackup(file, "first\n"), BackupSaveStatus::Saved);
+  EXPECT_FALSE(fs::exists(backup));
+  ASSERT_EQ(SaveWithBackup(file, "second\n"), BackupSaveStatus::Saved);
+  ASSERT_EQ(SaveWithBackup(file, "third\n"), BackupSaveStatus::Saved);
+  EXPECT_EQ(ReadBytes(file), "third\n");
+  EXPECT_EQ(ReadBytes(backup), "second\n");
+  // No staging files are left behind.
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"notes.txt", "notes.~txt"}));
+
+  EXPECT_EQ(RestoreBackup(file), BackupRestoreStatus::Restored);
+  EXPECT_EQ(ReadBytes(file), "second\n");
+  EXPECT_FALSE(fs::exists(backup));
+  EXPECT_EQ(RestoreBackup(file), BackupRestoreStatus::NoBackup);
+  EXPECT_EQ(ReadBytes(file), "second\n");
+}
+
+TEST(BackupFile, FailedWriteLeavesFileAndPreviousBackup) {
+  const fs::path dir = testsupport::MakeTempDir();
+  const fs::path file = dir / "notes.txt", backup = dir / "notes.~txt";
+  WriteBytes(file, "old\n");
+  WriteBytes(backup, "older\n");
+  {
+    testsupport::FileSizeLimit limit(64);
+    EXPECT_EQ(SaveWithBackup(file, std::string(1000, 'x')), BackupSaveStatus::WriteFailed);
+  }
+  EXPECT_EQ(ReadBytes(file), "old\n");
+  EXPECT_EQ(ReadBytes(backup), "older\n");
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"notes.txt", "notes.~txt"}));
+
+  // Without a previous backup none is left either.
+  fs::remove(backup);
+  {
+    testsupport::FileSizeLimit limit(64);
+    EXPECT_EQ(SaveWithBackup(file, std::string(1000, 'x')), BackupSaveStatus::WriteFailed);
+  }
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"notes.txt"}));
+
+  // A missing folder.
+  EXPECT_EQ(SaveWithBackup(dir / "none" / "a.txt", "x"), BackupSaveStatus::WriteFailed);
+}
+
+TEST(BackupFile, BackupThatCannotBeReplacedStopsTheSave) {
+  const fs::path dir = testsupport::MakeTempDir();
+  const fs::path file = dir / "notes.txt";
+  WriteBytes(file, "old\n");
+  fs::create_directories(dir / "notes.~txt" / "block");
+  EXPECT_EQ(SaveWithBackup(file, "new\n"), BackupSaveStatus::BackupFailed);
+  EXPECT_EQ(ReadBytes(file), "old\n");
+  EXPECT_TRUE(fs::exists(dir / "notes.~txt" / "block"));
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"notes.txt", "notes.~txt"}));
+  // Restoring from a folder fails and keeps the file.
+  EXPECT_EQ(RestoreBackup(file), BackupRestoreStatus::Failed);
+  EXPECT_EQ(ReadBytes(file), "old\n");
+}

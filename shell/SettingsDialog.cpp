@@ -1,0 +1,241 @@
+#include "SettingsDialog.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "AlmaSettings.h"
+#include "Folders.h"
+#include "MainSettings.h"
+#include "PlaceList.h"
+#include "PolavenSettings.h"
+#include "ResStrings.h"
+#include "TextFile.h"
+#include "TextUtil.h"
+
+namespace shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDefaultExpandedHeight = 30;  // pixels
+constexpr int kFileNotFound = 65149;
+constexpr int kDeleted = 65153;
+constexpr int kNotFound = 65158;
+constexpr int kMakeProgram = 65192;
+constexpr int kCopiedToDirectory = 65193;
+constexpr int kDataSubDir = 65210;
+constexpr int kAlertFileName = 65225;
+const std::string kMarkerName = "\xC2\xB4portable.ini\xC2\xB4";  // "´portable.ini´"
+const std::string kMarkerContent = " \n";
+
+const char* Flag(bool on) { return on ? "1" : "0"; }
+
+std::string Trimmed(const std::string& text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+  return text.substr(b, e - b);
+}
+
+enum class CopyOutcome { Copied, Kept, NoSource, Failed };
+
+// The alert file goes along to the new data folder; one already there stays.
+CopyOutcome CopyWithoutReplacing(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (fs::exists(to, ec)) return CopyOutcome::Kept;
+  if (!fs::is_regular_file(from, ec)) return CopyOutcome::NoSource;
+  return platform::CopyFileSafe(from, to, false) ? CopyOutcome::Copied : CopyOutcome::Failed;
+}
+
+std::string Unchanged() { return "; the program type was not changed."; }
+
+}  // namespace
+
+SettingsValues ReadSettingsValues(const platform::IniFile& ini) {
+  SettingsValues v;
+  const char* nav = nav::kPolavenSection;
+  if (ini.ValueExists(nav, nav::kLatDegKey)) {
+    v.locationStored = true;
+    auto read = [&](const char* key, std::string& value) {
+      if (ini.ValueExists(nav, key)) value = ini.ReadString(nav, key, "");
+    };
+    read(nav::kLatDegKey, v.latDeg);
+    read(nav::kLatMinKey, v.latMin);
+    read(nav::kLonDegKey, v.lonDeg);
+    read(nav::kLonMinKey, v.lonMin);
+    // Shown whenever stored, whichever time the navigation window uses.
+    read(nav::kDifKey, v.dif);
+    read(nav::kHeightKey, v.height);
+    read(nav::kPlaceKey, v.place);
+    read(nav::kTempKey, v.temperature);
+    read(nav::kPressureKey, v.pressure);
+    v.north = ini.ReadString(nav, nav::kLatPosKey, "-1") == "N";
+    v.west = ini.ReadString(nav, nav::kLonPosKey, "-1") == "W";
+  }
+  auto flag = [&](const char* section, const char* key) {
+    return ini.ReadString(section, key, "-1") == "1";
+  };
+  v.utc = flag(kMainSection, kUtcKey);
+  v.memoScroll = flag(kMainSection, kMemoScrollKey);
+  v.calendarScroll = flag(kMainSection, kCalendarScrollKey);
+  v.moonAz = flag(kMainSection, kMoonAzKey);
+  v.backupStored = ini.ValueExists(kMainSection, kBackupFolderKey);
+  v.backup = ReadBackupFolder(ini);
+  v.almaEvery = nav::ReadAlmaEvery(ini);
+  return v;
+}
+
+bool WritesLocation(const SettingsValues& v) {
+  if (v.locationStored) return true;
+  for (const std::string* t : {&v.latDeg, &v.latMin, &v.lonDeg, &v.lonMin})
+    if (!Trimmed(*t).empty()) return true;
+  return false;
+}
+
+bool WriteSettingsValues(platform::IniFile& ini, const SettingsValues& v) {
+  bool ok = true;
+  if (WritesLocation(v)) {
+    nav::PolavenSettings s;
+    s.LatDeg = v.latDeg;
+    s.LatMin = v.latMin;
+    s.North = v.north.value_or(false);
+    s.LonDeg = v.lonDeg;
+    s.LonMin = v.lonMin;
+    s.West = v.west.value_or(false);
+    s.Dif = v.dif;
+    s.Height = v.height;
+    s.Place = v.place;
+    s.Temperature = v.temperature;
+    s.Pressure = v.pressure;
+    ok = nav::WriteObserverLocation(ini, s) && ok;
+  }
+  ok = ini.WriteString(kMainSection, kUtcKey, Flag(v.utc)) && ok;
+  ok = ini.WriteString(kMainSection, kMemoScrollKey, Flag(v.memoScroll)) && ok;
+  ok = ini.WriteString(kMainSection, kCalendarScrollKey, Flag(v.calendarScroll)) && ok;
+  ok = ini.WriteString(kMainSection, kMoonAzKey, Flag(v.moonAz)) && ok;
+  // An emptied box switches the backup at close off.
+  if (!v.backup.empty() || v.backupStored)
+    ok = ini.WriteString(kMainSection, kBackupFolderKey, v.backup) && ok;
+  ok = nav::WriteAlmaEvery(ini, v.almaEvery) && ok;
+  return ok;
+}
+
+std::string PlaceNameFromText(const std::string& text) {
+  return Trimmed(text.substr(0, text.find(',')));
+}
+
+void ApplyPlaceValue(const std::string& value, SettingsValues& v) {
+  const nav::PlaceFields p = nav::ParsePlaceValue(value);
+  v.latDeg = p.LatDeg;
+  v.latMin = p.LatMin;
+  v.north = p.North;
+  v.lonDeg = p.LonDeg;
+  v.lonMin = p.LonMin;
+  v.west = p.West;
+  if (!p.Dif.empty()) v.dif = p.Dif;
+}
+
+int ExpandedHeightFromText(std::string& text) {
+  if (text.empty()) text = std::to_string(kDefaultExpandedHeight);
+  return platform::StrToIntDef(text, kDefaultExpandedHeight);
+}
+
+std::string ProgramTypeText(ProgramType type) {
+  return astro::ResStr(type == ProgramType::Portable ? 65203 : 65202);
+}
+
+ProgramTypeState OpenProgramType(const std::string& programDir) {
+  ProgramTypeState state;
+  if (platform::IsPortable(programDir)) {
+    platform::DataDir = platform::WithSlash(programDir);
+    state.shown = ProgramType::Portable;
+  }
+  state.beforeLastChange = state.shown;
+  return state;
+}
+
+bool HelpPathChanged(const ProgramTypeState& state) { return state.shown != state.beforeLastChange; }
+
+ProgramTypeSwitch SwitchProgramType(ProgramTypeState& state, const std::string& programDir) {
+  ProgramTypeSwitch r;
+  const std::string prog = platform::WithSlash(programDir);
+  const fs::path marker = prog + platform::kPortableMarker;
+  const std::string fileName = astro::ResStr(kAlertFileName);
+  std::error_code ec;
+
+  if (state.shown == ProgramType::Normal) {
+    const bool hadMarker = fs::exists(marker, ec);
+    if (!hadMarker && !platform::WriteTextFile(marker, kMarkerContent)) {
+      r.message = kMarkerName + " could not be created in " + prog + Unchanged();
+      return r;
+    }
+    const CopyOutcome copy = CopyWithoutReplacing(platform::DataDir + fileName, prog + fileName);
+    if (copy == CopyOutcome::Failed) {
+      if (!hadMarker) fs::remove(marker, ec);
+      r.message = fileName + " could not be copied to directory " + prog + Unchanged();
+      return r;
+    }
+    const std::string oldData = platform::DataDir;
+    state.beforeLastChange = ProgramType::Normal;
+    state.shown = ProgramType::Portable;
+    platform::DataDir = prog;
+    r.changed = true;
+    r.lines.push_back(astro::ResStr(kMakeProgram) + kMarkerName);
+    switch (copy) {
+      case CopyOutcome::Copied:
+        r.lines.push_back(fileName + astro::ResStr(kCopiedToDirectory) + prog);
+        break;
+      case CopyOutcome::Kept:
+        r.lines.push_back(fileName + " already in directory " + prog + ", kept as it was");
+        break;
+      default:
+        r.lines.push_back(astro::ResStr(kFileNotFound) + oldData + fileName);
+        break;
+    }
+    return r;
+  }
+
+  if (!fs::exists(marker, ec)) {
+    r.message = kMarkerName + " " + astro::ResStr(kNotFound);
+    return r;
+  }
+  if (!fs::remove(marker, ec)) {
+    r.message = kMarkerName + " could not be deleted from " + prog + Unchanged();
+    return r;
+  }
+  const std::string oldDoc = platform::DocDir;
+  const std::string newData = platform::UserDataDir(astro::ResStr(kDataSubDir));
+  fs::create_directories(platform::DocDir, ec);
+  fs::create_directories(newData, ec);
+  const CopyOutcome copy = fs::is_directory(newData, ec)
+                               ? CopyWithoutReplacing(prog + fileName, newData + fileName)
+                               : CopyOutcome::Failed;
+  if (copy == CopyOutcome::Failed) {
+    platform::DocDir = oldDoc;
+    const bool restored = platform::WriteTextFile(marker, kMarkerContent);
+    r.message = fileName + " could not be copied to directory " + newData +
+                (restored ? Unchanged() : "; " + kMarkerName + " could not be made again.");
+    return r;
+  }
+  state.beforeLastChange = ProgramType::Portable;
+  state.shown = ProgramType::Normal;
+  platform::DataDir = newData;
+  r.changed = true;
+  const std::string head = kMarkerName + " " + astro::ResStr(kDeleted) + " and " + fileName;
+  switch (copy) {
+    case CopyOutcome::Copied:
+      r.lines.push_back(head + astro::ResStr(kCopiedToDirectory));
+      break;
+    case CopyOutcome::Kept:
+      r.lines.push_back(head + " kept as it was in directory ");
+      break;
+    default:
+      r.lines.push_back(head + astro::ResStr(kNotFound) + " in " + prog);
+      break;
+  }
+  r.lines.push_back(newData);
+  return r;
+}
+
+}  // namespace shell

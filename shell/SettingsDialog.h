@@ -1,0 +1,75 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "IniFile.h"
+
+// The settings dialog's values: the observer's location, display options of
+// the main window, the backup folder and the Alma switch, as read from and
+// written to settings.ini; and the switch between the normal and the
+// portable program type.
+namespace shell {
+
+struct SettingsValues {
+  // [PolavenForm]; all shown only when LatDeg is stored.
+  bool locationStored = false;
+  std::string latDeg, latMin, lonDeg, lonMin;
+  std::optional<bool> north, west;  // neither button selected on a first run
+  std::string dif, height, place, temperature, pressure;
+  // [MamForm]
+  bool utc = false;
+  bool memoScroll = false;
+  bool calendarScroll = false;
+  bool moonAz = false;
+  std::string backup;
+  bool backupStored = false;
+  // [AlmForm]
+  bool almaEvery = false;
+};
+
+SettingsValues ReadSettingsValues(const platform::IniFile& ini);
+
+// "&Ok" writes the location unless none was stored and none was typed.
+bool WritesLocation(const SettingsValues& v);
+// Writes what the dialog stores: the location keys (see WritesLocation), Utc,
+// MemoScr, CalScr, MoonAz, Backup (when not empty, or emptied after being
+// stored) and [AlmForm] Every; nothing else. False when the file cannot be written.
+bool WriteSettingsValues(platform::IniFile& ini, const SettingsValues& v);
+
+// The place name typed in the location box: the text before its first ",",
+// blanks and TABs cut.
+std::string PlaceNameFromText(const std::string& text);
+// Fills the location fields from a place list value ("59_55.0_N,010_45.0_E,-1");
+// the difference only when the value has one.
+void ApplyPlaceValue(const std::string& value, SettingsValues& v);
+
+// The main window's expanded height from the dialog's box: an empty box is
+// set to "30"; a text that is not a whole number gives 30.
+int ExpandedHeightFromText(std::string& text);
+
+enum class ProgramType { Normal, Portable };
+std::string ProgramTypeText(ProgramType type);  // "Normal", "Portable"
+
+// The program type the dialog shows and the one before its last change.
+struct ProgramTypeState {
+  ProgramType shown = ProgramType::Normal;
+  ProgramType beforeLastChange = ProgramType::Normal;
+};
+// At opening: "portable.ini" beside the program makes DataDir the program folder.
+ProgramTypeState OpenProgramType(const std::string& programDir);
+// The help files stay where they were: the user is told at "&Ok".
+bool HelpPathChanged(const ProgramTypeState& state);
+
+struct ProgramTypeSwitch {
+  bool changed = false;
+  std::vector<std::string> lines;  // for the alert message window
+  std::string message;             // for a message box
+};
+// Creates or deletes the marker and moves DataDir (and DocDir back to the
+// user's folders), copying the alert file to the new data folder without
+// replacing one there. A marker that cannot be made or removed, or an alert
+// file that cannot be copied, leaves everything as it was and says so.
+ProgramTypeSwitch SwitchProgramType(ProgramTypeState& state, const std::string& programDir);
+
+}  // namespace shell

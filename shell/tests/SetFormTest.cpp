@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstdlib>
+#include <filesystem>
+
+#include "AlmaSettings.h"
+#include "Clock.h"
+#include "Folders.h"
+#include "IniFile.h"
+#include "Locale.h"
+#include "MainSettings.h"
+#include "MamForm.h"
+#include "MessForm.h"
+#include "Notifier.h"
+#include "PolavenForm.h"
+#include "PolavenSettings.h"
+#include "SetForm.h"
+#include "StartupForms.h"
+#include "TempHome.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+using testsupport::MakeTempDir;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+namespace {
+
+const char* const kPlaces = "Helsinki=60_9.7_N,24_57.3_E,-2\nOslo=59_55.0_N,010_45.0_E,-1\n";
+
+// The start-up windows over temporary program and data folders.
+class SetFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedXdg = getenv("XDG_DATA_HOME");
+    prog = MakeTempDir("prog");
+    platform::SetProgramDir(prog.string());
+    fs::path xdg = MakeTempDir("xdg");
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    data = xdg / "Tursoli" / "Kaprol3";
+    fs::create_directories(data);
+    WriteBytes(data / "Kaprol3.txt", "");
+  }
+  void Start() { CreateStartupForms(); }
+  void TearDown() override {
+    DestroyStartupForms();
+    platform::SetProgramDir("");
+    setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  }
+  TSetForm* Open() {
+    MamForm->Settings1->trigger();
+    return SetForm;
+  }
+  bool Freed() {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return SetForm == nullptr;
+  }
+  platform::IniFile Ini() { return platform::IniFile(data / "settings.ini"); }
+
+  fs::path prog, data;
+  std::string savedXdg;
+  platform::FixedLocale locale{"d.M.yyyy"};
+  platform::FakeClock clock{sys_days{year{2024} / 3 / 15} + hours{20}};
+  platform::RecordingNotifier notes;
+};
+
+TEST_F(SetFormTest, FirstRunOpensEmptyAndStoresNoLocation) {
+  Start();
+  notes.messages.clear();  // the navigation window misses the place list too
+  int almaShown = 0;
+  MamForm->ShowAlmForm = [&] { ++almaShown; };
+  TSetForm* f = Open();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(almaShown, 1);
+  EXPECT_EQ(f->windowTitle(), "Settings");
+  EXPECT_EQ(f->parent(), MamForm);
+  EXPECT_FALSE(f->isModal());
+  for (const char* name :
+       {"cbxPlace", "BitBtn1", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "RadioButton1",
+        "RadioButton2", "RadioButton3", "RadioButton4", "edtHeight", "edtPressure",
+        "edtTemperature", "cbUtc", "cbAlma", "cbMoonAz", "ediHeight", "cbMemo", "cbCalendar",
+        "lbProgram", "ChangeType1", "edPath", "edBackup", "Button2", "btnOk"})
+    EXPECT_NE(f->findChild<QWidget*>(name), nullptr) << name;
+  ASSERT_EQ(notes.messages.size(), 1u);
+  EXPECT_EQ(notes.messages[0], "File not found: Positiot.txt");
+  EXPECT_EQ(f->Edit1->text(), "");
+  for (QRadioButton* r : {f->RadioButton1, f->RadioButton2, f->RadioButton3, f->RadioButton4})
+    EXPECT_FALSE(r->isChecked());
+  EXPECT_EQ(f->edBackup->text(), "");
+  EXPECT_EQ(f->lbProgram->text(), "Normal");
+  EXPECT_EQ(f->edPath->text().toStdString(), data.string() + "/");
+  const QString navLat = PolavenForm->Edit1->text();
+
+  f->ediHeight->clear();
+  f->btnOk->click();
+  EXPECT_TRUE(Freed());
+  platform::IniFile ini = Ini();
+  EXPECT_FALSE(ini.ValueExists("PolavenForm", "LatDeg"));
+  EXPECT_FALSE(ini.ValueExists("MamForm", "Backup"));
+  EXPECT_EQ(ini.ReadString("AlmForm", "Every", ""), "0");
+  EXPECT_EQ(PolavenForm->Edit1->text(), navLat);  // the navigation window keeps its place
+  EXPECT_EQ(MamForm->ExpandedHeight, 30);
+}
+
+TEST_F(SetFormTest, StoredValuesAPickedPlaceAndOk) {
+  WriteBytes(data / "Positiot.txt", kPlaces);
+  WriteBytes(data / "settings.ini",
+             "[PolavenForm]\nLatDeg=60\nLatMin=9.7\nLatPos=N\nLonDeg=24\nLonMin=57.3\nLonPos=E\n"
+             "Height=0\nTemp=10\nPressure=1010\nPlace=Helsinki\nDif=-2\nPcTime=0\nDelta=69\n"
+             "[MamForm]\nUtc=0\nMemoScr=1\nCalScr=0\nMoonAz=1\nBackup=/media/usb/\n"
+             "[AlmForm]\nEvery=1\n");
+  Start();
+  TSetForm* f = Open();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(notes.messages.empty());
+  EXPECT_EQ(f->Edit1->text(), "60");
+  EXPECT_EQ(f->Edit5->text(), "-2");
+  EXPECT_EQ(f->cbxPlace->currentText(), "Helsinki");
+  EXPECT_TRUE(f->RadioButton1->isChecked());
+  EXPECT_TRUE(f->RadioButton4->isChecked());
+  EXPECT_TRUE(f->cbMemo->isChecked());
+  EXPECT_TRUE(f->cbMoonAz->isChecked());
+  EXPECT_FALSE(f->cbUtc->isChecked());
+  EXPECT_TRUE(f->cbAlma->isChecked());
+  EXPECT_EQ(f->edBackup->text(), "/media/usb/");
+  ASSERT_EQ(f->cbxPlace->count(), 2);
+  EXPECT_EQ(f->cbxPlace->itemText(1), "Oslo");
+
+  f->cbxPlace->setCurrentIndex(1);
+  emit f->cbxPlace->textActivated("Oslo");
+  EXPECT_EQ(f->Edit1->text(), "59");
+  EXPECT_EQ(f->Edit2->text(), "55.0");
+  EXPECT_TRUE(f->RadioButton1->isChecked());
+  EXPECT_EQ(f->Edit3->text(), "010");
+  EXPECT_EQ(f->Edit4->text(), "45.0");
+  EXPECT_TRUE(f->RadioButton4->isChecked());
+  EXPECT_EQ(f->Edit5->text(), "-1");
+  // Only the dialog changed so far.
+  EXPECT_EQ(PolavenForm->Edit1->text(), "60");
+
+  // A typed name with a remark after the comma.
+  f->cbxPlace->lineEdit()->setText("Helsinki, home");
+  emit f->cbxPlace->lineEdit()->textEdited("Helsinki, home");
+  EXPECT_EQ(f->Edit1->text(), "60");
+  EXPECT_EQ(f->Edit5->text(), "-2");
+  f->cbxPlace->setCurrentText("Oslo");
+  emit f->cbxPlace->textActivated("Oslo");
+
+  f->cbUtc->setChecked(true);
+  f->cbCalendar->setChecked(true);
+  f->edBackup->clear();
+  f->ediHeight->setText("600");
+  f->btnOk->click();
+  EXPECT_TRUE(Freed());
+
+  platform::IniFile ini = Ini();
+  nav::PolavenSettings p = nav::ReadPolavenSettings(ini);
+  EXPECT_EQ(p.LatDeg, "59");
+  EXPECT_EQ(p.LonDeg, "010");
+  EXPECT_FALSE(p.West);
+  EXPECT_EQ(p.Dif, "-1");
+  EXPECT_EQ(p.Place, "Oslo");
+  EXPECT_EQ(p.Delta, "69");
+  EXPECT_EQ(ini.ReadString("PolavenForm", "PcTime", ""), "0");
+  EXPECT_EQ(ini.ReadString("MamForm", "Utc", ""), "1");
+  EXPECT_EQ(ini.ReadString("MamForm", "CalScr", ""), "1");
+  EXPECT_EQ(shell::ReadBackupFolder(ini), "");
+  EXPECT_EQ(PolavenForm->Edit1->text(), "59");
+  EXPECT_EQ(PolavenForm->Edit3->text(), "010");
+  EXPECT_EQ(PolavenForm->Edit5->text(), "-1");
+  EXPECT_EQ(PolavenForm->cbxPlace->currentText(), "Oslo");
+  EXPECT_TRUE(PolavenForm->RadioButton4->isChecked());
+  EXPECT_EQ(MamForm->lbDigital, "1");
+  EXPECT_FALSE(MamForm->lbUtc->isHidden());
+  EXPECT_TRUE(MamForm->CalendarScrollSetting);
+  EXPECT_EQ(MamForm->ExpandedHeight, 600);
+}
+
+TEST_F(SetFormTest, BackupPickerAndTypeSwitchThereAndBack) {
+  WriteBytes(data / "Positiot.txt", kPlaces);
+  WriteBytes(data / "Kaprol3.txt", "alerts\n");
+  Start();
+  TSetForm* f = Open();
+  ASSERT_NE(f, nullptr);
+  QString start;
+  f->PickFolder = [&](const QString&, const QString& s) {
+    start = s;
+    return QString::fromStdString(prog.string());
+  };
+  f->Button2->click();
+  EXPECT_EQ(start.toStdString(), data.string() + "/");
+  EXPECT_EQ(f->edBackup->text().toStdString(), prog.string() + "/");
+
+  f->ChangeType1->click();
+  EXPECT_EQ(f->lbProgram->text(), "Portable");
+  EXPECT_EQ(f->edPath->text().toStdString(), prog.string() + "/");
+  EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), "alerts\n");
+  EXPECT_TRUE(MessForm->isVisible());
+  EXPECT_EQ(MessForm->lbMessage->text(), "Make program \xC2\xB4portable.ini\xC2\xB4");
+  f->ChangeType1->click();
+  EXPECT_EQ(f->lbProgram->text(), "Normal");
+  EXPECT_FALSE(fs::exists(prog / "portable.ini"));
+  EXPECT_EQ(f->edPath->text().toStdString(), data.string() + "/");
+
+  notes.messages.clear();
+  f->btnOk->click();
+  ASSERT_EQ(notes.messages.size(), 1u);
+  EXPECT_EQ(notes.messages[0],
+            "The path of the help files changed\nand they must be copied to the new place");
+  EXPECT_EQ(shell::ReadBackupFolder(Ini()), prog.string() + "/");
+}
+
+}  // namespace

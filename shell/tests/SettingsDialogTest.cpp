@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "AlmaSettings.h"
+#include "Folders.h"
+#include "IniFile.h"
+#include "MainSettings.h"
+#include "PolavenSettings.h"
+#include "SettingsDialog.h"
+#include "TempHome.h"
+
+using namespace shell;
+using testsupport::MakeTempDir;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::set<std::string> Keys(const platform::IniFile& ini) {
+  std::set<std::string> keys;
+  for (const auto& section : ini.ReadSections())
+    for (const auto& key : ini.ReadSection(section)) keys.insert(section + "/" + key);
+  return keys;
+}
+
+SettingsValues Typed() {
+  SettingsValues v;
+  v.latDeg = "59";
+  v.latMin = "55.0";
+  v.north = true;
+  v.lonDeg = "010";
+  v.lonMin = "45.0";
+  v.west = false;
+  v.dif = "-1";
+  v.height = "12";
+  v.place = "Oslo";
+  v.temperature = "-5";
+  v.pressure = "990";
+  v.utc = true;
+  v.memoScroll = true;
+  v.calendarScroll = true;
+  v.moonAz = true;
+  v.backup = "/media/usb/";
+  v.almaEvery = true;
+  return v;
+}
+
+class SettingsDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = MakeTempDir("settings");
+    ini = std::make_unique<platform::IniFile>(dir / "settings.ini");
+  }
+  fs::path dir;
+  std::unique_ptr<platform::IniFile> ini;
+};
+
+TEST_F(SettingsDialogTest, FirstRunShowsTheDesignValuesAndStoresNoLocation) {
+  SettingsValues v = ReadSettingsValues(*ini);
+  EXPECT_FALSE(v.locationStored);
+  EXPECT_EQ(v.latDeg, "");
+  EXPECT_FALSE(v.north.has_value());
+  EXPECT_FALSE(v.west.has_value());
+  EXPECT_FALSE(v.utc || v.memoScroll || v.calendarScroll || v.moonAz || v.almaEvery);
+  EXPECT_EQ(v.backup, "");
+  EXPECT_FALSE(v.backupStored);
+
+  ASSERT_TRUE(WriteSettingsValues(*ini, v));
+  EXPECT_EQ(Keys(*ini), (std::set<std::string>{"MamForm/Utc", "MamForm/MemoScr", "MamForm/CalScr",
+                                               "MamForm/MoonAz", "AlmForm/Every"}));
+  // A location typed on a first run is stored.
+  v.latDeg = "60";
+  EXPECT_TRUE(WritesLocation(v));
+}
+
+TEST_F(SettingsDialogTest, EveryWrittenValueReadsBackThroughItsReaders) {
+  ini->WriteString("PolavenForm", "PcTime", "0");
+  ini->WriteString("PolavenForm", "Delta", "69");
+  ini->WriteString("MamForm", "fAm", "0,10,20,205");
+  const auto before = Keys(*ini);
+  ASSERT_TRUE(WriteSettingsValues(*ini, Typed()));
+  auto after = Keys(*ini);
+  for (const auto& k : before) after.erase(k);
+  EXPECT_EQ(after.size(), 17u);
+  EXPECT_EQ(ini->ReadString("PolavenForm", "PcTime", ""), "0");
+  EXPECT_EQ(ini->ReadString("PolavenForm", "Delta", ""), "69");
+
+  nav::PolavenSettings p = nav::ReadPolavenSettings(*ini);
+  EXPECT_TRUE(p.Stored);
+  EXPECT_EQ(p.LatDeg, "59");
+  EXPECT_EQ(p.LatMin, "55.0");
+  EXPECT_TRUE(p.North);
+  EXPECT_EQ(p.LonDeg, "010");
+  EXPECT_EQ(p.LonMin, "45.0");
+  EXPECT_FALSE(p.West);
+  EXPECT_EQ(p.Dif, "-1");
+  EXPECT_EQ(p.Height, "12");
+  EXPECT_EQ(p.Place, "Oslo");
+  EXPECT_EQ(p.Temperature, "-5");
+  EXPECT_EQ(p.Pressure, "990");
+  MainSettings m = ReadMainSettings(*ini, ScreenInfo{}, 116, 205);
+  EXPECT_TRUE(m.utc);
+  EXPECT_TRUE(m.moonAz);
+  EXPECT_TRUE(m.calendarScroll);
+  EXPECT_EQ(ReadBackupFolder(*ini), "/media/usb/");
+  EXPECT_TRUE(nav::ReadAlmaEvery(*ini));
+
+  SettingsValues again = ReadSettingsValues(*ini);
+  SettingsValues want = Typed();
+  want.locationStored = true;
+  want.backupStored = true;
+  EXPECT_EQ(again.latDeg + again.latMin + again.lonDeg + again.lonMin + again.dif + again.height +
+                again.place + again.temperature + again.pressure + again.backup,
+            want.latDeg + want.latMin + want.lonDeg + want.lonMin + want.dif + want.height +
+                want.place + want.temperature + want.pressure + want.backup);
+  EXPECT_EQ(again.north, true);
+  EXPECT_EQ(again.west, false);
+  EXPECT_TRUE(again.utc && again.memoScroll && again.calendarScroll && again.moonAz && again.almaEvery);
+}
+
+TEST_F(SettingsDialogTest, DifShownWhateverTheTimeChoice) {
+  ini->WriteString("PolavenForm", "LatDeg", "60");
+  ini->WriteString("PolavenForm", "Dif", "-2");
+  ini->WriteString("PolavenForm", "PcTime", "1");
+  SettingsValues v = ReadSettingsValues(*ini);
+  EXPECT_EQ(v.dif, "-2");
+  EXPECT_EQ(v.north, false);  // stored without a letter: South
+  EXPECT_EQ(v.latMin, "");
+}
+
+TEST_F(SettingsDialogTest, BackupFolderIsWrittenWhenTypedOrEmptied) {
+  SettingsValues v = ReadSettingsValues(*ini);
+  WriteSettingsValues(*ini, v);
+  EXPECT_FALSE(ini->ValueExists("MamForm", "Backup"));
+  v.backup = "/safe/";
+  WriteSettingsValues(*ini, v);
+  v = ReadSettingsValues(*ini);
+  EXPECT_EQ(v.backup, "/safe/");
+  v.backup.clear();
+  WriteSettingsValues(*ini, v);
+  EXPECT_TRUE(ini->ValueExists("MamForm", "Backup"));
+  EXPECT_EQ(ReadBackupFolder(*ini), "");
+}
+
+TEST(SettingsDialogPlaces, PlaceValuesFillTheLocation) {
+  SettingsValues v;
+  v.dif = "3";
+  ApplyPlaceValue("59_55.0_N,010_45.0_E,-1", v);
+  EXPECT_EQ(v.latDeg, "59");
+  EXPECT_EQ(v.latMin, "55.0");
+  EXPECT_EQ(v.north, true);
+  EXPECT_EQ(v.lonDeg, "010");
+  EXPECT_EQ(v.lonMin, "45.0");
+  EXPECT_EQ(v.west, false);
+  EXPECT_EQ(v.dif, "-1");
+  ApplyPlaceValue("-59_-55.01_S,-74_0.5_W", v);
+  EXPECT_EQ(v.latDeg, "59");
+  EXPECT_EQ(v.latMin, "55.01");
+  EXPECT_EQ(v.north, false);
+  EXPECT_EQ(v.lonDeg, "74");
+  EXPECT_EQ(v.west, true);
+  EXPECT_EQ(v.dif, "-1");  // no difference in the value: kept
+
+  EXPECT_EQ(PlaceNameFromText("  Oslo , Norway"), "Oslo");
+  EXPECT_EQ(PlaceNameFromText("Turku\t "), "Turku");
+  EXPECT_EQ(PlaceNameFromText(""), "");
+}
+
+TEST(SettingsDialogHeight, EmptyOrBadHeightGivesThirty) {
+  std::string t;
+  EXPECT_EQ(ExpandedHeightFromText(t), 30);
+  EXPECT_EQ(t, "30");
+  t = "abc";
+  EXPECT_EQ(ExpandedHeightFromText(t), 30);
+  EXPECT_EQ(t, "abc");
+  t = "640";
+  EXPECT_EQ(ExpandedHeightFromText(t), 640);
+}
+
+class ProgramTypeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedData = platform::DataDir;
+    savedDoc = platform::DocDir;
+    savedXdg = getenv("XDG_DATA_HOME");
+    prog = MakeTempDir("prog");
+    xdg = MakeTempDir("xdg");
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    userData = platform::UserDataDir("/Tursoli/Kaprol3/");
+    fs::create_directories(userData);
+    platform::DataDir = userData;
+    WriteBytes(fs::path(userData) / "Kaprol3.txt", kAlerts);
+  }
+  void TearDown() override {
+    setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    platform::DataDir = savedData;
+    platform::DocDir = savedDoc;
+  }
+  static constexpr const char* kAlerts = "46097\t0800\tDaily\t1\tbird.wav\t\tWake\n";
+  fs::path prog, xdg;
+  std::string userData, savedData, savedDoc, savedXdg;
+};
+
+TEST_F(ProgramTypeTest, ToPortableAndBack) {
+  ProgramTypeState state = OpenProgramType(prog.string());
+  EXPECT_EQ(state.shown, ProgramType::Normal);
+  EXPECT_EQ(ProgramTypeText(state.shown), "Normal");
+  EXPECT_FALSE(HelpPathChanged(state));
+
+  ProgramTypeSwitch r = SwitchProgramType(state, prog.string());
+  ASSERT_TRUE(r.changed) << r.message;
+  EXPECT_EQ(ReadBytes(prog / "portable.ini"), " \n");
+  EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), kAlerts);
+  EXPECT_EQ(platform::DataDir, prog.string() + "/");
+  EXPECT_EQ(state.shown, ProgramType::Portable);
+  EXPECT_TRUE(HelpPathChanged(state));
+  ASSERT_EQ(r.lines.size(), 2u);
+  EXPECT_EQ(r.lines[0], "Make program \xC2\xB4portable.ini\xC2\xB4");
+  EXPECT_EQ(r.lines[1], "Kaprol3.txt copied to directory " + prog.string() + "/");
+
+  // The portable copy changes; going back keeps the user's file there.
+  WriteBytes(prog / "Kaprol3.txt", "changed\n");
+  r = SwitchProgramType(state, prog.string());
+  ASSERT_TRUE(r.changed) << r.message;
+  EXPECT_FALSE(fs::exists(prog / "portable.ini"));
+  EXPECT_EQ(platform::DataDir, userData);
+  EXPECT_EQ(ReadBytes(fs::path(userData) / "Kaprol3.txt"), kAlerts);
+  EXPECT_EQ(state.shown, ProgramType::Normal);
+  EXPECT_TRUE(HelpPathChanged(state));  // the type before the last change was Portable
+  ASSERT_EQ(r.lines.size(), 2u);
+  EXPECT_EQ(r.lines[0], "\xC2\xB4portable.ini\xC2\xB4  deleted and Kaprol3.txt kept as it was in directory ");
+  EXPECT_EQ(r.lines[1], userData);
+
+  // Opening in portable mode moves DataDir to the program folder.
+  WriteBytes(prog / "portable.ini", " \n");
+  state = OpenProgramType(prog.string());
+  EXPECT_EQ(state.shown, ProgramType::Portable);
+  EXPECT_EQ(platform::DataDir, prog.string() + "/");
+}
+
+TEST_F(ProgramTypeTest, ToNormalCopiesIntoAnEmptyDataFolder) {
+  WriteBytes(prog / "portable.ini", " \n");
+  WriteBytes(prog / "Kaprol3.txt", "portable alerts\n");
+  fs::remove(fs::path(userData) / "Kaprol3.txt");
+  ProgramTypeState state = OpenProgramType(prog.string());
+  ProgramTypeSwitch r = SwitchProgramType(state, prog.string());
+  ASSERT_TRUE(r.changed) << r.message;
+  EXPECT_EQ(ReadBytes(fs::path(userData) / "Kaprol3.txt"), "portable alerts\n");
+  EXPECT_EQ(r.lines[0], "\xC2\xB4portable.ini\xC2\xB4  deleted and Kaprol3.txt copied to directory ");
+}
+
+TEST_F(ProgramTypeTest, FailuresChangeNothing) {
+  // A program folder where the marker cannot be made.
+  WriteBytes(prog / "file", "x");
+  const fs::path badProg = prog / "file" / "sub";
+  ProgramTypeState state = OpenProgramType(badProg.string());
+  ProgramTypeSwitch r = SwitchProgramType(state, badProg.string());
+  EXPECT_FALSE(r.changed);
+  EXPECT_NE(r.message.find("could not be created"), std::string::npos) << r.message;
+  EXPECT_EQ(platform::DataDir, userData);
+  EXPECT_EQ(state.shown, ProgramType::Normal);
+  EXPECT_FALSE(HelpPathChanged(state));
+
+  // Back to normal where the data folder cannot be made: the marker stays.
+  WriteBytes(prog / "portable.ini", " \n");
+  WriteBytes(prog / "Kaprol3.txt", "portable alerts\n");
+  state = OpenProgramType(prog.string());
+  setenv("XDG_DATA_HOME", (prog / "Kaprol3.txt").c_str(), 1);
+  const std::string docBefore = platform::DocDir;
+  r = SwitchProgramType(state, prog.string());
+  EXPECT_FALSE(r.changed);
+  EXPECT_NE(r.message.find("could not be copied"), std::string::npos) << r.message;
+  EXPECT_EQ(ReadBytes(prog / "portable.ini"), " \n");
+  EXPECT_EQ(platform::DataDir, prog.string() + "/");
+  EXPECT_EQ(platform::DocDir, docBefore);
+  EXPECT_EQ(state.shown, ProgramType::Portable);
+  EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), "portable alerts\n");
+
+  // Shown as portable but the marker is gone.
+  fs::remove(prog / "portable.ini");
+  r = SwitchProgramType(state, prog.string());
+  EXPECT_FALSE(r.changed);
+  EXPECT_EQ(r.message, "\xC2\xB4portable.ini\xC2\xB4  not found");
+}
+
+}  // namespace

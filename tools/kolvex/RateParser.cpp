@@ -1,0 +1,188 @@
+#include "RateParser.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "ExactNumber.h"
+#include "TextFile.h"
+#include "TextUtil.h"
+
+namespace kolvex {
+namespace {
+
+// Codes read from the page, as the page writes them.
+constexpr std::array<const char*, 35> kPageCodes{
+    "EUR", "USD", "JPY", "GBP", "SEK", "NOK", "DKK", "CHF", "ISK", "EEK", "LVL", "LTL",
+    "CAD", "HKD", "AUD", "NZD", "MTL", "ZAR", "CYP", "PLN", "SGD", "SKK", "THB", "CZK",
+    "HUF", "RUB", "SAR", "MAD", "KWD", "AED", "MYR", "INR", "KRW", "TND", "IDR"};
+
+constexpr int kRateDecimals = 4;
+constexpr const char* kDateMarker = "<p>P\xC3\xA4ivitetty/";
+
+std::string ConverterCode(const std::string& pageCode) {
+  if (pageCode == "MTL") return "MLT";
+  for (const char* c : kPageCodes)
+    if (pageCode == c) return pageCode;
+  return "";
+}
+
+std::string TrimControls(const std::string& s) {
+  size_t b = 0, e = s.size();
+  auto blankOrControl = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (b < e && blankOrControl(s[b])) ++b;
+  while (e > b && blankOrControl(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+bool AllDigits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Digits, or digits, one comma and digits; anything else is not a rate we
+// can read without guessing.
+std::optional<std::string> RateText(const std::string& field) {
+  const size_t comma = field.find(',');
+  std::string whole = field.substr(0, comma);
+  std::string fraction = comma == std::string::npos ? "" : field.substr(comma + 1);
+  if (!AllDigits(whole)) return std::nullopt;
+  if (comma != std::string::npos && !AllDigits(fraction)) return std::nullopt;
+  const auto value = platform::ReadExactNumber(whole + "." + fraction);
+  if (!value) return std::nullopt;
+  std::string text = value->ToFixed(kRateDecimals);
+  if (text == "0.0000") return std::nullopt;
+  return text;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The response's status and headers; false with a reason when the page
+// cannot be read as plain text.
+bool CheckHead(const std::vector<std::string>& head, std::string& reason) {
+  if (head.empty()) {
+    reason = "no answer";
+    return false;
+  }
+  const std::string status = TrimControls(head[0]);
+  const bool http1 = status.size() >= 12 && status.compare(0, 7, "HTTP/1.") == 0 &&
+                     std::isdigit(static_cast<unsigned char>(status[7])) && status[8] == ' ';
+  if (!http1 || status.compare(9, 3, "200") != 0 || (status.size() > 12 && status[12] != ' ')) {
+    std::string shown;
+    for (char c : status.substr(0, 60))
+      shown += (static_cast<unsigned char>(c) >= ' ' && static_cast<unsigned char>(c) < 0x7F) ? c : '?';
+    reason = "the server answered " + shown;
+    return false;
+  }
+  for (size_t i = 1; i < head.size(); ++i) {
+    const size_t colon = head[i].find(':');
+    if (colon == std::string::npos) continue;
+    const std::string name = Lower(TrimControls(head[i].substr(0, colon)));
+    const std::string value = Lower(TrimControls(head[i].substr(colon + 1)));
+    if ((name == "transfer-encoding" || name == "content-encoding") && value != "identity") {
+      reason = "the page is encoded (" + name + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CompactSpaces(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+    out += c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  while (!out.empty() && out.back() == '\t') out.pop_back();
+  size_t b = 0;
+  while (b < out.size() && out[b] == ' ') ++b;
+  return out.substr(b);
+}
+
+RateLine ParseRateLine(const std::string& line) {
+  RateLine r;
+  const std::string s = CompactSpaces(line);
+  r.code = ConverterCode(astro::GetFields(s, " ", 1, 1));
+  if (r.code.empty()) return r;
+  const std::string field = astro::GetFields(s, " ", 2, 1);
+  // "1 450,23": a whole number followed by more digits may be a grouped
+  // number; refuse rather than read 1.
+  const std::string next = astro::GetFields(s, " ", 3, 1);
+  if (field.find(',') == std::string::npos && !next.empty() &&
+      std::isdigit(static_cast<unsigned char>(next[0])))
+    return r;
+  r.rate = RateText(field);
+  return r;
+}
+
+RatePage ParseRatePage(const std::string& response) {
+  RatePage page;
+  const std::vector<std::string> lines = platform::SplitLines(response);
+  std::vector<std::string> head;
+  size_t i = 0;
+  bool headEnded = false;
+  for (; i < lines.size(); ++i) {
+    if (TrimControls(lines[i]).empty()) {
+      headEnded = true;
+      ++i;
+      break;
+    }
+    head.push_back(lines[i]);
+  }
+  if (!CheckHead(head, page.reason)) return page;
+  if (!headEnded) {
+    page.reason = "no page in the answer";
+    return page;
+  }
+
+  bool open = false, seenTable = false;
+  std::map<std::string, std::string> table;  // rates of the table being read
+  std::string date;
+  for (; i < lines.size(); ++i) {
+    const std::string line = TrimControls(platform::DecodeText(lines[i]));
+    if (line.find(kDateMarker) != std::string::npos) date = astro::GetFields(line, " ", 2, 1);
+    if (line.find("Valuta") != std::string::npos && line.find("Medelkurs") != std::string::npos)
+      open = true;
+    if (open && !line.empty() && line[0] == '<') {
+      open = false;
+      // Only a table closed by its end line is whole.
+      for (auto& [code, rate] : table) page.rates[code] = rate;
+      table.clear();
+    }
+    if (!open && line.compare(0, 3, "EUR") == 0) open = true;
+    if (open && !line.empty()) {
+      seenTable = true;
+      RateLine r = ParseRateLine(line);
+      if (!r.code.empty() && r.rate) table[r.code] = *r.rate;
+    }
+  }
+  if (page.rates.empty()) {
+    if (!table.empty() || open) page.reason = "the rate table is cut short";
+    else if (seenTable) page.reason = "no rate in the table";
+    else page.reason = "no rate table on the page";
+    return page;
+  }
+  page.updated = true;
+  page.date = date;
+  for (const char* c : kPageCodes) {
+    const std::string code = ConverterCode(c);
+    if (!page.rates.count(code)) page.kept.push_back(code);
+  }
+  return page;
+}
+
+std::string RateStatusText(const RatePage& page) {
+  if (!page.updated) return "Rates not updated: " + page.reason;
+  if (page.kept.empty()) return "Rates updated";
+  std::string codes;
+  for (const auto& c : page.kept) codes += (codes.empty() ? "" : ", ") + c;
+  return "Rates updated; old rates kept: " + codes;
+}
+
+}  // namespace kolvex

@@ -1,0 +1,227 @@
+#include "LoadForm.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+#include "Folders.h"
+#include "MonvelForm.h"
+#include "RateDownload.h"
+#include "RateParser.h"
+#include "TextFile.h"
+
+TLoadForm* LoadForm = nullptr;
+
+namespace {
+
+enum Column { kName = 0, kStatus = 1, kProgress = 2, kInfo = 3 };
+constexpr int kClientWidth = 476, kClientHeight = 63;
+
+}  // namespace
+
+TLoadForm::TLoadForm(QWidget* owner) : QDialog(owner) {
+  setObjectName("LoadForm");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle("Loading");
+  setFixedSize(kClientWidth, kClientHeight);
+  move(101, 183);
+
+  lvLataukset = new QTreeWidget(this);
+  lvLataukset->setObjectName("lvLataukset");
+  lvLataukset->setColumnCount(4);
+  lvLataukset->setHeaderLabels({"Name", "Status", "Progress", ""});
+  lvLataukset->setColumnWidth(kName, 10);
+  lvLataukset->setColumnWidth(kStatus, 100);
+  lvLataukset->setColumnWidth(kProgress, 70);
+  lvLataukset->setColumnWidth(kInfo, 200);
+  lvLataukset->setRootIsDecorated(false);
+  lvLataukset->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lvLataukset->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvLataukset->setGeometry(0, 0, 390, kClientHeight);
+  connect(lvLataukset, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* current) { lvLatauksetChange(current); });
+
+  bKeskeyta = new QPushButton("Cancel", this);
+  bKeskeyta->setObjectName("bKeskeyta");
+  bKeskeyta->setDefault(true);
+  bKeskeyta->setEnabled(false);
+  bKeskeyta->setGeometry(396, 18, 75, 25);
+  connect(bKeskeyta, &QPushButton::clicked, this, &TLoadForm::bKeskeytaClick);
+
+  lbCheck = new QLabel("lbCheck", this);
+  lbCheck->setObjectName("lbCheck");
+  lbCheck->hide();
+}
+
+TLoadForm::~TLoadForm() {
+  CutLooseAll();
+  if (LoadForm == this) LoadForm = nullptr;
+}
+
+void TLoadForm::CutLooseAll() {
+  QMutexLocker lock(&runningLock_);
+  for (const QPointer<kolvex::ThLataus>& t : running_) {
+    if (!t) continue;
+    disconnect(t, nullptr, this, nullptr);
+    t->RequestStop();
+  }
+  running_.clear();
+}
+
+int TLoadForm::RunningCount() {
+  QMutexLocker lock(&runningLock_);
+  int n = 0;
+  for (const auto& t : running_)
+    if (t) ++n;
+  return n;
+}
+
+QTreeWidgetItem* TLoadForm::FindRow(const QString& ItemName) const {
+  for (int i = 0; i < lvLataukset->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* row = lvLataukset->topLevelItem(i);
+    if (row->text(kName).compare(ItemName, Qt::CaseInsensitive) == 0) return row;
+  }
+  return nullptr;
+}
+
+void TLoadForm::AddDownload(const QString& ItemName) {
+  QTreeWidgetItem* row = FindRow(ItemName);
+  if (!row) row = new QTreeWidgetItem(lvLataukset, {ItemName, QString()});
+  lvLataukset->setCurrentItem(row);
+  show();
+  UpdateItem(ItemName, "", "", "");
+  bLataa();
+}
+
+void TLoadForm::bLataa() {
+  QTreeWidgetItem* row = lvLataukset->currentItem();
+  if (!row || !MonvelForm) return;
+  const QString item = row->text(kName);
+  {
+    QMutexLocker lock(&runningLock_);
+    // One transfer per file: a second request while one runs starts nothing.
+    for (const auto& t : running_)
+      if (t && t->ItemName.compare(item, Qt::CaseInsensitive) == 0) return;
+  }
+  auto* thread = new kolvex::ThLataus(item, item, MonvelForm->edUrl->text());
+  connect(thread, &kolvex::ThLataus::ReportProgress, this, &TLoadForm::UpdateItem,
+          Qt::QueuedConnection);
+  connect(thread, &kolvex::ThLataus::Finished, this,
+          [this, thread](const QString& i, const QString& s, const QString& p, const QString& n,
+                         bool stopped) { HandleTerminate(thread, i, s, p, n, stopped); },
+          Qt::QueuedConnection);
+  {
+    QMutexLocker lock(&runningLock_);
+    running_.append(thread);
+  }
+  row->setText(kStatus, "Loading");
+  row->setText(kProgress, "0%");
+  row->setText(kInfo, "");
+  lvLatauksetChange(row);
+  thread->start(QThread::IdlePriority);
+}
+
+void TLoadForm::HandleTerminate(kolvex::ThLataus* thread, const QString& ItemName,
+                                const QString& Status, const QString& Progress,
+                                const QString& Info, bool Stopped) {
+  {
+    QMutexLocker lock(&runningLock_);
+    for (qsizetype i = 0; i < running_.size(); ++i)
+      if (running_[i] == thread) {
+        running_.removeAt(i);
+        break;
+      }
+  }
+  UpdateItem(ItemName, Stopped ? QString("Cancelled") : Status, Progress, Info);
+}
+
+void TLoadForm::UpdateItem(const QString& ItemName, const QString& Status,
+                           const QString& Progress, const QString& Info) {
+  QTreeWidgetItem* row = FindRow(ItemName);
+  if (row) {
+    if (!Status.isEmpty()) row->setText(kStatus, Status);
+    if (!Progress.isEmpty()) row->setText(kProgress, Progress);
+    if (!Info.isEmpty()) row->setText(kInfo, Info);
+    if (Status == "Ready" || Status == "Cancelled") {
+      raise();
+      lvLatauksetChange(row);
+    }
+  }
+  lvLataukset->viewport()->update();
+}
+
+void TLoadForm::lvLatauksetChange(QTreeWidgetItem* Item) {
+  if (!Item || Item->columnCount() < 2) return;
+  const QString status = Item->text(kStatus);
+  if (status == "Loading") {
+    bKeskeyta->setEnabled(true);
+  } else if (status == "Cancelled") {
+    if (MonvelForm) MonvelForm->lbRefresh->setText("Cancelled");
+    bKeskeyta->setEnabled(false);
+  } else if (status == "Ready") {
+    bKeskeyta->setEnabled(false);
+    if (std::filesystem::exists(platform::DataDir + "Valuta.txt") && lbCheck->text() != "1")
+      ReadRates();
+  } else {
+    bKeskeyta->setEnabled(false);
+  }
+}
+
+void TLoadForm::bKeskeytaClick() {
+  QTreeWidgetItem* row = lvLataukset->currentItem();
+  if (!row) return;
+  {
+    QMutexLocker lock(&runningLock_);
+    for (qsizetype i = 0; i < running_.size(); ++i) {
+      if (running_[i] && running_[i]->ItemName == row->text(kName)) {
+        running_[i]->RequestStop();
+        running_.removeAt(i);
+        break;
+      }
+    }
+  }
+  lvLatauksetChange(row);
+  lvLataukset->viewport()->update();
+  if (MonvelForm) MonvelForm->lbRefresh->setText("Cancelled");
+}
+
+void TLoadForm::ReadRates() {
+  lbCheck->setText("1");
+  std::string response;
+  if (!platform::ReadTextFile(platform::DataDir + "Valuta.txt", response)) return;
+  const kolvex::RatePage page = kolvex::ParseRatePage(response);
+  if (MonvelForm) {
+    if (page.updated) {
+      for (const auto& [code, text] : page.rates)
+        if (QLineEdit* e = MonvelForm->RateEdit(code)) e->setText(QString::fromStdString(text));
+      MonvelForm->lbDate->setText(QString::fromStdString(page.date));
+      MonvelForm->lbRefresh->setText("Updated:");
+      QFont f = MonvelForm->lbRefresh->font();
+      f.setUnderline(false);
+      MonvelForm->lbRefresh->setFont(f);
+    } else {
+      MonvelForm->lbRefresh->setText("Cancelled");
+    }
+    MonvelForm->StatusBar1->showMessage(QString::fromStdString(kolvex::RateStatusText(page)));
+  }
+  close();
+}
+
+void TLoadForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (MonvelForm && MonvelForm->isVisible())
+    move(MonvelForm->x(), MonvelForm->y() + MonvelForm->frameGeometry().height());
+}
+
+void TLoadForm::closeEvent(QCloseEvent* e) {
+  CutLooseAll();
+  if (LoadForm == this) LoadForm = nullptr;
+  QDialog::closeEvent(e);
+}

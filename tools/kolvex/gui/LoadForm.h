@@ -1,0 +1,56 @@
+#pragma once
+#include <QDialog>
+#include <QList>
+#include <QMutex>
+#include <QPointer>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+namespace kolvex {
+class ThLataus;
+}
+
+// "Loading": the rate downloads with their status and byte count. Owned by
+// the converter; frees itself when closed, stopping what still runs.
+class TLoadForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TLoadForm(QWidget* owner);
+  ~TLoadForm() override;
+
+  void AddDownload(const QString& ItemName);
+  void bLataa();
+  void ReadRates();
+  // Downloads of this window still running.
+  int RunningCount();
+
+  QTreeWidget* lvLataukset;
+  QPushButton* bKeskeyta;
+  QLabel* lbCheck;
+
+ public slots:
+  void UpdateItem(const QString& ItemName, const QString& Status, const QString& Progress,
+                  const QString& Info);
+  void lvLatauksetChange(QTreeWidgetItem* Item);
+  void bKeskeytaClick();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void HandleTerminate(kolvex::ThLataus* thread, const QString& ItemName, const QString& Status,
+                       const QString& Progress, const QString& Info, bool Stopped);
+  QTreeWidgetItem* FindRow(const QString& ItemName) const;
+  void CutLooseAll();
+
+  QMutex runningLock_;
+  QList<QPointer<kolvex::ThLataus>> running_;
+};
+
+// The program's Loading window, or nullptr.
+extern TLoadForm* LoadForm;

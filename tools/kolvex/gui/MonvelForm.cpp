@@ -1,0 +1,320 @@
+#include "MonvelForm.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+
+#include "Folders.h"
+#include "KolboutBox.h"
+#include "KolvexSettings.h"
+#include "LoadForm.h"
+#include "Notifier.h"
+
+TMonvelForm* MonvelForm = nullptr;
+
+namespace {
+
+// Window sizes: below 100 pixels per inch, and from 100 on.
+constexpr QSize kCompactSmall(340, 184), kFullSmall(805, 550);
+constexpr QSize kCompactLarge(412, 212), kFullLarge(995, 680);
+constexpr QSize kDesignSize(342, 184);
+constexpr int kLargeFontsPpi = 120;
+constexpr int kLargeClassPpi = 100;
+constexpr int kFullFromHeight = 250;  // a window this high counts as full
+constexpr QPoint kDefaultPlace(10, 35);
+
+// Row layout of the three columns.
+constexpr int kLeftMargin = 28;
+constexpr int kFirstRowY = 76;
+constexpr int kRowStep = 22;
+constexpr int kRowHeight = 20;
+constexpr int kColumnX[3] = {kLeftMargin, 262, 500};
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+int ScreenPpi() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? qRound(s->logicalDotsPerInch()) : 96;
+}
+
+bool OnSomeScreen(const QRect& r) {
+  for (const QScreen* s : QGuiApplication::screens())
+    if (s->geometry().intersects(r)) return true;
+  return false;
+}
+
+// The decorative strip at the left edge.
+QPixmap SidePicture() {
+  QPixmap pm(20, 520);
+  QPainter p(&pm);
+  QLinearGradient g(0, 0, 0, pm.height());
+  g.setColorAt(0, QColor(0, 70, 150));
+  g.setColorAt(1, QColor(255, 204, 0));
+  p.fillRect(pm.rect(), g);
+  return pm;
+}
+
+}  // namespace
+
+std::function<int()> TMonvelForm::PixelsPerInch = ScreenPpi;
+
+void TClickLabel::mouseReleaseEvent(QMouseEvent* e) {
+  QLabel::mouseReleaseEvent(e);
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+}
+
+TMonvelForm::TMonvelForm(QWidget* owner) : QMainWindow(owner) {
+  setObjectName("MonvelForm");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowTitle("Kolvex");
+  setToolTip("Click Size to open to a large window");
+  CreateComponents();
+  FormCreate();
+}
+
+TMonvelForm::~TMonvelForm() {
+  if (MonvelForm == this) MonvelForm = nullptr;
+}
+
+TMonvelForm* TMonvelForm::ShowWindow(QWidget* owner) {
+  if (!MonvelForm) MonvelForm = new TMonvelForm(owner);
+  MonvelForm->show();
+  MonvelForm->raise();
+  MonvelForm->activateWindow();
+  return MonvelForm;
+}
+
+void TMonvelForm::CreateComponents() {
+  QMenuBar* menu = menuBar();
+  auto entry = [&](QAction*& a, const char* name, const char* caption, void (TMonvelForm::*click)()) {
+    a = menu->addAction(caption);
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, click);
+  };
+  entry(Close1, "Close1", "&Close", &TMonvelForm::Close1Click);
+  entry(Size1, "Size1", "&All Values", &TMonvelForm::Size1Click);
+  entry(GetRates1, "GetRates1", "&Get Rates", &TMonvelForm::GetRates1Click);
+  entry(OwnSave1, "OwnSave1", "&Own Save", &TMonvelForm::OwnSave1Click);
+  entry(Reset1, "Reset1", "&Reset", &TMonvelForm::Reset1Click);
+  entry(Help1, "Help1", "&Help", &TMonvelForm::Help1Click);
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName("StatusBar1");
+  setStatusBar(StatusBar1);
+
+  auto* body = new QWidget(this);
+  setCentralWidget(body);
+
+  auto* picture = new QLabel(body);
+  picture->setObjectName("Image1");
+  picture->setPixmap(SidePicture());
+  picture->setGeometry(0, 0, 20, 520);
+
+  edFeed = new QLineEdit(body);
+  edFeed->setObjectName("edFeed");
+  edFeed->setToolTip("Give the amount of money");
+  edFeed->setGeometry(kLeftMargin, 4, 90, 22);
+  lblFeed = new QLabel("EUR", body);
+  lblFeed->setObjectName("lblFeed");
+  lblFeed->setGeometry(122, 6, 34, 18);
+  lbRefresh = new TClickLabel("Updated:", body);
+  lbRefresh->setObjectName("lbRefresh");
+  QFont f = lbRefresh->font();
+  f.setUnderline(true);
+  lbRefresh->setFont(f);
+  lbRefresh->setGeometry(160, 6, 90, 18);
+  connect(lbRefresh, &TClickLabel::clicked, this, &TMonvelForm::lbRefreshClick);
+  lbDate = new QLabel(body);
+  lbDate->setObjectName("lbDate");
+  lbDate->setTextFormat(Qt::PlainText);  // the date comes from a web page
+  lbDate->setGeometry(252, 6, 200, 18);
+  cbUpdate = new QCheckBox("&Update when started", body);
+  cbUpdate->setObjectName("cbUpdate");
+  cbUpdate->setGeometry(kColumnX[1], 30, 200, 20);
+  auto* urlLabel = new QLabel("Url:", body);
+  urlLabel->setGeometry(kLeftMargin, 32, 26, 18);
+  edUrl = new QLineEdit(body);
+  edUrl->setObjectName("edUrl");
+  edUrl->setGeometry(kLeftMargin + 26, 30, 200, 22);
+
+  auto* former = new QLabel("Former European Currencies", body);
+  former->setGeometry(kColumnX[2], 34, 230, 18);
+  QFont bold = former->font();
+  bold.setBold(true);
+  former->setFont(bold);
+  for (int c = 0; c < 3; ++c) {
+    const int x = kColumnX[c];
+    const char* heads[3] = {"Currency", "Rate", "Sum"};
+    const int offsets[3] = {0, 62, 138};
+    for (int h = 0; h < 3; ++h) {
+      auto* l = new QLabel(heads[h], body);
+      l->setFont(bold);
+      l->setGeometry(x + offsets[h], kFirstRowY - 20, 80, 18);
+    }
+  }
+
+  auto* group = new QButtonGroup(this);
+  int rowInColumn[3] = {0, 0, 0};
+  const auto& table = kolvex::Currencies();
+  for (int i = 0; i < kolvex::kCurrencyCount; ++i) {
+    const kolvex::Currency& cur = table[static_cast<size_t>(i)];
+    const int x = kColumnX[cur.column];
+    const int y = kFirstRowY + kRowStep * rowInColumn[cur.column]++;
+    const std::string suffix = kolvex::ControlSuffix(cur.code);
+    auto* b = new QRadioButton(Q(cur.code), body);
+    b->setObjectName(QString::fromStdString(kolvex::ButtonName(cur.code)));
+    b->setToolTip(Q(cur.hint));
+    b->setGeometry(x, y, 54, kRowHeight);
+    group->addButton(b, i);
+    connect(b, &QRadioButton::clicked, this, [this, i] { SourceClick(i); });
+    auto* rate = new QLineEdit(Q(cur.fixedRate), body);
+    rate->setObjectName(QString::fromStdString("edc" + suffix));
+    rate->setGeometry(x + 60, y, 76, kRowHeight);
+    auto* sum = new QLineEdit(body);
+    sum->setObjectName(QString::fromStdString("ed" + suffix));
+    sum->setGeometry(x + 138, y, 92, kRowHeight);
+    bt_[static_cast<size_t>(i)] = b;
+    edc_[static_cast<size_t>(i)] = rate;
+    ed_[static_cast<size_t>(i)] = sum;
+  }
+  connect(edFeed, &QLineEdit::textChanged, this, &TMonvelForm::CountThemClick);
+}
+
+void TMonvelForm::FormCreate() {
+  bt_[0]->setChecked(true);
+  lblFeed->setText("EUR");
+  resize(kDesignSize);
+
+  const platform::IniFile ini(kolvex::SettingsPath());
+  const kolvex::StoredState s = kolvex::ReadStoredState(ini);
+  QPoint place = kDefaultPlace;
+  if (s.date) {
+    lbDate->setText(QString::fromStdString(*s.date));
+    edUrl->setText(QString::fromStdString(s.url));
+    for (const auto& [code, text] : s.rates)
+      if (QLineEdit* e = RateEdit(code)) e->setText(QString::fromStdString(text));
+    if (s.form) {
+      const QPoint stored(s.form->second, s.form->first);
+      if (OnSomeScreen(QRect(stored, size()))) place = stored;
+    }
+  }
+  move(place);
+  lbRefresh->setCursor(Qt::PointingHandCursor);
+  if (PixelsPerInch() == kLargeFontsPpi) resize(kCompactLarge);
+}
+
+QLineEdit* TMonvelForm::RateEdit(const std::string& code) const {
+  const int i = kolvex::CurrencyIndex(code);
+  return i < 0 ? nullptr : edc_[static_cast<size_t>(i)];
+}
+
+QLineEdit* TMonvelForm::SumEdit(const std::string& code) const {
+  const int i = kolvex::CurrencyIndex(code);
+  return i < 0 ? nullptr : ed_[static_cast<size_t>(i)];
+}
+
+QRadioButton* TMonvelForm::SourceButton(const std::string& code) const {
+  const int i = kolvex::CurrencyIndex(code);
+  return i < 0 ? nullptr : bt_[static_cast<size_t>(i)];
+}
+
+kolvex::RowTexts TMonvelForm::RateTexts() const {
+  kolvex::RowTexts t;
+  for (size_t i = 0; i < t.size(); ++i) t[i] = edc_[i]->text().toStdString();
+  return t;
+}
+
+int TMonvelForm::SelectedIndex() const {
+  for (int i = 0; i < kolvex::kCurrencyCount; ++i)
+    if (bt_[static_cast<size_t>(i)]->isChecked()) return i;
+  return 0;
+}
+
+void TMonvelForm::Apply(const kolvex::ConversionResult& r) {
+  switch (r.kind) {
+    case kolvex::Conversion::Sums:
+    case kolvex::Conversion::Cleared:
+      for (size_t i = 0; i < ed_.size(); ++i) ed_[i]->setText(QString::fromStdString(r.sums[i]));
+      break;
+    case kolvex::Conversion::TooBig:
+    case kolvex::Conversion::NoAmount:
+      platform::ShowMessage(r.message);
+      break;
+  }
+}
+
+void TMonvelForm::SourceClick(int index) {
+  const size_t i = static_cast<size_t>(index);
+  lblFeed->setText(bt_[i]->text());
+  Apply(kolvex::ConvertFromSource(edFeed->text().toStdString(), edc_[i]->text().toStdString(),
+                                  RateTexts()));
+}
+
+void TMonvelForm::CountThemClick() {
+  const size_t i = static_cast<size_t>(SelectedIndex());
+  if (!edFeed->text().isEmpty()) lblFeed->setText(bt_[i]->text());
+  Apply(kolvex::ConvertAmountChange(edFeed->text().toStdString(), edc_[i]->text().toStdString(),
+                                    RateTexts()));
+}
+
+void TMonvelForm::SaveSettings() {
+  kolvex::SavedState s;
+  s.url = edUrl->text().toStdString();
+  s.date = lbDate->text().toStdString();
+  for (std::string_view code : kolvex::StoredRateOrder())
+    s.rates[std::string(code)] = RateEdit(std::string(code))->text().toStdString();
+  s.show = kolvex::TodayText();
+  s.update = cbUpdate->isChecked();
+  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+    s.form = std::make_pair(y(), x());
+  platform::IniFile ini(kolvex::SettingsPath());
+  if (!kolvex::WriteSavedState(ini, s)) platform::ShowMessage("Cannot save " + ini.FileName().string());
+}
+
+void TMonvelForm::Size1Click() {
+  const bool large = PixelsPerInch() >= kLargeClassPpi;
+  if (height() >= kFullFromHeight) resize(large ? kCompactLarge : kCompactSmall);
+  else resize(large ? kFullLarge : kFullSmall);
+}
+
+void TMonvelForm::GetRates1Click() {
+  lbRefresh->setText("Loading rates ...");
+  if (!LoadForm) LoadForm = new TLoadForm(this);
+  LoadForm->show();
+  LoadForm->AddDownload("Valuta.txt");
+}
+
+void TMonvelForm::OwnSave1Click() {
+  lbDate->setText(QString::fromStdString(kolvex::TodayText()));
+  SaveSettings();
+}
+
+void TMonvelForm::Reset1Click() { edUrl->setText(kolvex::DefaultRateUrl); }
+
+void TMonvelForm::Help1Click() {
+  if (!KolboutBox) KolboutBox = new TKolboutBox(this);
+  KolboutBox->exec();
+}
+
+void TMonvelForm::Close1Click() { close(); }
+
+void TMonvelForm::lbRefreshClick() { SaveSettings(); }
+
+void TMonvelForm::closeEvent(QCloseEvent* e) {
+  if (LoadForm && LoadForm->isVisible()) LoadForm->close();
+  SaveSettings();
+  if (MonvelForm == this) MonvelForm = nullptr;
+  e->accept();
+}

@@ -1,0 +1,90 @@
+#pragma once
+#include <QLabel>
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "Converter.h"
+
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+class QStatusBar;
+
+// A label that reports a click, for the link-like "Updated:".
+class TClickLabel : public QLabel {
+  Q_OBJECT
+ public:
+  using QLabel::QLabel;
+ signals:
+  void clicked();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// "Kolvex": converts one amount into 47 currencies at once. Frees itself
+// when closed.
+class TMonvelForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TMonvelForm(QWidget* owner = nullptr);
+  ~TMonvelForm() override;
+
+  // Creates the single converter window with owner when there is none, and shows it.
+  static TMonvelForm* ShowWindow(QWidget* owner);
+  // The screen's pixels per inch; tests pin it.
+  static std::function<int()> PixelsPerInch;
+
+  QLineEdit* RateEdit(const std::string& code) const;
+  QLineEdit* SumEdit(const std::string& code) const;
+  QRadioButton* SourceButton(const std::string& code) const;
+
+  QLineEdit* edFeed;
+  QLabel* lblFeed;
+  TClickLabel* lbRefresh;
+  QLabel* lbDate;
+  QLineEdit* edUrl;
+  QCheckBox* cbUpdate;
+  QStatusBar* StatusBar1;
+  QAction* Close1;
+  QAction* Size1;
+  QAction* GetRates1;
+  QAction* OwnSave1;
+  QAction* Reset1;
+  QAction* Help1;
+
+ public slots:
+  void CountThemClick();
+  // The click of the source button of row `index` (bt + code + Click).
+  void SourceClick(int index);
+  void SaveSettings();
+  void Size1Click();
+  void GetRates1Click();
+  void OwnSave1Click();
+  void Reset1Click();
+  void Help1Click();
+  void Close1Click();
+  void lbRefreshClick();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void CreateComponents();
+  void FormCreate();
+  kolvex::RowTexts RateTexts() const;
+  void Apply(const kolvex::ConversionResult& r);
+  int SelectedIndex() const;
+
+  std::array<QRadioButton*, kolvex::kCurrencyCount> bt_{};
+  std::array<QLineEdit*, kolvex::kCurrencyCount> edc_{};
+  std::array<QLineEdit*, kolvex::kCurrencyCount> ed_{};
+};
+
+// The program's converter window, or nullptr.
+extern TMonvelForm* MonvelForm;

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "Converter.h"
+
+using namespace kolvex;
+
+namespace {
+
+// Rates of the rows: EUR 1, the fixed ones as the window has them.
+RowTexts Rates() {
+  RowTexts r;
+  for (size_t i = 0; i < r.size(); ++i) r[i] = std::string(Currencies()[i].fixedRate);
+  r[static_cast<size_t>(CurrencyIndex("EUR"))] = "1";
+  r[static_cast<size_t>(CurrencyIndex("USD"))] = "1.1651";
+  return r;
+}
+
+std::string Sum(const ConversionResult& r, const char* code) {
+  return r.sums[static_cast<size_t>(CurrencyIndex(code))];
+}
+
+const RowTexts kRates = Rates();
+const std::string& Rate(const char* code) { return kRates[static_cast<size_t>(CurrencyIndex(code))]; }
+
+}  // namespace
+
+TEST(ConverterTest, SumsAreExactAndRoundHalfToEvenAtTheCent) {
+  const struct {
+    const char* amount;
+    const char* source;
+    const char* target;
+    const char* sum;
+  } cases[] = {
+      {"100", "EUR", "FIM", "594.57"},
+      {"100", "FIM", "EUR", "16.82"},
+      {"0.125", "EUR", "EUR", "0.12"},
+      {"0.575", "EUR", "EUR", "0.58"},
+      {"4.015", "EUR", "EUR", "4.02"},
+      {"-0.001", "EUR", "EUR", "0.00"},
+      {"-5", "EUR", "FIM", "-29.73"},
+      {"1000000", "EUR", "ITL", "1936270000"},
+      // More than ten characters lose decimals, never whole digits.
+      {"10000000", "EUR", "ITL", "19362700000"},
+      {"100000", "EUR", "ITL", "193627000"},
+      {"1000", "EUR", "ITL", "1936270.00"},
+      {"100", "BEF", "LUF", "100.00"},
+      {"100", "BEF", "EUR", "2.48"},
+  };
+  for (const auto& c : cases) {
+    const ConversionResult r = ConvertFromSource(c.amount, Rate(c.source), kRates);
+    ASSERT_EQ(r.kind, Conversion::Sums) << c.amount << " " << c.source;
+    EXPECT_EQ(Sum(r, c.target), c.sum) << c.amount << " " << c.source << " -> " << c.target;
+    EXPECT_EQ(Sum(ConvertAmountChange(c.amount, Rate(c.source), kRates), c.target), c.sum);
+  }
+}
+
+TEST(ConverterTest, TooBigTestsTheSizeOfAmountTimesSourceRate) {
+  for (const char* amount : {"200000000", "-200000000", "100000000.01"}) {
+    const ConversionResult r = ConvertFromSource(amount, "1", kRates);
+    EXPECT_EQ(r.kind, Conversion::TooBig) << amount;
+    EXPECT_EQ(r.message, "Too Big Number");
+  }
+  // The limit itself is allowed; a small source rate lets large sums through, cut at the point.
+  EXPECT_EQ(ConvertFromSource("100000000", "1", kRates).kind, Conversion::Sums);
+  EXPECT_EQ(Sum(ConvertFromSource("50000000", Rate("IEP"), kRates), "ITL"), "122927787456");
+}
+
+TEST(ConverterTest, UnusableAmountOrSourceRateEmptiesEverySum) {
+  const struct {
+    const char* amount;
+    const char* sourceRate;
+  } cases[] = {{"100", ""}, {"100", "0"}, {"100", "-1"}, {"100", "abc"},
+               {"abc", "1"}, {"1,5", "1"}, {"", "1"}};
+  for (const auto& c : cases) {
+    const ConversionResult r = ConvertFromSource(c.amount, c.sourceRate, kRates);
+    EXPECT_EQ(r.kind, Conversion::Cleared) << c.amount << "/" << c.sourceRate;
+    for (const auto& s : r.sums) EXPECT_EQ(s, "");
+  }
+  // On the amount path only an empty box asks for an amount.
+  EXPECT_EQ(ConvertAmountChange("", "1", kRates).kind, Conversion::NoAmount);
+  EXPECT_EQ(ConvertAmountChange("", "1", kRates).message, "Give the Amount of Value");
+  EXPECT_EQ(ConvertAmountChange("x", "1", kRates).kind, Conversion::Cleared);
+  EXPECT_EQ(ConvertAmountChange("5", "", kRates).kind, Conversion::Cleared);
+}
+
+TEST(ConverterTest, ATargetRateThatIsNotPositiveLeavesItsSumEmpty) {
+  RowTexts rates = kRates;
+  rates[static_cast<size_t>(CurrencyIndex("GBP"))] = "0";
+  rates[static_cast<size_t>(CurrencyIndex("CHF"))] = "-0.9";
+  rates[static_cast<size_t>(CurrencyIndex("SEK"))] = "";
+  rates[static_cast<size_t>(CurrencyIndex("NOK"))] = "https://x";
+  const ConversionResult r = ConvertFromSource("10", "1", rates);
+  ASSERT_EQ(r.kind, Conversion::Sums);
+  for (const char* code : {"GBP", "CHF", "SEK", "NOK"}) EXPECT_EQ(Sum(r, code), "") << code;
+  EXPECT_EQ(Sum(r, "USD"), "11.65");
+}

@@ -1,0 +1,280 @@
+#include "MonvelForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Folders.h"
+#include "KolvexSettings.h"
+#include "LoadForm.h"
+#include "Notifier.h"
+#include "RateDownload.h"
+#include "TempHome.h"
+#include "TestServers.h"
+
+using namespace kolvextest;
+namespace fs = std::filesystem;
+
+namespace {
+
+
+const char* kStored =
+    "[MonvelForm]\nUrl=http://127.0.0.1:1/none\nDate=1.12.2026\nEUR=1.0000\nUSD=1.1650\n"
+    "GBP=0.8710\nJPY=181.2000\nSEK=10.9200\nMLT=0.429300\nIDR=https://old/address\nForm=5000,6000\n";
+
+class MonvelFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::DataDir = testsupport::MakeTempDir("kolvex").string() + "/";
+    TMonvelForm::PixelsPerInch = [this] { return ppi_; };
+  }
+  void TearDown() override {
+    if (MonvelForm) delete MonvelForm;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    WaitFor([] { return kolvex::ThLataus::RunningCount() == 0; }, 2000);
+  }
+  void WriteIni(const std::string& text) { std::ofstream(platform::DataDir + "kolvex.ini") << text; }
+  std::string ReadIni() {
+    std::ifstream in(platform::DataDir + "kolvex.ini");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  TMonvelForm* Open() { return TMonvelForm::ShowWindow(nullptr); }
+  template <class T = QLineEdit>
+  T* Get(const char* name) {
+    T* w = MonvelForm->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  QString Text(const char* name) { return Get<QLineEdit>(name)->text(); }
+  void Trigger(const char* action) { MonvelForm->findChild<QAction*>(action)->trigger(); }
+  QString RowText(int column) {
+    return LoadForm ? LoadForm->lvLataukset->topLevelItem(0)->text(column) : QString();
+  }
+
+  // A download that has its first 400 bytes and waits for more.
+  bool StartStalledDownload(const PageServer& slow) {
+    WriteIni(kStored);
+    Open();
+    Get("edUrl")->setText(slow.Url());
+    Trigger("GetRates1");
+    return WaitFor([&] { return RowText(2) == "400"; });
+  }
+
+  int ppi_ = 96;
+  platform::RecordingNotifier notes_;
+};
+
+}  // namespace
+
+TEST_F(MonvelFormTest, RowsHaveTheirNamesHintsAndFixedRates) {
+  Open();
+  EXPECT_EQ(MonvelForm->windowTitle(), "Kolvex");
+  EXPECT_EQ(MonvelForm->objectName(), "MonvelForm");
+  int rows = 0;
+  for (const auto& c : kolvex::Currencies()) {
+    const std::string s = kolvex::ControlSuffix(c.code);
+    auto* b = MonvelForm->findChild<QRadioButton*>(QString::fromStdString(kolvex::ButtonName(c.code)));
+    ASSERT_NE(b, nullptr) << c.code;
+    EXPECT_EQ(b->text().toStdString(), c.code);
+    EXPECT_EQ(b->toolTip().toStdString(), c.hint);
+    auto* rate = MonvelForm->findChild<QLineEdit*>(QString::fromStdString("edc" + s));
+    auto* sum = MonvelForm->findChild<QLineEdit*>(QString::fromStdString("ed" + s));
+    ASSERT_TRUE(rate && sum) << c.code;
+    EXPECT_EQ(rate->text().toStdString(), c.fixedRate);
+    ++rows;
+  }
+  EXPECT_EQ(rows, 47);
+  EXPECT_EQ(MonvelForm->findChild<QRadioButton*>("btUsd"), nullptr);
+  EXPECT_NE(MonvelForm->findChild<QLineEdit*>("edcUsd"), nullptr);
+  EXPECT_EQ(Text("edcFim"), "5.94573");
+  EXPECT_EQ(Text("edcGdr"), "340.750");
+  EXPECT_TRUE(Get<QRadioButton>("btEur")->isChecked());
+  EXPECT_EQ(Get<QLabel>("lblFeed")->text(), "EUR");
+  EXPECT_EQ(Get<QLabel>("lbRefresh")->text(), "Updated:");
+  EXPECT_TRUE(Get<QLabel>("lbRefresh")->font().underline());
+  EXPECT_EQ(Get<QLabel>("lbDate")->textFormat(), Qt::PlainText);
+  EXPECT_FALSE(Get<QCheckBox>("cbUpdate")->isChecked());
+  const char* menu[][2] = {{"Close1", "&Close"},  {"Size1", "&All Values"}, {"GetRates1", "&Get Rates"},
+                           {"OwnSave1", "&Own Save"}, {"Reset1", "&Reset"}, {"Help1", "&Help"}};
+  for (const auto& m : menu) EXPECT_EQ(MonvelForm->findChild<QAction*>(m[0])->text(), m[1]);
+}
+
+TEST_F(MonvelFormTest, WithoutStoredRatesOnlyTheFixedOnesAreThere) {
+  Open();
+  EXPECT_EQ(Text("edcEur"), "");
+  EXPECT_EQ(Text("edUrl"), "");
+  EXPECT_EQ(MonvelForm->pos(), QPoint(10, 35));
+  Trigger("Reset1");
+  EXPECT_EQ(Text("edUrl").toStdString(), kolvex::DefaultRateUrl);
+}
+
+TEST_F(MonvelFormTest, StoredValuesAreShownAndSavedBackInOrder) {
+  WriteIni(kStored);
+  Open();
+  EXPECT_EQ(Get<QLabel>("lbDate")->text(), "1.12.2026");
+  EXPECT_EQ(Text("edcUsd"), "1.1650");
+  EXPECT_EQ(Text("edcIdr"), "");  // an address is no rate
+  EXPECT_EQ(Text("edcCad"), "");  // missing key
+  EXPECT_EQ(Text("edUrl"), "http://127.0.0.1:1/none");
+  EXPECT_EQ(MonvelForm->pos(), QPoint(10, 35));  // stored place is off every screen
+
+  MonvelForm->move(40, 60);
+  Get<QLineEdit>("edcCad")->setText("1.6");
+  Get<QCheckBox>("cbUpdate")->setChecked(true);
+  Trigger("Close1");
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(MonvelForm, nullptr);
+  const std::string ini = ReadIni();
+  EXPECT_NE(ini.find("Url=http://127.0.0.1:1/none\nDate=1.12.2026\nEUR=1.0000\nAUD=\nGBP=0.8710\n"),
+            std::string::npos)
+      << ini;
+  EXPECT_NE(ini.find("CAD=1.6\nCYP="), std::string::npos);
+  EXPECT_NE(ini.find("IDR=\nShow=" + kolvex::TodayText() + "\nUpdate=1\nForm="), std::string::npos);
+
+  Open();
+  EXPECT_EQ(Text("edcCad"), "1.6");
+  EXPECT_FALSE(Get<QCheckBox>("cbUpdate")->isChecked());  // clear at every opening
+}
+
+TEST_F(MonvelFormTest, AmountAndSourceButtonsComputeTheSums) {
+  WriteIni(kStored);
+  Open();
+  Get("edFeed")->setText("100");
+  EXPECT_EQ(Text("edFim"), "594.57");
+  EXPECT_EQ(Text("edEur"), "100.00");
+  EXPECT_EQ(Text("edCad"), "");  // no rate, no sum
+  Get<QRadioButton>("btFim")->click();
+  EXPECT_EQ(Get<QLabel>("lblFeed")->text(), "FIM");
+  EXPECT_EQ(Text("edEur"), "16.82");
+  Get<QRadioButton>("btBef")->click();
+  Get("edFeed")->setText("1000");
+  EXPECT_EQ(Text("edLuf"), "1000.00");
+
+  // Too big: message, sums kept.
+  Get<QRadioButton>("btEur")->click();
+  Get("edFeed")->setText("200000000");
+  ASSERT_EQ(notes_.messages.size(), 1u);
+  EXPECT_EQ(notes_.messages.back(), "Too Big Number");
+  EXPECT_EQ(Text("edFim"), "5945.73");
+  Get("edFeed")->setText("");
+  EXPECT_EQ(notes_.messages.back(), "Give the Amount of Value");
+  EXPECT_EQ(Text("edFim"), "5945.73");
+
+  // An unusable source rate empties every sum.
+  Get("edFeed")->setText("5");
+  Get("edcEur")->setText("0");
+  Get<QRadioButton>("btEur")->click();
+  EXPECT_EQ(Text("edFim"), "");
+  EXPECT_EQ(Text("edUsd"), "");
+}
+
+TEST_F(MonvelFormTest, SizesFollowThePixelsPerInch) {
+  // Creation tests exactly 120 pixels per inch, the toggle 100 or more.
+  const struct {
+    int ppi;
+    QSize created, full, compact;
+  } cases[] = {{120, {412, 212}, {995, 680}, {412, 212}},
+               {96, {342, 184}, {805, 550}, {340, 184}},
+               {110, {342, 184}, {995, 680}, {412, 212}}};
+  for (const auto& c : cases) {
+    ppi_ = c.ppi;
+    Open();
+    EXPECT_EQ(MonvelForm->size(), c.created) << c.ppi;
+    Trigger("Size1");
+    EXPECT_EQ(MonvelForm->size(), c.full) << c.ppi;
+    Trigger("Size1");
+    EXPECT_EQ(MonvelForm->size(), c.compact) << c.ppi;
+    delete MonvelForm;
+  }
+}
+
+TEST_F(MonvelFormTest, GetRatesFillsTheRatesDateAndStatus) {
+  WriteIni(kStored);
+  PageServer server({HttpResponse(FixturePage())});
+  Open();
+  Get("edUrl")->setText(server.Url());
+  Trigger("GetRates1");
+  ASSERT_NE(LoadForm, nullptr);
+  QPointer<TLoadForm> load = LoadForm;
+  EXPECT_EQ(load->windowTitle(), "Loading");
+  ASSERT_TRUE(WaitFor([&] { return load.isNull(); }));  // the parser closed it
+  EXPECT_EQ(LoadForm, nullptr);
+  EXPECT_EQ(Text("edcUsd"), "1.1651");
+  EXPECT_EQ(Text("edcJpy"), "181.2346");
+  EXPECT_EQ(Text("edcMlt"), "0.4293");
+  EXPECT_EQ(Text("edcGbp"), "0.8710");  // refused line: old rate kept
+  EXPECT_EQ(Text("edcFim"), "5.94573");
+  EXPECT_EQ(Get<QLabel>("lbDate")->text(), "15.12.2026");
+  EXPECT_EQ(Get<QLabel>("lbRefresh")->text(), "Updated:");
+  EXPECT_FALSE(Get<QLabel>("lbRefresh")->font().underline());
+  EXPECT_EQ(Get<QStatusBar>("StatusBar1")->currentMessage().left(41),
+            "Rates updated; old rates kept: GBP, NOK, ");
+}
+
+TEST_F(MonvelFormTest, AFailedPageOrShortAnswerChangesNoRate) {
+  WriteIni(kStored);
+  {
+    PageServer server({HttpResponse(FixturePage(), true, "HTTP/1.1 503 Busy")});
+    Open();
+    Get("edUrl")->setText(server.Url());
+    Trigger("GetRates1");
+    QPointer<TLoadForm> load = LoadForm;
+    ASSERT_TRUE(WaitFor([&] { return load.isNull(); }));
+    EXPECT_EQ(Text("edcUsd"), "1.1650");
+    EXPECT_EQ(Get<QLabel>("lbDate")->text(), "1.12.2026");
+    EXPECT_EQ(Get<QLabel>("lbRefresh")->text(), "Cancelled");
+    EXPECT_EQ(Get<QStatusBar>("StatusBar1")->currentMessage(),
+              "Rates not updated: the server answered HTTP/1.1 503 Busy");
+  }
+  PageServer shortAnswer({ResponseOfSize(300)});
+  Get("edUrl")->setText(shortAnswer.Url());
+  Trigger("GetRates1");
+  ASSERT_TRUE(WaitFor([&] { return RowText(1) == "Cancelled"; }));
+  EXPECT_EQ(RowText(2), "300");
+  EXPECT_EQ(RowText(3), "No contact to 127.0.0.1");
+  EXPECT_EQ(Get<QLabel>("lbRefresh")->text(), "Cancelled");
+  EXPECT_FALSE(LoadForm->bKeskeyta->isEnabled());
+  EXPECT_EQ(Text("edcUsd"), "1.1650");
+}
+
+TEST_F(MonvelFormTest, CancelAndASecondRequestWhileOneRuns) {
+  PageServer slow({HttpResponse(FixturePage()), 400, true});
+  ASSERT_TRUE(StartStalledDownload(slow));
+  EXPECT_EQ(RowText(1), "Loading");
+  EXPECT_TRUE(LoadForm->bKeskeyta->isEnabled());
+  Trigger("GetRates1");  // starts nothing
+  EXPECT_EQ(LoadForm->RunningCount(), 1);
+  LoadForm->bKeskeyta->click();
+  EXPECT_EQ(Get<QLabel>("lbRefresh")->text(), "Cancelled");
+  ASSERT_TRUE(WaitFor([&] { return RowText(1) == "Cancelled"; }, 1000));
+  EXPECT_FALSE(LoadForm->bKeskeyta->isEnabled());
+  EXPECT_EQ(slow.Connections(), 1);
+  EXPECT_FALSE(fs::exists(platform::DataDir + "Valuta.txt"));
+}
+
+TEST_F(MonvelFormTest, ClosingTheConverterMidDownloadStopsIt) {
+  PageServer slow({HttpResponse(FixturePage()), 400, true});
+  ASSERT_TRUE(StartStalledDownload(slow));
+  MonvelForm->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(MonvelForm, nullptr);
+  EXPECT_EQ(LoadForm, nullptr);
+  EXPECT_TRUE(WaitFor([] { return kolvex::ThLataus::RunningCount() == 0; }, 1000));
+  QApplication::processEvents();
+}

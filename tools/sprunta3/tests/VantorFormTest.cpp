@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QUrl>
+#include <filesystem>
+
+#include "AboutBoxer.h"
+#include "Folders.h"
+#include "IniFile.h"
+#include "Locale.h"
+#include "Notifier.h"
+#include "TempHome.h"
+#include "VantorForm.h"
+
+namespace fs = std::filesystem;
+using testsupport::MakeTempDir;
+using testsupport::ReadBytes;
+
+namespace {
+
+QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+void Write(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  testsupport::WriteBytes(p, bytes);
+}
+
+class VantorFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prog = MakeTempDir("prog");
+    platform::SetProgramDir(prog.string());
+    work = MakeTempDir("work");
+  }
+  void TearDown() override { platform::SetProgramDir(""); }
+
+  fs::path prog, work;
+  platform::FixedLocale locale{"d.M.yyyy"};
+  platform::RecordingNotifier notes;
+};
+
+}  // namespace
+
+TEST_F(VantorFormTest, ComponentsAndStoredSettings) {
+  Write(prog / "settings.ini",
+        "[Other]\nKey=kept\n"
+        "[VantorForm]\nfSprunta=40,50\nFromBox=/data/My_Files/\nToFolder=/media/usb/\nFile=*.txt\n"
+        "Prev=.tmp\nDate=12.3.2008 18:40:15\nTime=18:40:15\nSubs=0\n"
+        "[FromBox]\n0=/data/My_Files/_12.3.2008 18:40:15\n1=/srv/_1.1.2020 10:00:00\n"
+        "[ToFolder]\n0=/media/usb/\n");
+  TVantorForm form;
+  EXPECT_EQ(form.windowTitle(), "Sprunta3 File Copy");
+  for (const char* n : {"FromBox", "btPath", "ToFolder", "btPath2", "SubBox", "edFile", "edPrev",
+                        "btCopy", "DTPicker1", "lbWeekday", "lbTime", "ListBox1", "lblNumberFound",
+                        "Label7"})
+    EXPECT_NE(form.findChild<QWidget*>(n), nullptr) << n;
+  QStringList menu;
+  for (QAction* a : form.MainMenu1->actions()) menu << a->text();
+  EXPECT_EQ(menu, QStringList({"&Exit", "&Clear", "Ca&ncel", "&Delete FromDirectory",
+                               "Delete &ToDirectory", "&Same Path", "&About"}));
+  EXPECT_EQ(form.pos(), QPoint(50, 40));
+  EXPECT_EQ(form.FromBox->currentText(), "/data/My_Files/");
+  EXPECT_EQ(form.FromBox->count(), 2);
+  EXPECT_EQ(form.ToFolder->currentText(), "/media/usb/");
+  EXPECT_EQ(form.edFile->text(), "*.txt");
+  EXPECT_EQ(form.edPrev->text(), ".tmp");
+  EXPECT_TRUE(form.SubBox->isChecked());  // "0" leaves the default
+  EXPECT_EQ(form.DTPicker1->date(), QDate(2008, 3, 12));
+  EXPECT_TRUE(form.DTPicker1->isEnabled());
+  EXPECT_EQ(form.lbWeekday->text(), "Wednesday");
+  EXPECT_EQ(form.lbTime->text(), "18:40:15");
+
+  // Choosing another source shows its last copy; an unknown one resets the display.
+  form.FromBox->setCurrentIndex(1);
+  EXPECT_EQ(form.DTPicker1->date(), QDate(2020, 1, 1));
+  EXPECT_EQ(form.lbTime->text(), "10:00:00");
+  form.FromBox->setEditText("/elsewhere/");
+  EXPECT_FALSE(form.DTPicker1->isEnabled());
+  EXPECT_TRUE(form.lbTime->isHidden());
+
+  form.edFile->setText("*.*");
+  form.close();
+  platform::IniFile ini(prog / "settings.ini");
+  EXPECT_EQ(ini.ReadString("VantorForm", "FromBox", ""), "/elsewhere/");
+  EXPECT_EQ(ini.ReadString("VantorForm", "File", ""), "*.*");
+  EXPECT_EQ(ini.ReadString("VantorForm", "Subs", ""), "1");
+  EXPECT_EQ(ini.ReadString("VantorForm", "Time", "absent"), "18:40:15");  // not rewritten while hidden
+  EXPECT_EQ(ini.ReadString("Other", "Key", ""), "kept");
+  EXPECT_EQ(notes.messages.size(), 0u);
+}
+
+TEST_F(VantorFormTest, RunRecordsAndAMidRunCopyOrSamePathChangesNothing) {
+  const fs::path src = work / "My_Files", dst = work / "bak";
+  Write(src / "a.txt", std::string(1500, 'a'));
+  Write(src / "sub" / "b.txt", std::string(500, 'b'));
+  Write(src / "sub" / "c.txt", "c");
+  TVantorForm form;
+  form.MountOf = [](const std::string&) { return std::string("/"); };
+  form.FromBox->setEditText(Q(src));  // without the trailing "/"
+  form.ToFolder->setEditText(Q(dst));
+  int yields = 0;
+  form.OnYield = [&] {
+    if (++yields != 1) return;
+    EXPECT_TRUE(form.Running());
+    form.btCopy->click();       // no second run
+    form.SamePath1->trigger();  // the run keeps its target
+    form.FromBox->setEditText("/tmp/other/");
+  };
+  form.btCopy->click();
+  EXPECT_FALSE(form.Running());
+  EXPECT_EQ(ReadBytes(dst / "a.txt"), std::string(1500, 'a'));
+  EXPECT_EQ(ReadBytes(dst / "sub" / "c.txt"), "c");
+  EXPECT_FALSE(fs::exists("/tmp/other"));
+  EXPECT_EQ(form.lblNumberFound->text(), "3 files copied, in all  1 KB");
+  EXPECT_TRUE(form.Label7->text().startsWith("Time: 0:"));
+  EXPECT_TRUE(notes.messages.empty());
+
+  // Recorded under the paths of the run, even though the boxes changed meanwhile.
+  platform::IniFile ini(prog / "settings.ini");
+  EXPECT_EQ(ini.ReadString("FromBox", "0", "").rfind(src.string() + "/_", 0), 0u);
+  EXPECT_EQ(ini.ReadString("ToFolder", "0", ""), dst.string());
+  EXPECT_TRUE(form.DTPicker1->isEnabled());
+  EXPECT_EQ(form.DTPicker1->date(), QDate::currentDate());
+
+  // A new window lists the source; choosing it shows the copy's time.
+  form.close();
+  TVantorForm again;
+  ASSERT_EQ(again.FromBox->findText(Q(src) + "/"), 0);
+  again.FromBox->setCurrentIndex(0);
+  EXPECT_EQ(again.lbTime->text().toStdString(),
+            ini.ReadString("FromBox", "0", "").substr(ini.ReadString("FromBox", "0", "").rfind(' ') + 1));
+
+  // Nothing newer: a rerun copies nothing and records nothing new.
+  again.ToFolder->setEditText(Q(dst));
+  again.btCopy->click();
+  EXPECT_EQ(again.lblNumberFound->text(), "0 files copied, in all  0 KB");
+}
+
+TEST_F(VantorFormTest, RefusedRunsAndMenus) {
+  TVantorForm form;
+  form.MountOf = [](const std::string& p) {
+    return p.rfind("/media/usb", 0) == 0 ? std::string("/media/usb") : std::string("/");
+  };
+  form.FromBox->setEditText("");
+  form.btCopy->click();
+  form.FromBox->setEditText("/srv/Web/");
+  form.ToFolder->setEditText("");
+  form.SamePath1->trigger();
+  EXPECT_EQ(form.ToFolder->currentText(), "X:/srv/Web/");
+  form.btCopy->click();
+  form.FromBox->setEditText(Q(work));
+  form.ToFolder->setEditText(Q(work / "inside"));
+  form.btCopy->click();
+  form.FromBox->setEditText("");
+  form.SamePath1->trigger();
+  ASSERT_EQ(notes.messages.size(), 4u);
+  EXPECT_EQ(notes.messages[0], "FROM DIRECTORY or TO FOLDER has not been set");
+  EXPECT_EQ(notes.messages[1], "Drive X does not exist or is not available");
+  EXPECT_NE(notes.messages[2].find("inside the source"), std::string::npos);
+  EXPECT_EQ(notes.messages[3], "From Directory is empty");
+  EXPECT_FALSE(fs::exists(work / "inside"));
+
+  form.FromBox->setEditText("/home/bob/Documents/Work/");
+  form.ToFolder->setEditText("/media/usb/Backup");
+  form.SamePath1->trigger();
+  EXPECT_EQ(form.ToFolder->currentText(), "/media/usb/Documents/Work/");
+
+  // Folder dialogs: the chosen folder with "/", the last-copy display reset.
+  form.AskFolder = [&](const QString&) { return Q(work); };
+  form.btPath2->click();
+  EXPECT_EQ(form.ToFolder->currentText(), Q(work) + "/");
+  form.AskFolder = [](const QString&) { return QString(); };
+  form.btPath->click();
+  EXPECT_EQ(form.FromBox->currentText(), "/home/bob/Documents/Work/");
+  EXPECT_FALSE(form.DTPicker1->isEnabled());
+
+  // History removal from the menu.
+  platform::IniFile ini(prog / "settings.ini");
+  ini.WriteString("ToFolder", "0", "/a/");
+  ini.WriteString("ToFolder", "1", "/b/");
+  ini.WriteString("ToFolder", "2", "/c/");
+  form.ToFolder->addItems({"/a/", "/b/", "/c/"});
+  form.ToFolder->setEditText("/x/");
+  form.DeleteTo1->trigger();
+  EXPECT_EQ(form.ToFolder->currentText(), "");
+  EXPECT_EQ(form.ToFolder->count(), 3);
+  form.ToFolder->setEditText("/b/");
+  form.DeleteTo1->trigger();
+  EXPECT_EQ(form.ToFolder->count(), 2);
+  EXPECT_EQ(ini.ReadString("ToFolder", "1", ""), "/c/");
+  EXPECT_FALSE(ini.ValueExists("ToFolder", "2"));
+
+  // About: one box, links as URLs.
+  form.About1->trigger();
+  ASSERT_NE(form.AboutBoxer, nullptr);
+  std::vector<QUrl> opened;
+  form.AboutBoxer->OpenUrl = [&](const QUrl& u) {
+    opened.push_back(u);
+    return true;
+  };
+  form.AboutBoxer->lbEmailClick();
+  form.AboutBoxer->lbWebClick();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].scheme(), "mailto");
+  EXPECT_EQ(opened[0].path(), "sprunta3@example.org");
+  EXPECT_EQ(opened[1].host(), "www.example.org");
+  form.About1->trigger();
+  EXPECT_EQ(form.findChildren<TAboutBoxer*>().size(), 1);
+}
+
+TEST_F(VantorFormTest, CancelAndUnwritableSettings) {
+  fs::create_directories(prog / "settings.ini" / "blocked");  // cannot be written
+  const fs::path src = work / "src", dst = work / "dst";
+  for (int i = 0; i < 5; ++i) Write(src / ("f" + std::to_string(i)), std::string(2000, 'x'));
+  TVantorForm form;
+  form.FromBox->setEditText(Q(src) + "/");
+  form.ToFolder->setEditText(Q(dst));
+  form.OnYield = [&] { form.Cancel1->trigger(); };
+  form.btCopy->click();
+  EXPECT_EQ(form.lblNumberFound->text(), "1 files copied, in all  2 KB");
+  form.close();
+  form.close();
+  // The run worked; the user heard once that settings are not kept.
+  ASSERT_EQ(notes.messages.size(), 1u);
+  EXPECT_NE(notes.messages[0].find("Settings cannot be kept"), std::string::npos);
+}
