@@ -260,7 +260,13 @@ std::optional<double> Polish(const Day& d, double m, Event ev, const TPlaceAt& p
     if (!std::isfinite(dm)) return std::nullopt;
     m += dm;
     if (std::abs(m - start) > PolishReach || !day.Holds(m)) return std::nullopt;
-    if (std::abs(dm) < PolishPrecision) return m;
+    if (std::abs(dm) < PolishPrecision) {
+      // Still the same kind of event, not the other side of a graze.
+      if (ev == Event::Transit) return m;
+      const double climb = SlopesAt(d, m).climb;
+      if (ev == Event::Rise ? climb > 0 : climb < 0) return m;
+      return std::nullopt;
+    }
   }
   return std::nullopt;
 }

@@ -52,11 +52,17 @@ struct TBodyPlace {
 // the day), on the same time scale as the three places.
 using TPlaceAt = std::function<TBodyPlace(double n)>;
 
-// As above, with the body's place at any instant. Three daily places bend
-// too little for a fast body: an event that they leave unsettled or that
-// they could put off by more than a few seconds is searched for on places
-// taken from PlaceAt over the local day. Ordinary days give the same numbers
-// as without it. An empty PlaceAt is the call above.
+// As above, with the body's place at any instant. A parabola through three
+// daily places can miss a fast body (the Moon) by a few hundredths of a
+// degree, more where the local day reaches far past them, and a shallow
+// crossing then moves by minutes. An event the classic refinement settles is
+// kept when the three places could put it off by half a minute at most:
+// ordinary days give the same numbers as without PlaceAt and never call it.
+// Otherwise the event is moved onto PlaceAt's places by Newton steps, and
+// what that leaves unsettled is searched for over the local day on a series
+// through five of its places (h0 then follows PlaceAt's, e.g. the Moon's
+// parallax). PlaceAt giving no finite numbers leaves the three places to
+// decide. An empty PlaceAt is the call above.
 TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double DeltaT, double h0,
                                double RA1, double RA2, double RA3, double Dec1, double Dec2,
                                double Dec3, const TPlaceAt& PlaceAt);
