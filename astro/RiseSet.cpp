@@ -1,5 +1,6 @@
 #include "RiseSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -28,12 +29,75 @@ constexpr double SearchPrecision = 1e-6;    // day, about 0.1 s
 // Looking for the altitude's turning points only matters where the curve
 // comes near h0: within this a grazing pass could hide between samples.
 constexpr double GrazeWindow = 1.0;         // degrees
+// Places taken from a place function for the search: a series through five
+// over the day follows the Moon to 0.00001 degree.
+constexpr int PlaceSamples = 5;
+// An event settled on the three daily places is kept when their bending
+// error could move it by no more than this (a bound: the error found is a
+// quarter of it on most days); otherwise it is settled on places from the
+// place function.
+constexpr double TrustedShift = 0.5 / 1440;  // day
+// Newton steps from there onto the true places: a few, none long.
+constexpr int PolishPasses = 4;
+constexpr double PolishPrecision = 1e-5;    // day, about a second
+constexpr double PolishReach = 1.0 / 48;    // day
 
 enum class Event { Transit, Rise, Set };
+
+// The body's places over the local day as short Chebyshev series through
+// PlaceSamples places at the Chebyshev points of the day.
+class PlaceTable {
+ public:
+  PlaceTable(const TPlaceAt& placeAt, double nBegin, double nEnd)
+      : mid_((nBegin + nEnd) / 2), half_((nEnd - nBegin) / 2) {
+    double y[3][PlaceSamples];
+    for (int j = 0; j < PlaceSamples; ++j) {
+      const TBodyPlace p = placeAt(mid_ + half_ * std::cos(Pi * (j + 0.5) / PlaceSamples));
+      // Right ascension kept continuous across 0/360.
+      y[0][j] = j == 0 ? p.RA : y[0][j - 1] + Normalize180(p.RA - y[0][j - 1]);
+      y[1][j] = p.Dec;
+      y[2][j] = p.h0;
+    }
+    for (int s = 0; s < 3; ++s) {
+      for (int k = 0; k < PlaceSamples; ++k) {
+        double sum = 0;
+        for (int j = 0; j < PlaceSamples; ++j)
+          sum += y[s][j] * std::cos(Pi * k * (j + 0.5) / PlaceSamples);
+        c_[s][k] = 2 * sum / PlaceSamples;
+      }
+    }
+  }
+  double RA(double n) const { return Sum(0, n); }
+  double Dec(double n) const { return Sum(1, n); }
+  double H0(double n) const { return Sum(2, n); }
+  bool Finite() const {
+    for (const auto& series : c_)
+      for (double x : series)
+        if (!std::isfinite(x)) return false;
+    return true;
+  }
+
+ private:
+  // Clenshaw's sum of series s at n.
+  double Sum(int s, double n) const {
+    const double x = (n - mid_) / half_;
+    double b1 = 0, b2 = 0;
+    for (int k = PlaceSamples - 1; k >= 1; --k) {
+      const double b = 2 * x * b1 - b2 + c_[s][k];
+      b2 = b1;
+      b1 = b;
+    }
+    return x * b1 - b2 + c_[s][0] / 2;
+  }
+
+  double mid_, half_;
+  double c_[3][PlaceSamples];
+};
 
 struct Day {
   double Theta0, Latitude, L, DeltaT, h0;
   double RA1, RA2, RA3, Dec1, Dec2, Dec3;
+  const PlaceTable* table = nullptr;  // when set, places come from it
 };
 
 // Interpolates the three daily places to n days after 0h of the day.
@@ -48,7 +112,7 @@ double Interpolate(double y1, double y2, double y3, double n) {
 double HourAngle(const Day& d, double m) {
   const double theta = Mod360(d.Theta0 + SiderealRate * m);
   const double n = m + d.DeltaT / 86400;
-  const double alpha = Interpolate(d.RA1, d.RA2, d.RA3, n);
+  const double alpha = d.table ? d.table->RA(n) : Interpolate(d.RA1, d.RA2, d.RA3, n);
   double H = Mod360(theta - d.L - alpha);
   if (H > 180) H -= 360;
   if (H < -180) H += 360;
@@ -56,7 +120,8 @@ double HourAngle(const Day& d, double m) {
 }
 
 double Declination(const Day& d, double m) {
-  return Mod360(Interpolate(d.Dec1, d.Dec2, d.Dec3, m + d.DeltaT / 86400));
+  const double n = m + d.DeltaT / 86400;
+  return Mod360(d.table ? d.table->Dec(n) : Interpolate(d.Dec1, d.Dec2, d.Dec3, n));
 }
 
 double AltitudeAt(const Day& d, double H, double delta) {
@@ -65,7 +130,8 @@ double AltitudeAt(const Day& d, double H, double delta) {
 
 // Altitude above h0 at m.
 double AboveH0(const Day& d, double m) {
-  return AltitudeAt(d, HourAngle(d, m), Declination(d, m)) - d.h0;
+  const double h0 = d.table ? d.table->H0(m + d.DeltaT / 86400) : d.h0;
+  return AltitudeAt(d, HourAngle(d, m), Declination(d, m)) - h0;
 }
 
 struct Refined {
@@ -114,21 +180,95 @@ double Rate(double y1, double y2, double y3, double n) {
   return (a + b) / 2 + n * (b - a);
 }
 
-// Whether a refined value is an event of the local day and meets its condition.
-bool Acceptable(const Day& d, const Refined& r, Event ev, const LocalDay& day) {
+// How sin(altitude) changes with the declination, with the right ascension
+// on the sky (per radian of each), and over time (per degree-day), for the
+// three daily places at m.
+struct Slopes {
+  double perDec, perRA, climb;
+};
+
+Slopes SlopesAt(const Day& d, double m) {
+  const double H = HourAngle(d, m), delta = Declination(d, m);
+  const double n = m + d.DeltaT / 86400;
+  const double decRate = Rate(d.Dec1, d.Dec2, d.Dec3, n);
+  const double hourAngleRate = SiderealRate - Rate(d.RA1, d.RA2, d.RA3, n);
+  const double sinPhi = SinD(d.Latitude), cosPhi = CosD(d.Latitude);
+  const double cosDelta = CosD(delta);
+  Slopes s;
+  s.perDec = sinPhi * cosDelta - cosPhi * SinD(delta) * CosD(H);
+  s.perRA = cosPhi * SinD(H);
+  s.climb = s.perDec * decRate - s.perRA * cosDelta * hourAngleRate;
+  return s;
+}
+
+// Whether a refined value is an event of the local day and meets its
+// condition; for a rise or set, its slopes go to `slopes`.
+bool Acceptable(const Day& d, const Refined& r, Event ev, const LocalDay& day, Slopes& slopes) {
   if (!r.converged || !day.Holds(r.m)) return false;
   const double H = HourAngle(d, r.m);
   if (ev == Event::Transit) return std::abs(H) < HourAngleTolerance;
   const double delta = Declination(d, r.m);
   if (std::abs(AltitudeAt(d, H, delta) - d.h0) >= AltitudeTolerance) return false;
   // The sign of the altitude's rate tells a rise from a set.
-  const double n = r.m + d.DeltaT / 86400;
-  const double decRate = Rate(d.Dec1, d.Dec2, d.Dec3, n);
-  const double hourAngleRate = SiderealRate - Rate(d.RA1, d.RA2, d.RA3, n);
-  const double sinPhi = SinD(d.Latitude), cosPhi = CosD(d.Latitude);
-  const double climb = (sinPhi * CosD(delta) - cosPhi * SinD(delta) * CosD(H)) * decRate -
-                       cosPhi * CosD(delta) * SinD(H) * hourAngleRate;
-  return ev == Event::Rise ? climb > 0 : climb < 0;
+  slopes = SlopesAt(d, r.m);
+  return ev == Event::Rise ? slopes.climb > 0 : slopes.climb < 0;
+}
+
+// A parabola through daily places misses by about D3 n (n^2 - 1) / 6, D3 the
+// place's third derivative, and for a body moving w radians a day D3 stays
+// within w^3 radians (the Moon's reaches 0.6 w^3 in declination and 0.73 w^3
+// in right ascension over 2000-2008). This is w^3 / 6 in degrees; outside
+// the three days the miss grows fast.
+double MissScale(const Day& d) {
+  const double w = std::hypot(Rate(d.RA1, d.RA2, d.RA3, 0) * CosD(d.Dec2),
+                              Rate(d.Dec1, d.Dec2, d.Dec3, 0)) * DegToRad;
+  return w * w * w / 6 * RadToDeg;
+}
+
+// How far, in days, the three places' own error could move the event found
+// on them at m (slopes: a rise's or set's, from Acceptable).
+double InterpolationShift(const Day& d, double m, Event ev, double missScale,
+                          const Slopes& slopes) {
+  const double n = m + d.DeltaT / 86400;
+  const double miss = std::abs(n * (n * n - 1)) * missScale;  // degrees on the sky
+  if (ev == Event::Transit) {
+    const double raMiss = miss / std::max(CosD(Declination(d, m)), 1e-6);
+    return raMiss / std::abs(SiderealRate - Rate(d.RA1, d.RA2, d.RA3, n));
+  }
+  return (std::abs(slopes.perDec) + std::abs(slopes.perRA)) * miss / std::abs(slopes.climb);
+}
+
+// The event found on the three places at m, moved by Newton steps onto the
+// true places (rates from the three places); none when it does not settle
+// near by, within the local day.
+std::optional<double> Polish(const Day& d, double m, Event ev, const TPlaceAt& placeAt,
+                             const LocalDay& day) {
+  const double start = m;
+  for (int pass = 0; pass < PolishPasses; ++pass) {
+    const double n = m + d.DeltaT / 86400;
+    const TBodyPlace p = placeAt(n);
+    double H = Mod360(d.Theta0 + SiderealRate * m - d.L - p.RA);
+    if (H > 180) H -= 360;
+    if (H < -180) H += 360;
+    double dm;
+    if (ev == Event::Transit) {
+      dm = -H / (SiderealRate - Rate(d.RA1, d.RA2, d.RA3, n));
+    } else {
+      const double h = AltitudeAt(d, H, p.Dec);
+      dm = -(h - p.h0) * CosD(h) / SlopesAt(d, m).climb;
+    }
+    if (!std::isfinite(dm)) return std::nullopt;
+    m += dm;
+    if (std::abs(m - start) > PolishReach || !day.Holds(m)) return std::nullopt;
+    if (std::abs(dm) < PolishPrecision) {
+      // Still the same kind of event, not the other side of a graze.
+      if (ev == Event::Transit) return m;
+      const double climb = SlopesAt(d, m).climb;
+      if (ev == Event::Rise ? climb > 0 : climb < 0) return m;
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
 }
 
 // How soon after local midnight an event must come for the day to hold an
@@ -283,6 +423,12 @@ void Store(const std::optional<double>& m, double& value, TEventState& state) {
 TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double DeltaT, double h0,
                                double RA1, double RA2, double RA3, double Dec1, double Dec2,
                                double Dec3) {
+  return RiseTransitSet(JD0, Latitude, L, DeltaT, h0, RA1, RA2, RA3, Dec1, Dec2, Dec3, {});
+}
+
+TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double DeltaT, double h0,
+                               double RA1, double RA2, double RA3, double Dec1, double Dec2,
+                               double Dec3, const TPlaceAt& PlaceAt) {
   TRiseTransitSet r;
   for (double v : {JD0, Latitude, L, DeltaT, h0, RA1, RA2, RA3, Dec1, Dec2, Dec3}) {
     if (!std::isfinite(v)) {
@@ -331,11 +477,16 @@ TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double Del
   // A refined event is kept when no event of its kind can come before it in
   // the day; the day's first is the one wanted.
   const Recurrence soonest = Recurrences(d, day);
+  const double missScale = PlaceAt ? MissScale(d) : 0;
   const auto first = [&](double estimate, Event ev) -> std::optional<double> {
     const Refined e = Refine(d, ToLocalDay(estimate, day), ev);
-    if (!Acceptable(d, e, ev, day)) return std::nullopt;
+    Slopes slopes{};
+    if (!Acceptable(d, e, ev, day, slopes)) return std::nullopt;
     if (e.m - day.begin >= (ev == Event::Transit ? soonest.transit : soonest.riseSet))
       return std::nullopt;
+    // Where the three places could put it off, the true places settle it.
+    if (PlaceAt && InterpolationShift(d, e.m, ev, missScale, slopes) > TrustedShift)
+      return Polish(d, e.m, ev, PlaceAt, day);
     return e.m;
   };
   std::optional<double> transit = first(m0, Event::Transit), rise, set;
@@ -347,6 +498,12 @@ TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double Del
   // Anything missing is searched for over the local day.
   bool upAllDay = false, downAllDay = false;
   if (!transit || !rise || !set) {
+    // The search reads the places from the place function when there is one.
+    std::optional<PlaceTable> table;
+    if (PlaceAt) {
+      table.emplace(PlaceAt, day.begin + DeltaT / 86400, day.end + DeltaT / 86400);
+      if (table->Finite()) d.table = &*table;
+    }
     const DayScan s = ScanDay(d, day);
     if (!transit) transit = s.transit;
     if (!rise) rise = s.rise;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Rising, upper transit and setting of a body on one local day.
 namespace astro {
 
@@ -41,5 +43,28 @@ struct TRiseTransitSet {
 TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double DeltaT, double h0,
                                double RA1, double RA2, double RA3, double Dec1, double Dec2,
                                double Dec3);
+
+// The body's apparent place (degrees) and its standard altitude h0 then.
+struct TBodyPlace {
+  double RA = 0, Dec = 0, h0 = 0;
+};
+// The place n days after the instant of RA2 and Dec2 (0h dynamical time of
+// the day), on the same time scale as the three places.
+using TPlaceAt = std::function<TBodyPlace(double n)>;
+
+// As above, with the body's place at any instant. A parabola through three
+// daily places can miss a fast body (the Moon) by a few hundredths of a
+// degree, more where the local day reaches far past them, and a shallow
+// crossing then moves by minutes. An event the classic refinement settles is
+// kept when the three places could put it off by half a minute at most:
+// ordinary days give the same numbers as without PlaceAt and never call it.
+// Otherwise the event is moved onto PlaceAt's places by Newton steps, and
+// what that leaves unsettled is searched for over the local day on a series
+// through five of its places (h0 then follows PlaceAt's, e.g. the Moon's
+// parallax). PlaceAt giving no finite numbers leaves the three places to
+// decide. An empty PlaceAt is the call above.
+TRiseTransitSet RiseTransitSet(double JD0, double Latitude, double L, double DeltaT, double h0,
+                               double RA1, double RA2, double RA3, double Dec1, double Dec2,
+                               double Dec3, const TPlaceAt& PlaceAt);
 
 }  // namespace astro

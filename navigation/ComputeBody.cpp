@@ -264,9 +264,15 @@ BodyResult ComputeBody(const BodyRequest& Request) {
       ra[k] = q.RA;
       dec[k] = q.Dec;
     }
+    // The place at any instant of the day too, for the events the three
+    // places could put off (the Moon's, far north or far from Greenwich).
     const auto events = [&](double h0) {
+      const TPlaceAt placeAt = [&, h0](double n) {
+        const Place q = PositionOf(kind, day.T + n / 36525.0, star, false);
+        return TBodyPlace{q.RA, q.Dec, h0};
+      };
       return RiseTransitSet(day.JD0, r.Latitude, r.Longitude, r.DeltaT, h0, ra[0], ra[1], ra[2],
-                            dec[0], dec[1], dec[2]);
+                            dec[0], dec[1], dec[2], placeAt);
     };
     const double h0 = kind == Kind::Sun ? SunH0 : kind == Kind::Moon ? MoonH0 : OtherH0;
     r.Events = events(h0);

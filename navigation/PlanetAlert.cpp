@@ -153,8 +153,15 @@ PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
   const Place p1 = BodyAt(in.Name, T0 - 1 / kDaysPerCentury, "A");
   const Place p2 = BodyAt(in.Name, T0, "A");
   const Place p3 = BodyAt(in.Name, T0 + 1 / kDaysPerCentury, "A");
-  const astro::TRiseTransitSet rts = astro::RiseTransitSet(r.JD0, latitude, longitude, r.DeltaT, kStandardAltitude,
-                                                           p1.RA, p2.RA, p3.RA, p1.Dec, p2.Dec, p3.Dec);
+  // The place at any instant too: the Moon's transit far from the three
+  // places is settled on it.
+  const astro::TPlaceAt placeAt = [&](double n) {
+    const Place q = BodyAt(in.Name, T0 + n / kDaysPerCentury, "A");
+    return astro::TBodyPlace{q.RA, q.Dec, kStandardAltitude};
+  };
+  const astro::TRiseTransitSet rts =
+      astro::RiseTransitSet(r.JD0, latitude, longitude, r.DeltaT, kStandardAltitude, p1.RA, p2.RA,
+                            p3.RA, p1.Dec, p2.Dec, p3.Dec, placeAt);
   if (rts.TransitState == astro::TEventState::NoneThisDay || rts.State == astro::TRiseState::Invalid) {
     r.Outcome = PlanetAlertOutcome::NoTransit;
     return r;

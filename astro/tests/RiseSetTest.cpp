@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <iterator>
 #include <vector>
 
 #include "JulianDay.h"
 #include "ResultSink.h"
+#include "SunMoonRiseSet.h"
 
 using namespace astro;
 
@@ -260,4 +262,126 @@ TEST(RiseTransitSet, AtThePoles) {
       EXPECT_LT(m, 1);
     }
   }
+}
+
+namespace {
+
+// Our altitude above h0 (rise, set) or hour angle (transit), degrees, at m UT
+// days after JD0, from the place function itself.
+double ExactCondition(const TPlaceAt& placeAt, double JD0, double lat, double L, double dT,
+                      double m, bool transit) {
+  const TBodyPlace p = placeAt(m + dT / 86400);
+  const double H = Wrap180(15 * ApparentSiderealTime(24 * m, JD0).Apparent - L - p.RA);
+  if (transit) return H;
+  const double rad = 3.14159265358979323846 / 180;
+  return std::asin(std::sin(lat * rad) * std::sin(p.Dec * rad) +
+                   std::cos(lat * rad) * std::cos(p.Dec * rad) * std::cos(H * rad)) / rad -
+         p.h0;
+}
+
+}  // namespace
+
+// The Moon on 80 days at three places. Where the three places settle every
+// event the place function is not called and the numbers are those of the
+// call without it; every event it gives lies within 30 s of the true places'
+// crossing, which the three places alone miss on some days (the local day
+// reaching 1.4 days past them, UT - local 10).
+TEST(RiseTransitSet, PlaceFunctionSettlesWhatTheThreePlacesCannot) {
+  struct Site {
+    double lat, L;
+    const char* zone;
+  };
+  const Site sites[] = {{60.17, -24.94, "-2"}, {70.7, -155, "10"}, {78, -151.2, "-10"}};
+  int untouched = 0, called = 0, checked = 0, missedByThree = 0;
+  for (const Site& s : sites) {
+    FixedInputs inputs;
+    inputs.utcMinusLocal = s.zone;
+    RecordingSink sink;
+    for (double JD0 = 2453005.5; JD0 < 2453085.5; ++JD0) {
+      SCOPED_TRACE(testing::Message() << s.lat << " " << s.zone << " JD " << JD0);
+      astro_test::SunMoonPlace p[3];
+      for (int k = 0; k < 3; ++k)
+        p[k] = astro_test::PlaceOf(astro_test::DynamicalMidnightT(JD0 + k - 1), true);
+      const double dT = DeltaT(CenturiesJ2000(JD0));
+      const TPlaceAt exact = astro_test::PlaceFunction(JD0, dT, true);
+      int calls = 0;
+      const TPlaceAt counting = [&](double n) {
+        ++calls;
+        return exact(n);
+      };
+      const double h0 = astro_test::StandardAltitude(p[1], true);
+      const TRiseTransitSet three = RiseTransitSet(JD0, s.lat, s.L, dT, h0, p[0].RA, p[1].RA,
+                                                   p[2].RA, p[0].Dec, p[1].Dec, p[2].Dec);
+      const TRiseTransitSet r = RiseTransitSet(JD0, s.lat, s.L, dT, h0, p[0].RA, p[1].RA,
+                                               p[2].RA, p[0].Dec, p[1].Dec, p[2].Dec, counting);
+      if (calls == 0) {
+        ++untouched;
+        EXPECT_EQ(r.Rise, three.Rise);
+        EXPECT_EQ(r.Transit, three.Transit);
+        EXPECT_EQ(r.Set, three.Set);
+        EXPECT_EQ(r.State, three.State);
+      } else {
+        ++called;
+      }
+      const double halfMinute = 30.0 / 86400;
+      const auto near = [&](double m, bool transit) {
+        // m as a UT day fraction of the local day, which may begin the day before.
+        return ExactCondition(exact, JD0, s.lat, s.L, dT, m - halfMinute, transit) *
+                   ExactCondition(exact, JD0, s.lat, s.L, dT, m + halfMinute, transit) <=
+               0;
+      };
+      const double zone = std::stod(s.zone) / 24;
+      const auto inLocalDay = [&](double m) {
+        return m < zone ? m + 1 : m >= 1 + zone ? m - 1 : m;
+      };
+      const std::pair<const TRiseTransitSet*, bool> runs[2] = {{&r, true}, {&three, false}};
+      for (const auto& [e, withPlaces] : runs) {
+        const std::pair<double, TEventState> events[3] = {
+            {e->Rise, e->RiseState}, {e->Transit, e->TransitState}, {e->Set, e->SetState}};
+        for (int k = 0; k < 3; ++k) {
+          if (events[k].second != TEventState::Found) continue;
+          const bool ok = near(inLocalDay(events[k].first), k == 1);
+          if (withPlaces) {
+            EXPECT_TRUE(ok) << "event " << k << " at " << events[k].first;
+            ++checked;
+          } else if (!ok) {
+            ++missedByThree;
+          }
+        }
+      }
+    }
+  }
+  std::cout << "[ place function ] " << untouched << " days untouched, " << called
+            << " called; " << checked << " events checked, " << missedByThree
+            << " missed by the three places alone\n";
+  EXPECT_GT(untouched, 10);
+  EXPECT_GT(called, 100);
+  EXPECT_GT(checked, 400);
+  EXPECT_GT(missedByThree, 0);
+}
+
+// A place function that gives no number leaves the three places to decide.
+TEST(RiseTransitSet, PlaceFunctionWithoutNumbers) {
+  FixedInputs inputs;
+  inputs.utcMinusLocal = "10";
+  RecordingSink sink;
+  const double JD0 = 2453005.5;
+  astro_test::SunMoonPlace p[3];
+  for (int k = 0; k < 3; ++k)
+    p[k] = astro_test::PlaceOf(astro_test::DynamicalMidnightT(JD0 + k - 1), true);
+  const double h0 = astro_test::StandardAltitude(p[1], true);
+  const TPlaceAt broken = [](double) {
+    return TBodyPlace{std::nan(""), std::nan(""), std::nan("")};
+  };
+  const TRiseTransitSet three = RiseTransitSet(JD0, 70.7, -155, 64, h0, p[0].RA, p[1].RA,
+                                               p[2].RA, p[0].Dec, p[1].Dec, p[2].Dec);
+  const TRiseTransitSet r = RiseTransitSet(JD0, 70.7, -155, 64, h0, p[0].RA, p[1].RA, p[2].RA,
+                                           p[0].Dec, p[1].Dec, p[2].Dec, broken);
+  EXPECT_EQ(r.State, three.State);
+  EXPECT_EQ(r.RiseState, three.RiseState);
+  EXPECT_EQ(r.TransitState, three.TransitState);
+  EXPECT_EQ(r.SetState, three.SetState);
+  EXPECT_NEAR(r.Rise, three.Rise, 0.0005);
+  EXPECT_NEAR(r.Transit, three.Transit, 0.0005);
+  EXPECT_NEAR(r.Set, three.Set, 0.0005);
 }

@@ -34,13 +34,30 @@ inline double StandardAltitude(const SunMoonPlace& Day, bool Moon) {
   return Moon ? 0.7275 * Day.Parallax - 0.5667 : -0.8333;
 }
 
-// Places for the day before, the day and the day after.
+// The place and standard altitude n days after 0h dynamical time of the day
+// (DeltaT in seconds, as the day's places take it).
+inline astro::TPlaceAt PlaceFunction(double JD0, double DeltaTSeconds, bool Moon) {
+  const double T = astro::CenturiesJ2000(JD0 + DeltaTSeconds / 86400);
+  return [T, Moon](double n) {
+    const SunMoonPlace p = PlaceOf(T + n / 36525, Moon);
+    return astro::TBodyPlace{p.RA, p.Dec, StandardAltitude(p, Moon)};
+  };
+}
+
+inline astro::TPlaceAt PlaceFunction(double JD0, bool Moon) {
+  return PlaceFunction(JD0, astro::DeltaT(astro::CenturiesJ2000(JD0)), Moon);
+}
+
+// Places for the day before, the day and the day after; with Exact, the
+// place function too.
 inline astro::TRiseTransitSet SunMoonRiseTransitSet(double JD0, double Latitude, double L,
-                                                    const SunMoonPlace (&p)[3], bool Moon) {
+                                                    const SunMoonPlace (&p)[3], bool Moon,
+                                                    bool Exact = true) {
   using namespace astro;
-  return RiseTransitSet(JD0, Latitude, L, DeltaT(CenturiesJ2000(JD0)),
-                        StandardAltitude(p[1], Moon), p[0].RA, p[1].RA, p[2].RA, p[0].Dec,
-                        p[1].Dec, p[2].Dec);
+  const double dT = DeltaT(CenturiesJ2000(JD0));
+  return RiseTransitSet(JD0, Latitude, L, dT, StandardAltitude(p[1], Moon), p[0].RA, p[1].RA,
+                        p[2].RA, p[0].Dec, p[1].Dec, p[2].Dec,
+                        Exact ? PlaceFunction(JD0, dT, Moon) : TPlaceAt());
 }
 
 // Latitude north positive, L west positive.
