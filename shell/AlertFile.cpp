@@ -171,21 +171,25 @@ AlertRestoreStatus RestoreAlertFileFrom(const fs::path& source, const fs::path& 
   std::error_code ec;
   if (!fs::is_regular_file(source, ec)) return AlertRestoreStatus::SourceMissing;
   if (SameFile(source, alertFile)) return AlertRestoreStatus::NoSource;
-  const fs::path incoming = StagedBeside(alertFile, "restore");
+  // Through a link the target is replaced, as a save does: the link stays.
+  const fs::path inPlace = platform::SaveTarget(alertFile);
+  if (inPlace.empty()) return AlertRestoreStatus::Failed;
+  const fs::path incoming = StagedBeside(inPlace, "restore");
   const fs::path outgoing = StagedBeside(alertFile, "previous");
   const bool hadFile = fs::exists(alertFile, ec);
   // Both copies are made before anything is moved, so the source may well be
   // the one-step backup that the current file is about to replace.
   if (!platform::CopyFileSafe(source, incoming, true) ||
       (hadFile && !platform::CopyFileSafe(alertFile, outgoing, true)) ||
-      !rename(incoming, alertFile)) {
+      !rename(incoming, inPlace)) {
     RemoveQuietly(incoming);
     RemoveQuietly(outgoing);
     return AlertRestoreStatus::Failed;
   }
   if (hadFile && !rename(outgoing, BackupFileName(alertFile))) {
-    // Put the current file back; should even that fail, its copy stays beside it.
-    if (rename(outgoing, alertFile)) RemoveQuietly(outgoing);
+    // Put the current file back (a link's target may be on another disk);
+    // should even that fail, its copy stays beside it.
+    if (platform::CopyFileSafe(outgoing, inPlace, true)) RemoveQuietly(outgoing);
     return AlertRestoreStatus::Failed;
   }
   return AlertRestoreStatus::Restored;

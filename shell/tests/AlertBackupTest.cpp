@@ -134,6 +134,26 @@ TEST_F(AlertBackupTest, FailedRestoreLeavesBothFilesAsTheyWere) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(AlertBackupTest, RestoreThroughALinkKeepsTheLink) {
+  const fs::path shared = MakeTempDir("shared") / "Kaprol3.txt";
+  fs::rename(alert, shared);
+  fs::create_symlink(shared, alert);
+  WriteBytes(safe / "Kaprol3.txt", kOldBackup);
+  EXPECT_EQ(RestoreAlertFileFrom(safe / "Kaprol3.txt", alert), AlertRestoreStatus::Restored);
+  ASSERT_TRUE(fs::is_symlink(fs::symlink_status(alert)));
+  EXPECT_EQ(fs::read_symlink(alert), shared);
+  EXPECT_EQ(ReadBytes(shared), kOldBackup);
+  EXPECT_EQ(ReadBytes(previous), kAlerts);
+
+  // A failed last step puts the target's content back and keeps the link.
+  renames = 0;
+  EXPECT_EQ(RestoreAlertFileFrom(previous, alert, FailRename(2)), AlertRestoreStatus::Failed);
+  ASSERT_TRUE(fs::is_symlink(fs::symlink_status(alert)));
+  EXPECT_EQ(ReadBytes(shared), kOldBackup);
+  EXPECT_EQ(ReadBytes(previous), kAlerts);
+  EXPECT_EQ(Snapshot().size(), 3u);  // nothing staged left beside the link
+}
+
 TEST_F(AlertBackupTest, RestoreProposesTheLastBackupElseThePreviousFile) {
   platform::IniFile ini(data / "settings.ini");
   EXPECT_EQ(ProposeRestoreSource(ini, alert), previous.string());
