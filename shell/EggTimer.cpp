@@ -1,6 +1,7 @@
 #include "EggTimer.h"
 
 #include <chrono>
+#include <limits>
 
 #include "TextUtil.h"
 
@@ -24,7 +25,10 @@ bool EggTimer::Start(Mode mode, const EggFields& fields, Instant now) {
   start_ = fields;
   int h = 0, m = 0, s = 0;
   if (!ReadField(fields.hrs, h) || !ReadField(fields.min, m) || !ReadField(fields.sec, s)) return false;
-  int total = s + h * kMinutesPerHour * kSecondsPerMinute + m * kSecondsPerMinute;
+  const long long seconds = s + (static_cast<long long>(h) * kMinutesPerHour + m) * kSecondsPerMinute;
+  // Hours typed past the up-down's range must not wrap into a short countdown.
+  if (seconds > std::numeric_limits<int>::max()) return false;
+  const int total = static_cast<int>(seconds);
   if (mode == Mode::Countdown && total <= 0) return false;
   mode_ = mode;
   hrs_ = h;

@@ -21,8 +21,8 @@ class EggTimer {
   using Instant = platform::Clock::monotonic_point;
 
   // Starts from the fields when each holds digits only (empty counts as 0);
-  // a countdown of zero length does not start. The fields are kept as the
-  // start values either way.
+  // a countdown of zero length, or a time past what an int holds in seconds,
+  // does not start. The fields are kept as the start values either way.
   bool Start(Mode mode, const EggFields& fields, Instant now);
   void Stop() { stopped_ = true; }
   bool Stopped() const { return stopped_; }

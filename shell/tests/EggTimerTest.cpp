@@ -80,7 +80,8 @@ TEST(EggTimer, IrregularTicksRingAtTheHourNeverBefore) {
 
 TEST(EggTimer, WhatDoesNotStartAndALateRestore) {
   EggClock c;
-  const EggFields refused[] = {{"0", "-5", "00"}, {"0", "0", "00"}, {"", "", ""}, {"1", "x", "00"}};
+  const EggFields refused[] = {{"0", "-5", "00"}, {"0", "0", "00"}, {"", "", ""}, {"1", "x", "00"},
+                               {"1193047", "0", "00"}};
   for (const auto& f : refused) EXPECT_FALSE(c.egg.Start(Mode::Countdown, f, c.clock.Monotonic())) << f.min;
   EXPECT_TRUE(c.egg.Stopped());
   EXPECT_TRUE(c.egg.Start(Mode::Stopwatch, {"", "", ""}, c.clock.Monotonic()));
