@@ -88,7 +88,15 @@ BackupRestoreStatus RestoreBackup(const fs::path& file) {
   std::error_code ec;
   if (!fs::exists(backup, ec)) return BackupRestoreStatus::NoBackup;
   if (!fs::is_regular_file(backup, ec)) return BackupRestoreStatus::Failed;
-  return Rename(backup, file) ? BackupRestoreStatus::Restored : BackupRestoreStatus::Failed;
+  // Through a link its target gets the content back and the link stays, as a
+  // save does; the target may lie on another disk, so it is copied there.
+  const fs::path target = SaveTarget(file);
+  if (target.empty()) return BackupRestoreStatus::Failed;
+  if (target == file)
+    return Rename(backup, file) ? BackupRestoreStatus::Restored : BackupRestoreStatus::Failed;
+  if (!CopyFileSafe(backup, target, true)) return BackupRestoreStatus::Failed;
+  fs::remove(backup, ec);
+  return BackupRestoreStatus::Restored;
 }
 
 }  // namespace platform

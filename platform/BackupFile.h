@@ -20,7 +20,7 @@ BackupSaveStatus SaveWithBackup(const std::filesystem::path& file, const std::st
 enum class BackupRestoreStatus { NoBackup, Restored, Failed };
 
 // Renames the backup over the file in one step, so there is never neither of
-// them; the backup is used up.
+// them; the backup is used up. A link keeps its place: its target gets the content.
 BackupRestoreStatus RestoreBackup(const std::filesystem::path& file);
 
 }  // namespace platform

@@ -54,6 +54,19 @@ TEST(BackupFile, SaveKeepsOneStepAndRestoreUsesItUp) {
   EXPECT_EQ(ReadBytes(file), "second\n");
 }
 
+TEST(BackupFile, RestoreThroughALinkKeepsTheLink) {
+  const fs::path dir = testsupport::MakeTempDir();
+  const fs::path shared = testsupport::MakeTempDir("shared") / "notes.txt";
+  const fs::path file = dir / "notes.txt";
+  WriteBytes(shared, "first\n");
+  fs::create_symlink(shared, file);
+  ASSERT_EQ(SaveWithBackup(file, "second\n"), BackupSaveStatus::Saved);
+  EXPECT_EQ(RestoreBackup(file), BackupRestoreStatus::Restored);
+  ASSERT_TRUE(fs::is_symlink(fs::symlink_status(file)));
+  EXPECT_EQ(ReadBytes(shared), "first\n");
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"notes.txt"}));
+}
+
 TEST(BackupFile, FailedWriteLeavesFileAndPreviousBackup) {
   const fs::path dir = testsupport::MakeTempDir();
   const fs::path file = dir / "notes.txt", backup = dir / "notes.~txt";
