@@ -96,15 +96,10 @@ Place PositionOf(Kind k, double T, const TStarCatalogue& star, bool show) {
 
 // While the days around are computed: the instant's magnitude and phase stay
 // as shown, and a rise note is kept for the caller to pass on.
-class QuietSink : public ResultSink {
+class NoteKeepingSink : public QuietSink {
  public:
-  QuietSink() : previous_(SetResultSink(this)) {}
-  ~QuietSink() override { SetResultSink(previous_); }
   void ShowRiseNote(const std::string& Text) override { note = Text; }
   std::string note;
-
- private:
-  ResultSink* previous_;
 };
 
 EventTexts Texts(const TRiseTransitSet& e) {
@@ -256,7 +251,7 @@ BodyResult ComputeBody(const BodyRequest& Request) {
   // Rise, transit and set of the local day, from the places at 0h dynamical
   // time of the day before, the day and the day after.
   {
-    QuietSink quiet;
+    NoteKeepingSink quiet;
     const Instant day = InstantOf(kind, date, r.DeltaT / 3600);
     double ra[3], dec[3];
     for (int k = 0; k < 3; ++k) {
