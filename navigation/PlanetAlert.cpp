@@ -4,6 +4,7 @@
 
 #include "AngleMath.h"
 #include "AngleText.h"
+#include "ComputeBody.h"
 #include "JulianDay.h"
 #include "Planets.h"
 #include "Positional.h"
@@ -79,8 +80,8 @@ double LocalHour(double UT, int dif) {
 }
 
 double AlertDeltaT(int year, double T2000) {
-  if (year == 2011) return 67.1;
-  if (year == 2012) return 68.0;
+  // The navigation table's last two years, which hold one value all year.
+  if (year == 2011 || year == 2012) return DeltaTTable(year, 1);
   return astro::DeltaT(T2000);
 }
 
