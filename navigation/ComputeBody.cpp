@@ -154,10 +154,9 @@ BodyResult ComputeBody(const BodyRequest& Request) {
   bool ok = !c.LatDeg.empty() && !c.LonDeg.empty();
   r.SetEdit2ToZero = c.LatMin.empty();
   r.SetEdit4ToZero = c.LonMin.empty();
-  r.Latitude = DegMinTextToDeg(c.LatDeg, c.LatMin.empty() ? "0.0" : c.LatMin);
-  if (!c.North) r.Latitude = -r.Latitude;
-  r.Longitude = DegMinTextToDeg(c.LonDeg, c.LonMin.empty() ? "0.0" : c.LonMin);
-  if (!c.West) r.Longitude = -r.Longitude;
+  const ObserverPosition place = ObserverFromTexts(c);
+  r.Latitude = place.Latitude;
+  r.Longitude = place.Longitude;
   double height = 0, pressure = 0, temperature = 0;
   ok = Number(c.Height, height) && ok;
   ok = Number(c.Pressure, pressure) && ok;

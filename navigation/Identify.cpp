@@ -216,10 +216,9 @@ IdentifyResult Identify(const IdentifyInputs& In, const BodyRequest& Navigation,
     r.Stopped = IdentifyResult::Stop::Location;
     return r;
   }
-  o.Latitude = DegMinTextToDeg(c.LatDeg, latMin);
-  if (!c.North) o.Latitude = -o.Latitude;
-  o.Longitude = DegMinTextToDeg(c.LonDeg, lonMin);
-  if (!c.West) o.Longitude = -o.Longitude;
+  const ObserverPosition place = ObserverFromTexts(c);
+  o.Latitude = place.Latitude;
+  o.Longitude = place.Longitude;
   o.Height = eye;
   o.Date = SetDateRec(Navigation.Date);
   TTimeRec time;

@@ -100,10 +100,8 @@ PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
     r.Outcome = PlanetAlertOutcome::BadPosition;
     return r;
   }
-  double latitude = astro::DegMinTextToDeg(o.LatDeg, o.LatMin);
-  if (!o.North) latitude = -latitude;
-  double longitude = astro::DegMinTextToDeg(o.LonDeg, o.LonMin);  // west positive
-  if (!o.West) longitude = -longitude;
+  const ObserverPosition place = ObserverFromTexts(o);
+  const double latitude = place.Latitude, longitude = place.Longitude;  // west positive
   const int dif = LeadingInt(o.Dif);
 
   // The alert hour in universal time, on the day it falls.
