@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPainter>
+#include <QFont>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -227,18 +227,7 @@ void TAlmanacForm::PrintTo(QPrinter& printer) {
   }
   const std::vector<nav::PrintText> texts =
       nav::AlmanacPrintLayout(search_.Table.Year, rows, printer.pageLayout().paintRectPixels(printer.resolution()).height());
-  QPainter painter(&printer);
-  int page = 1;
-  for (const nav::PrintText& t : texts) {
-    if (t.Page != page) {
-      printer.newPage();
-      page = t.Page;
-    }
-    QFont font("Monospace");
-    font.setPointSize(t.FontSize);
-    painter.setFont(font);
-    painter.drawText(t.X, t.Y, Q(t.Text));
-  }
+  nav::PrintTexts(printer, texts, QFont("Monospace"));
 }
 
 void TAlmanacForm::closeEvent(QCloseEvent* e) {
