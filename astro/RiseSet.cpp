@@ -315,12 +315,14 @@ Recurrence Recurrences(const Day& d, const LocalDay& day) {
   return r;
 }
 
-// Bisects f, whose sign differs at a and b, down to SearchPrecision.
+// Bisects f, whose sign differs at a and b, down to SearchPrecision, or to
+// neighbouring doubles where those lie farther apart (a far-off local day).
 template <typename F>
 double Bisect(F f, double a, double b) {
   const bool upward = f(a) < 0;
   while (b - a > SearchPrecision) {
     const double mid = (a + b) / 2;
+    if (mid <= a || mid >= b) break;
     if ((f(mid) < 0) == upward) a = mid;
     else b = mid;
   }
@@ -333,7 +335,7 @@ double Extremum(F f, double a, double b, double sign) {
   constexpr double invPhi = 0.6180339887498949;
   double x1 = b - invPhi * (b - a), x2 = a + invPhi * (b - a);
   double f1 = sign * f(x1), f2 = sign * f(x2);
-  while (b - a > SearchPrecision) {
+  while (b - a > SearchPrecision && a < x1 && x1 < x2 && x2 < b) {
     if (f1 < f2) {
       a = x1;
       x1 = x2;

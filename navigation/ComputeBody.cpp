@@ -96,15 +96,10 @@ Place PositionOf(Kind k, double T, const TStarCatalogue& star, bool show) {
 
 // While the days around are computed: the instant's magnitude and phase stay
 // as shown, and a rise note is kept for the caller to pass on.
-class QuietSink : public ResultSink {
+class NoteKeepingSink : public QuietSink {
  public:
-  QuietSink() : previous_(SetResultSink(this)) {}
-  ~QuietSink() override { SetResultSink(previous_); }
   void ShowRiseNote(const std::string& Text) override { note = Text; }
   std::string note;
-
- private:
-  ResultSink* previous_;
 };
 
 EventTexts Texts(const TRiseTransitSet& e) {
@@ -159,10 +154,9 @@ BodyResult ComputeBody(const BodyRequest& Request) {
   bool ok = !c.LatDeg.empty() && !c.LonDeg.empty();
   r.SetEdit2ToZero = c.LatMin.empty();
   r.SetEdit4ToZero = c.LonMin.empty();
-  r.Latitude = DegMinTextToDeg(c.LatDeg, c.LatMin.empty() ? "0.0" : c.LatMin);
-  if (!c.North) r.Latitude = -r.Latitude;
-  r.Longitude = DegMinTextToDeg(c.LonDeg, c.LonMin.empty() ? "0.0" : c.LonMin);
-  if (!c.West) r.Longitude = -r.Longitude;
+  const ObserverPosition place = ObserverFromTexts(c);
+  r.Latitude = place.Latitude;
+  r.Longitude = place.Longitude;
   double height = 0, pressure = 0, temperature = 0;
   ok = Number(c.Height, height) && ok;
   ok = Number(c.Pressure, pressure) && ok;
@@ -254,10 +248,12 @@ BodyResult ComputeBody(const BodyRequest& Request) {
   if (kind == Kind::Moon) ShowMoonSemidiameter(r.MoonDistance, r.Altitude);
 
   // Rise, transit and set of the local day, from the places at 0h dynamical
-  // time of the day before, the day and the day after.
+  // time of the day before, the day and the day after. The position routines
+  // read their time as dynamical time, so 0h of it is the date's own 0h:
+  // RiseTransitSet adds Delta T to each UT instant itself.
   {
-    QuietSink quiet;
-    const Instant day = InstantOf(kind, date, r.DeltaT / 3600);
+    NoteKeepingSink quiet;
+    const Instant day = InstantOf(kind, date, 0);
     double ra[3], dec[3];
     for (int k = 0; k < 3; ++k) {
       const Place q = PositionOf(kind, day.T + (k - 1) / 36525.0, star, false);

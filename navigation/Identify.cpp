@@ -38,17 +38,6 @@ std::string SignedDegMin(double x) { return (x < 0 ? "-" : "") + FormatDegMin(x)
 
 std::string DeclinationText(double Dec) { return FormatDegMin(Dec) + (Dec > 0 ? "  N" : "  S"); }
 
-// While the search runs, nothing goes to the Celestial Body window.
-class QuietLibrary {
- public:
-  QuietLibrary() : previous_(SetResultSink(&quiet_)) {}
-  ~QuietLibrary() { SetResultSink(previous_); }
-
- private:
-  ResultSink quiet_;
-  ResultSink* previous_;
-};
-
 struct Place {
   double RA = 0, Dec = 0, Parallax = 0;
 };
@@ -125,7 +114,7 @@ std::array<SlotTexts, 3> PanelTexts(const SightSlots& Slots) {
 
 SightSlots SearchSights(const SightObserver& Observer, double Dec, double LHA, double MagLimit,
                         const std::filesystem::path& StarFile) {
-  QuietLibrary quiet;
+  QuietSink quiet;  // the search writes into no window
   SightSlots slots;
 
   // Planets, in this order; the place of the UT instant (no Delta T).
@@ -227,10 +216,9 @@ IdentifyResult Identify(const IdentifyInputs& In, const BodyRequest& Navigation,
     r.Stopped = IdentifyResult::Stop::Location;
     return r;
   }
-  o.Latitude = DegMinTextToDeg(c.LatDeg, latMin);
-  if (!c.North) o.Latitude = -o.Latitude;
-  o.Longitude = DegMinTextToDeg(c.LonDeg, lonMin);
-  if (!c.West) o.Longitude = -o.Longitude;
+  const ObserverPosition place = ObserverFromTexts(c);
+  o.Latitude = place.Latitude;
+  o.Longitude = place.Longitude;
   o.Height = eye;
   o.Date = SetDateRec(Navigation.Date);
   TTimeRec time;

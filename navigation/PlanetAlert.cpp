@@ -4,6 +4,7 @@
 
 #include "AngleMath.h"
 #include "AngleText.h"
+#include "ComputeBody.h"
 #include "JulianDay.h"
 #include "Planets.h"
 #include "Positional.h"
@@ -79,8 +80,8 @@ double LocalHour(double UT, int dif) {
 }
 
 double AlertDeltaT(int year, double T2000) {
-  if (year == 2011) return 67.1;
-  if (year == 2012) return 68.0;
+  // The navigation table's last two years, which hold one value all year.
+  if (year == 2011 || year == 2012) return DeltaTTable(year, 1);
   return astro::DeltaT(T2000);
 }
 
@@ -99,10 +100,8 @@ PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
     r.Outcome = PlanetAlertOutcome::BadPosition;
     return r;
   }
-  double latitude = astro::DegMinTextToDeg(o.LatDeg, o.LatMin);
-  if (!o.North) latitude = -latitude;
-  double longitude = astro::DegMinTextToDeg(o.LonDeg, o.LonMin);  // west positive
-  if (!o.West) longitude = -longitude;
+  const ObserverPosition place = ObserverFromTexts(o);
+  const double latitude = place.Latitude, longitude = place.Longitude;  // west positive
   const int dif = LeadingInt(o.Dif);
 
   // The alert hour in universal time, on the day it falls.
@@ -147,9 +146,10 @@ PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
   r.Azimuth = h.Azimuth;
 
   // Transit from the places at 0h dynamical time of the day before, the day
-  // and the day after. The Moon leaves the labels at the alert hour.
-  const double hoursTT = r.DeltaT / 3600;
-  const double T0 = (hoursTT / kHoursPerDay + r.JD0 - kJD1900) / kDaysPerCentury;
+  // and the day after: the date's own 0h, as the position routines read
+  // dynamical time (RiseTransitSet adds Delta T to each UT instant itself).
+  // The Moon leaves the labels at the alert hour.
+  const double T0 = (r.JD0 - kJD1900) / kDaysPerCentury;
   const Place p1 = BodyAt(in.Name, T0 - 1 / kDaysPerCentury, "A");
   const Place p2 = BodyAt(in.Name, T0, "A");
   const Place p3 = BodyAt(in.Name, T0 + 1 / kDaysPerCentury, "A");

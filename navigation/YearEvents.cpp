@@ -161,10 +161,9 @@ bool ReadPairObserver(YearObserver& t, PairObserver& o) {
   bool ok = !t.LatDeg.empty() && !t.LonDeg.empty();
   if (t.LatMin.empty()) t.LatMin = "0.0";
   if (t.LonMin.empty()) t.LonMin = "0.0";
-  o.Latitude = astro::DegMinTextToDeg(t.LatDeg, t.LatMin);
-  if (!t.North) o.Latitude = -o.Latitude;
-  o.Longitude = astro::DegMinTextToDeg(t.LonDeg, t.LonMin);
-  if (!t.West) o.Longitude = -o.Longitude;
+  const ObserverPosition place = ObserverFromTexts(t);
+  o.Latitude = place.Latitude;
+  o.Longitude = place.Longitude;
   bool okH, okP, okT;
   o.Height = ReadNumber(t.Height, okH);
   o.Pressure = ReadNumber(t.Pressure, okP);

@@ -264,6 +264,25 @@ TEST(RiseTransitSet, AtThePoles) {
   }
 }
 
+// A zone text far beyond any real one puts the local day where a day
+// fraction has no room for the search's precision: the answer must still come.
+TEST(RiseTransitSet, AbsurdZoneStillEnds) {
+  for (const char* zone : {"1e11", "-1e15", "1e300"}) {
+    SCOPED_TRACE(zone);
+    FixedInputs inputs;
+    inputs.utcMinusLocal = zone;
+    RecordingSink sink;
+    const TRiseTransitSet r =
+        RiseTransitSet(2447240.5, 42.3333, 71.0833, 56, -0.5667, 40.68021, 41.73129, 42.78204,
+                       18.04761, 18.44092, 18.82742);
+    for (double m : {r.Rise, r.Transit, r.Set}) {
+      EXPECT_TRUE(std::isfinite(m));
+      EXPECT_GE(m, 0);
+      EXPECT_LT(m, 1);
+    }
+  }
+}
+
 namespace {
 
 // Our altitude above h0 (rise, set) or hour angle (transit), degrees, at m UT
@@ -303,7 +322,7 @@ TEST(RiseTransitSet, PlaceFunctionSettlesWhatTheThreePlacesCannot) {
       for (int k = 0; k < 3; ++k)
         p[k] = astro_test::PlaceOf(astro_test::DynamicalMidnightT(JD0 + k - 1), true);
       const double dT = DeltaT(CenturiesJ2000(JD0));
-      const TPlaceAt exact = astro_test::PlaceFunction(JD0, dT, true);
+      const TPlaceAt exact = astro_test::PlaceFunction(JD0, true);
       int calls = 0;
       const TPlaceAt counting = [&](double n) {
         ++calls;

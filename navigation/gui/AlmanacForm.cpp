@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPainter>
+#include <QFont>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -20,7 +20,7 @@
 #include "Almanac.h"
 #include "AngleText.h"
 #include "Clock.h"
-#include "IniFile.h"
+#include "NavWindow.h"
 #include "PolavenForm.h"
 #include "PolavenSettings.h"
 #include "ResultSink.h"
@@ -137,9 +137,7 @@ TAlmanacForm::~TAlmanacForm() {
 void TAlmanacForm::FormCreate() {
   RadioButton1->setChecked(true);
   Panel2->hide();
-  platform::IniFile ini(nav::SettingsPath());
-  int top = 0, left = 0;
-  if (nav::ParseWindowPos(ini.ReadString(nav::kPolavenSection, kPositionKey, "-1"), top, left)) move(left, top);
+  nav::PlaceFromSettings(this, kPositionKey);
   Panel3->setVisible(astro::observerInputs().IsBC());
   const QSignalBlocker quiet(edYear);
   edYear->setText(QString::number(static_cast<int>(platform::LocalToday().year())));
@@ -229,24 +227,10 @@ void TAlmanacForm::PrintTo(QPrinter& printer) {
   }
   const std::vector<nav::PrintText> texts =
       nav::AlmanacPrintLayout(search_.Table.Year, rows, printer.pageLayout().paintRectPixels(printer.resolution()).height());
-  QPainter painter(&printer);
-  int page = 1;
-  for (const nav::PrintText& t : texts) {
-    if (t.Page != page) {
-      printer.newPage();
-      page = t.Page;
-    }
-    QFont font("Monospace");
-    font.setPointSize(t.FontSize);
-    painter.setFont(font);
-    painter.drawText(t.X, t.Y, Q(t.Text));
-  }
+  nav::PrintTexts(printer, texts, QFont("Monospace"));
 }
 
 void TAlmanacForm::closeEvent(QCloseEvent* e) {
-  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-    platform::IniFile ini(nav::SettingsPath());
-    ini.WriteString(nav::kPolavenSection, kPositionKey, nav::WindowPosText(false, y(), x()));
-  }
+  nav::SavePlace(this, kPositionKey, false);
   e->accept();
 }

@@ -48,4 +48,19 @@ void PrintWindowImage(QWidget* Window, QPrinter& Printer) {
   painter.drawPixmap(QRect(page.topLeft(), size), image);
 }
 
+void PrintTexts(QPrinter& Printer, const std::vector<PrintText>& Texts, const QFont& Font) {
+  QPainter painter(&Printer);
+  int page = 1;
+  for (const PrintText& t : Texts) {
+    if (t.Page != page) {
+      Printer.newPage();
+      page = t.Page;
+    }
+    QFont f = Font;
+    f.setPointSize(t.FontSize);
+    painter.setFont(f);
+    painter.drawText(t.X, t.Y, QString::fromStdString(t.Text));
+  }
+}
+
 }  // namespace nav

@@ -1,7 +1,12 @@
 #pragma once
 // What the navigation windows share: their menu entries, their place in
 // [PolavenForm] and printing their own image.
+#include <vector>
+
+#include "PrintText.h"
+
 class QAction;
+class QFont;
 class QMenuBar;
 class QPrinter;
 class QWidget;
@@ -18,5 +23,7 @@ void SavePlace(QWidget* Window, const char* Key, bool Flag);
 void PrintWindowImage(QWidget* Window);
 // The window's image scaled to the page of an open printer (no dialog).
 void PrintWindowImage(QWidget* Window, QPrinter& Printer);
+// Draws a laid-out printout, each text in Font at its own point size.
+void PrintTexts(QPrinter& Printer, const std::vector<PrintText>& Texts, const QFont& Font);
 
 }  // namespace nav

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPainter>
+#include <QFont>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -170,16 +170,5 @@ void TStarForm::PrintStarlist(QPrinter& Printer) {
         rows[r][c] = item->text().toStdString();
   const int height = Printer.pageLayout().paintRectPixels(Printer.resolution()).height();
   const auto plan = nav::StarListPrintPlan(rows, height, lblNumberStars->text().toStdString());
-  QPainter painter(&Printer);
-  int page = 1;
-  for (const nav::PrintText& t : plan) {
-    if (t.Page != page) {
-      Printer.newPage();
-      page = t.Page;
-    }
-    QFont f = painter.font();
-    f.setPointSize(t.FontSize);
-    painter.setFont(f);
-    painter.drawText(t.X, t.Y, Q(t.Text));
-  }
+  nav::PrintTexts(Printer, plan, QFont());  // the painter's default font
 }
