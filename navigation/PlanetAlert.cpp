@@ -146,10 +146,9 @@ PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
   r.Azimuth = h.Azimuth;
 
   // Transit from the places at 0h dynamical time of the day before, the day
-  // and the day after: the date's own 0h, as the position routines read
-  // dynamical time (RiseTransitSet adds Delta T to each UT instant itself).
-  // The Moon leaves the labels at the alert hour.
-  const double T0 = (r.JD0 - kJD1900) / kDaysPerCentury;
+  // and the day after. The Moon leaves the labels at the alert hour.
+  const double hoursTT = r.DeltaT / 3600;
+  const double T0 = (hoursTT / kHoursPerDay + r.JD0 - kJD1900) / kDaysPerCentury;
   const Place p1 = BodyAt(in.Name, T0 - 1 / kDaysPerCentury, "A");
   const Place p2 = BodyAt(in.Name, T0, "A");
   const Place p3 = BodyAt(in.Name, T0 + 1 / kDaysPerCentury, "A");
