@@ -174,10 +174,16 @@ std::string Utf8ToCp1252(const std::string& text) {
     }
     char mapped = '?';
     for (int k = 0; k < 32; ++k)
-      if (kCp1252High[k] != 0 && kCp1252High[k] == cp) mapped = static_cast<char>(0x80 + k);
+      if (kCp1252High[k] == 0 ? cp == char32_t(0x80 + k) : kCp1252High[k] == cp)
+        mapped = static_cast<char>(0x80 + k);
     out += mapped;
   }
   return out;
+}
+
+bool EncodeCp1252(const std::string& text, std::string& out) {
+  out = Utf8ToCp1252(text);
+  return Cp1252ToUtf8(out) == text;
 }
 
 std::string DecodeText(const std::string& bytes) {

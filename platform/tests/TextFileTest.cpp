@@ -17,6 +17,13 @@ TEST(TextFile, DecodesUtf8AndWindows1252) {
   EXPECT_EQ(DecodeText("\x80\xE4\xA4"), "\xE2\x82\xAC\xC3\xA4\xC2\xA4");  // "€ä¤" in 1252
   EXPECT_EQ(DecodeText("\xEF\xBB\xBFx"), "x");                           // BOM dropped
   EXPECT_EQ(Utf8ToCp1252("\xC3\x85\xE2\x82\xAC\xE4\xB8\xAD"), "\xC5\x80?");
+  // The bytes Windows-1252 leaves without a character come back as they were read.
+  EXPECT_EQ(Utf8ToCp1252(DecodeText("\x81\x8D\x8F\x90\x9D")), "\x81\x8D\x8F\x90\x9D");
+  std::string narrow;
+  EXPECT_TRUE(EncodeCp1252("\xC3\x85\xE2\x82\xAC?", narrow));
+  EXPECT_EQ(narrow, "\xC5\x80?");
+  EXPECT_FALSE(EncodeCp1252("\xC3\x85\xE4\xB8\xAD", narrow));
+  EXPECT_FALSE(EncodeCp1252("\xC2\x80", narrow));  // byte 0x80 is the euro sign
 }
 
 TEST(TextFile, SplitsEveryLineEnd) {

@@ -51,19 +51,7 @@ std::string ToUtf8(const QString& q) { return q.toUtf8().toStdString(); }
 
 // Windows-1252 bytes of a text; false when a character has none.
 bool EncodeCp1252(const QString& text, std::string& out) {
-  out.clear();
-  for (QChar c : text) {
-    char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || (u >= 0x80 && u < 0xA0)) {
-      // 0x80..0x9F come from bytes the code page leaves undefined.
-      out += static_cast<char>(u);
-      continue;
-    }
-    std::string one = platform::Utf8ToCp1252(ToUtf8(QString(c)));
-    if (one == "?") return false;
-    out += one;
-  }
-  return true;
+  return platform::EncodeCp1252(ToUtf8(text), out);
 }
 
 QString DecodeLine(const std::string& bytes, bool utf8) {
