@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Folders.h"
 #include "Notifier.h"
 #include "ResStrings.h"
 #include "TextFile.h"
@@ -105,12 +106,6 @@ bool ReadWhole(const fs::path& p, std::string& bytes) {
   return code == 0;
 }
 
-std::string WithSlash(const fs::path& p) {
-  std::string s = p.string();
-  if (s.empty() || s.back() != '/') s += '/';
-  return s;
-}
-
 class Walker {
  public:
   Walker(const RunRequest& r, RunState& s, RunSink& k) : req_(r), state_(s), sink_(k) {}
@@ -121,7 +116,7 @@ class Walker {
  private:
   bool Cancelled() const { return state_.CancelFlag; }
   std::string Label(const fs::path& folder, const std::string& name) const {
-    return DisplayName(req_.subfolders ? WithSlash(folder) + name : name);
+    return DisplayName(req_.subfolders ? platform::WithSlash(folder.string()) + name : name);
   }
   void FindName(const std::string& name);
   bool HandleFile(const fs::path& folder, const std::string& name, bool selected);
@@ -205,8 +200,7 @@ bool Walker::ReplaceInFile(const fs::path& folder, const std::string& name) {
     blocked = "Binary file, not changed";
   } else if (!encodable) {
     blocked = "Characters not in the file's code page, not changed";
-  } else if (req_.subfolders &&
-             target.string().compare(0, WithSlash(root_).size(), WithSlash(root_)) != 0) {
+  } else if (req_.subfolders && !target.string().starts_with(platform::WithSlash(root_.string()))) {
     blocked = "Link leads out of the folder, not changed";
   } else {
     struct stat st{};
