@@ -20,7 +20,8 @@ bool EncodeCp1252(const std::string& text, std::string& out);
 // Splits at CR LF, LF or a lone CR; a final line end adds no empty line.
 std::vector<std::string> SplitLines(const std::string& text);
 
-// The file's bytes as they are; false when it cannot be read.
+// The file's bytes as they are; false (errno set) when it is not a plain
+// file that can be read. A FIFO is refused without waiting for a writer.
 bool ReadBytes(const std::filesystem::path& file, std::string& bytes);
 
 // False when the file cannot be read; lines is then empty.

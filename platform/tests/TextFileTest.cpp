@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "TempHome.h"
 #include "TextFile.h"
@@ -49,6 +50,21 @@ TEST(TextFile, MissingFileAndFailedWrite) {
   EXPECT_FALSE(ReadTextLines(dir / "none.txt", lines));
   EXPECT_TRUE(lines.empty());
   EXPECT_FALSE(WriteTextLines(dir / "none" / "x.txt", {"a"}));
+}
+
+TEST(TextFile, OnlyPlainFilesAreRead) {
+  auto dir = MakeTempDir();
+  std::string bytes = "x";
+  // A folder is no empty file, and a FIFO must not wait for a writer.
+  std::filesystem::create_directory(dir / "folder");
+  EXPECT_FALSE(platform::ReadBytes(dir / "folder", bytes));
+  EXPECT_EQ(errno, EISDIR);
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(platform::ReadBytes(dir / "pipe", bytes));
+  EXPECT_TRUE(bytes.empty());
+  WriteBytes(dir / "a.txt", std::string(100000, 'a'));
+  EXPECT_TRUE(platform::ReadBytes(dir / "a.txt", bytes));
+  EXPECT_EQ(bytes, std::string(100000, 'a'));
 }
 
 TEST(TextFile, CopyNeverClobbersWithoutOverwrite) {

@@ -96,16 +96,6 @@ int ReadBlocks(int fd, Take&& take) {
   return 0;
 }
 
-// Whole file, or false with errno set; only regular files are read.
-bool ReadWhole(const fs::path& p, std::string& bytes) {
-  bytes.clear();
-  int fd = OpenRegular(p);
-  if (fd < 0) return false;
-  int code = ReadBlocks<65536>(fd, [&](const char* b, size_t n) { bytes.append(b, n); });
-  errno = code;
-  return code == 0;
-}
-
 class Walker {
  public:
   Walker(const RunRequest& r, RunState& s, RunSink& k) : req_(r), state_(s), sink_(k) {}
@@ -174,7 +164,7 @@ bool Walker::ReplaceInFile(const fs::path& folder, const std::string& name) {
   fs::path file = folder / name;
   std::string label = Label(folder, name);
   std::string bytes;
-  if (!ReadWhole(file, bytes)) throw RunError(ErrorText("Cannot read", file, errno));
+  if (!platform::ReadBytes(file, bytes)) throw RunError(ErrorText("Cannot read", file, errno));
   if (bytes.empty()) return false;
 
   const bool utf8 = platform::IsValidUtf8(bytes);
@@ -301,7 +291,7 @@ void Walker::LineByNumber(const fs::path& folder, const std::string& name) {
     return;
   }
   std::string bytes;
-  if (!ReadWhole(file, bytes)) throw RunError(ErrorText("Cannot read", file, errno));
+  if (!platform::ReadBytes(file, bytes)) throw RunError(ErrorText("Cannot read", file, errno));
   std::vector<std::string> lines = platform::SplitLines(platform::DecodeText(bytes));
   for (size_t k = 0; k < lines.size(); ++k) {
     long long number = static_cast<long long>(k) + 1;
@@ -315,7 +305,7 @@ void Walker::LineByNumber(const fs::path& folder, const std::string& name) {
 void Walker::NumberOfLine(const fs::path& folder, const std::string& name) {
   fs::path file = folder / name;
   std::string bytes;
-  if (!ReadWhole(file, bytes)) throw RunError(ErrorText("Cannot read", file, errno));
+  if (!platform::ReadBytes(file, bytes)) throw RunError(ErrorText("Cannot read", file, errno));
   std::vector<std::string> lines = platform::SplitLines(platform::DecodeText(bytes));
   std::string needle = LowerAscii(req_.search);
   bool any = false;
