@@ -88,15 +88,15 @@ BackupRestoreStatus RestoreBackup(const fs::path& file) {
   std::error_code ec;
   if (!fs::exists(backup, ec)) return BackupRestoreStatus::NoBackup;
   if (!fs::is_regular_file(backup, ec)) return BackupRestoreStatus::Failed;
-  // Through a link its target gets the content back and the link stays, as a
-  // save does; the target may lie on another disk, so it is copied there.
-  const fs::path target = SaveTarget(file);
-  if (target.empty()) return BackupRestoreStatus::Failed;
-  if (target == file)
-    return Rename(backup, file) ? BackupRestoreStatus::Restored : BackupRestoreStatus::Failed;
-  if (!CopyFileSafe(backup, target, true)) return BackupRestoreStatus::Failed;
-  fs::remove(backup, ec);
-  return BackupRestoreStatus::Restored;
+  // A save goes through a link to its target; so must the undo, or the link
+  // would be replaced and the target keep the content being undone.
+  if (fs::is_symlink(fs::symlink_status(file, ec))) {
+    std::string bytes;
+    if (!ReadBytes(backup, bytes) || !WriteBytesAtomic(file, bytes)) return BackupRestoreStatus::Failed;
+    fs::remove(backup, ec);
+    return BackupRestoreStatus::Restored;
+  }
+  return Rename(backup, file) ? BackupRestoreStatus::Restored : BackupRestoreStatus::Failed;
 }
 
 }  // namespace platform

@@ -20,7 +20,8 @@ BackupSaveStatus SaveWithBackup(const std::filesystem::path& file, const std::st
 enum class BackupRestoreStatus { NoBackup, Restored, Failed };
 
 // Renames the backup over the file in one step, so there is never neither of
-// them; the backup is used up. A link keeps its place: its target gets the content.
+// them; the backup is used up. Through a symbolic link the link's target gets
+// the backup's content and the link stays.
 BackupRestoreStatus RestoreBackup(const std::filesystem::path& file);
 
 }  // namespace platform

@@ -132,7 +132,8 @@ CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOpti
   struct stat st{};
   if (!options.overwrite && ::lstat(to.c_str(), &st) == 0) return CopyStatus::TargetExists;
 
-  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  // Not blocking: a FIFO would wait for a writer before the check below refuses it.
+  Fd in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (in.get() < 0) {
     error = Reason("Cannot open", from, errno);
     return CopyStatus::Failed;
@@ -142,6 +143,7 @@ CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOpti
     error = Reason("Cannot open", from, S_ISDIR(srcStat.st_mode) ? EISDIR : EINVAL);
     return CopyStatus::Failed;
   }
+  ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
 
   fs::path dir = to.parent_path();
   if (dir.empty()) dir = ".";

@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <random>
-#include <fstream>
-#include <sstream>
 
 #include "FileOps.h"
 
@@ -174,10 +172,16 @@ std::string Utf8ToCp1252(const std::string& text) {
     }
     char mapped = '?';
     for (int k = 0; k < 32; ++k)
-      if (kCp1252High[k] != 0 && kCp1252High[k] == cp) mapped = static_cast<char>(0x80 + k);
+      if (kCp1252High[k] == 0 ? cp == char32_t(0x80 + k) : kCp1252High[k] == cp)
+        mapped = static_cast<char>(0x80 + k);
     out += mapped;
   }
   return out;
+}
+
+bool EncodeCp1252(const std::string& text, std::string& out) {
+  out = Utf8ToCp1252(text);
+  return Cp1252ToUtf8(out) == text;
 }
 
 std::string DecodeText(const std::string& bytes) {
@@ -223,12 +227,31 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 bool ReadBytes(const fs::path& file, std::string& bytes) {
   bytes.clear();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = ss.str();
+  // Not blocking: a FIFO would wait for a writer before the check below refuses it.
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int code = errno;
+      ::close(fd);
+      bytes.clear();
+      errno = code;
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
   return true;
 }
 

@@ -11,13 +11,17 @@ namespace platform {
 std::string DecodeText(const std::string& bytes);
 bool IsValidUtf8(const std::string& bytes);
 std::string Cp1252ToUtf8(const std::string& bytes);
-// Characters that Windows-1252 cannot hold become "?".
+// Characters that Windows-1252 cannot hold become "?"; the five bytes it
+// leaves without a character come back as Cp1252ToUtf8 read them.
 std::string Utf8ToCp1252(const std::string& text);
+// As Utf8ToCp1252, but false when a character had to become "?".
+bool EncodeCp1252(const std::string& text, std::string& out);
 
 // Splits at CR LF, LF or a lone CR; a final line end adds no empty line.
 std::vector<std::string> SplitLines(const std::string& text);
 
-// The file's bytes as they are; false when it cannot be read.
+// The file's bytes as they are; false (errno set) when it is not a plain
+// file that can be read. A FIFO is refused without waiting for a writer.
 bool ReadBytes(const std::filesystem::path& file, std::string& bytes);
 
 // False when the file cannot be read; lines is then empty.

@@ -105,3 +105,21 @@ TEST(BackupFile, BackupThatCannotBeReplacedStopsTheSave) {
   EXPECT_EQ(RestoreBackup(file), BackupRestoreStatus::Failed);
   EXPECT_EQ(ReadBytes(file), "old\n");
 }
+
+TEST(BackupFile, UndoThroughALinkKeepsTheLinkAndRestoresItsTarget) {
+  const fs::path dir = testsupport::MakeTempDir();
+  const fs::path shared = dir / "shared", file = dir / "notes.txt";
+  fs::create_directories(shared);
+  WriteBytes(shared / "notes.txt", "first\n");
+  fs::create_symlink(shared / "notes.txt", file);
+
+  ASSERT_EQ(SaveWithBackup(file, "second\n"), BackupSaveStatus::Saved);
+  ASSERT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(ReadBytes(shared / "notes.txt"), "second\n");
+
+  EXPECT_EQ(RestoreBackup(file), BackupRestoreStatus::Restored);
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(ReadBytes(shared / "notes.txt"), "first\n");
+  EXPECT_FALSE(fs::exists(dir / "notes.~txt"));
+  EXPECT_EQ(RestoreBackup(file), BackupRestoreStatus::NoBackup);
+}

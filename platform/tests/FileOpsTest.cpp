@@ -150,4 +150,9 @@ TEST(CopyFileSafe, FailedWriteOrReadLeavesNothing) {
   EXPECT_EQ(CopyFileSafe(dir / "src", dir / "none" / "dst", CopyOptions{}, error),
             CopyStatus::Failed);
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"src", "sub"}));
+
+  // A FIFO as source is refused at once: opening it must not wait for a writer.
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(CopyFileSafe(dir / "pipe", dir / "dst", CopyOptions{}, error), CopyStatus::Failed);
+  EXPECT_FALSE(fs::exists(dir / "dst"));
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "TempHome.h"
 #include "TextFile.h"
@@ -17,6 +18,13 @@ TEST(TextFile, DecodesUtf8AndWindows1252) {
   EXPECT_EQ(DecodeText("\x80\xE4\xA4"), "\xE2\x82\xAC\xC3\xA4\xC2\xA4");  // "€ä¤" in 1252
   EXPECT_EQ(DecodeText("\xEF\xBB\xBFx"), "x");                           // BOM dropped
   EXPECT_EQ(Utf8ToCp1252("\xC3\x85\xE2\x82\xAC\xE4\xB8\xAD"), "\xC5\x80?");
+  // The bytes Windows-1252 leaves without a character come back as they were read.
+  EXPECT_EQ(Utf8ToCp1252(DecodeText("\x81\x8D\x8F\x90\x9D")), "\x81\x8D\x8F\x90\x9D");
+  std::string narrow;
+  EXPECT_TRUE(EncodeCp1252("\xC3\x85\xE2\x82\xAC?", narrow));
+  EXPECT_EQ(narrow, "\xC5\x80?");
+  EXPECT_FALSE(EncodeCp1252("\xC3\x85\xE4\xB8\xAD", narrow));
+  EXPECT_FALSE(EncodeCp1252("\xC2\x80", narrow));  // byte 0x80 is the euro sign
 }
 
 TEST(TextFile, SplitsEveryLineEnd) {
@@ -42,6 +50,21 @@ TEST(TextFile, MissingFileAndFailedWrite) {
   EXPECT_FALSE(ReadTextLines(dir / "none.txt", lines));
   EXPECT_TRUE(lines.empty());
   EXPECT_FALSE(WriteTextLines(dir / "none" / "x.txt", {"a"}));
+}
+
+TEST(TextFile, OnlyPlainFilesAreRead) {
+  auto dir = MakeTempDir();
+  std::string bytes = "x";
+  // A folder is no empty file, and a FIFO must not wait for a writer.
+  std::filesystem::create_directory(dir / "folder");
+  EXPECT_FALSE(platform::ReadBytes(dir / "folder", bytes));
+  EXPECT_EQ(errno, EISDIR);
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(platform::ReadBytes(dir / "pipe", bytes));
+  EXPECT_TRUE(bytes.empty());
+  WriteBytes(dir / "a.txt", std::string(100000, 'a'));
+  EXPECT_TRUE(platform::ReadBytes(dir / "a.txt", bytes));
+  EXPECT_EQ(bytes, std::string(100000, 'a'));
 }
 
 TEST(TextFile, CopyNeverClobbersWithoutOverwrite) {

@@ -72,9 +72,9 @@ std::string EncodeMemoText(const std::string& text, TextEncoding encoding) {
     case TextEncoding::Utf8Bom:
       return kBom + lf;
     case TextEncoding::Windows1252: {
-      std::string narrow = platform::Utf8ToCp1252(lf);
       // A character the code page cannot hold would become "?": keep it in UTF-8.
-      if (platform::Cp1252ToUtf8(narrow) == lf) return narrow;
+      std::string narrow;
+      if (platform::EncodeCp1252(lf, narrow)) return narrow;
       return lf;
     }
     case TextEncoding::Utf8:

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Folders.h"
 #include "Notifier.h"
 #include "ResStrings.h"
 #include "TextFile.h"
@@ -51,19 +52,7 @@ std::string ToUtf8(const QString& q) { return q.toUtf8().toStdString(); }
 
 // Windows-1252 bytes of a text; false when a character has none.
 bool EncodeCp1252(const QString& text, std::string& out) {
-  out.clear();
-  for (QChar c : text) {
-    char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || (u >= 0x80 && u < 0xA0)) {
-      // 0x80..0x9F come from bytes the code page leaves undefined.
-      out += static_cast<char>(u);
-      continue;
-    }
-    std::string one = platform::Utf8ToCp1252(ToUtf8(QString(c)));
-    if (one == "?") return false;
-    out += one;
-  }
-  return true;
+  return platform::EncodeCp1252(ToUtf8(text), out);
 }
 
 QString DecodeLine(const std::string& bytes, bool utf8) {
@@ -107,22 +96,6 @@ int ReadBlocks(int fd, Take&& take) {
   return 0;
 }
 
-// Whole file, or false with errno set; only regular files are read.
-bool ReadWhole(const fs::path& p, std::string& bytes) {
-  bytes.clear();
-  int fd = OpenRegular(p);
-  if (fd < 0) return false;
-  int code = ReadBlocks<65536>(fd, [&](const char* b, size_t n) { bytes.append(b, n); });
-  errno = code;
-  return code == 0;
-}
-
-std::string WithSlash(const fs::path& p) {
-  std::string s = p.string();
-  if (s.empty() || s.back() != '/') s += '/';
-  return s;
-}
-
 class Walker {
  public:
   Walker(const RunRequest& r, RunState& s, RunSink& k) : req_(r), state_(s), sink_(k) {}
@@ -133,7 +106,7 @@ class Walker {
  private:
   bool Cancelled() const { return state_.CancelFlag; }
   std::string Label(const fs::path& folder, const std::string& name) const {
-    return DisplayName(req_.subfolders ? WithSlash(folder) + name : name);
+    return DisplayName(req_.subfolders ? platform::WithSlash(folder.string()) + name : name);
   }
   void FindName(const std::string& name);
   bool HandleFile(const fs::path& folder, const std::string& name, bool selected);
@@ -191,7 +164,7 @@ bool Walker::ReplaceInFile(const fs::path& folder, const std::string& name) {
   fs::path file = folder / name;
   std::string label = Label(folder, name);
   std::string bytes;
-  if (!ReadWhole(file, bytes)) throw RunError(ErrorText("Cannot read", file, errno));
+  if (!platform::ReadBytes(file, bytes)) throw RunError(ErrorText("Cannot read", file, errno));
   if (bytes.empty()) return false;
 
   const bool utf8 = platform::IsValidUtf8(bytes);
@@ -217,8 +190,7 @@ bool Walker::ReplaceInFile(const fs::path& folder, const std::string& name) {
     blocked = "Binary file, not changed";
   } else if (!encodable) {
     blocked = "Characters not in the file's code page, not changed";
-  } else if (req_.subfolders &&
-             target.string().compare(0, WithSlash(root_).size(), WithSlash(root_)) != 0) {
+  } else if (req_.subfolders && !target.string().starts_with(platform::WithSlash(root_.string()))) {
     blocked = "Link leads out of the folder, not changed";
   } else {
     struct stat st{};
@@ -319,7 +291,7 @@ void Walker::LineByNumber(const fs::path& folder, const std::string& name) {
     return;
   }
   std::string bytes;
-  if (!ReadWhole(file, bytes)) throw RunError(ErrorText("Cannot read", file, errno));
+  if (!platform::ReadBytes(file, bytes)) throw RunError(ErrorText("Cannot read", file, errno));
   std::vector<std::string> lines = platform::SplitLines(platform::DecodeText(bytes));
   for (size_t k = 0; k < lines.size(); ++k) {
     long long number = static_cast<long long>(k) + 1;
@@ -333,7 +305,7 @@ void Walker::LineByNumber(const fs::path& folder, const std::string& name) {
 void Walker::NumberOfLine(const fs::path& folder, const std::string& name) {
   fs::path file = folder / name;
   std::string bytes;
-  if (!ReadWhole(file, bytes)) throw RunError(ErrorText("Cannot read", file, errno));
+  if (!platform::ReadBytes(file, bytes)) throw RunError(ErrorText("Cannot read", file, errno));
   std::vector<std::string> lines = platform::SplitLines(platform::DecodeText(bytes));
   std::string needle = LowerAscii(req_.search);
   bool any = false;

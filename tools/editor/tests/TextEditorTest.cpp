@@ -48,6 +48,8 @@ TEST(EditorEncoding, WritesBackInTheEncodingRead) {
       {"Windows-1252 gains omega", "\xE4\xA4\n", "\xC3\xA4\xC2\xA4\xCE\xA9",
        "\xC3\xA4\xC2\xA4\xCE\xA9\n"},
       {"Windows-1252 euro sign", "\x80 x\n", "\xE2\x82\xAC y", "\x80 y\n"},
+      {"Windows-1252 byte without a character", "\x81\xE4 x\n", "\xC2\x81\xC3\xA4 y",
+       "\x81\xE4 y\n"},
       {"byte-order mark", "\xEF\xBB\xBFq\xC3\xA4\n", "", "\xEF\xBB\xBFq\xC3\xA4\n"},
       {"CR LF", "a\r\nb\r\n", "", "a\nb\n"},
       {"no final line end", "a\nb", "", "a\nb\n"},
