@@ -164,13 +164,13 @@ TEST_F(AlertPass, OneTimeDateWrittenInAnotherFormStillFires) {
 
 TEST_F(AlertPass, PastYearlyLinesRollToTheirNextDate) {
   auto r = Run({"43905\t0900\t15.3.2020\t1\tb.wav\t\tOld",                  // 15 March: next 2027
-                "45351\t0900\t29.2.2024\t1\tb.wav\t\tLeap",                 // 29 Feb counts as 1 March
+                "45351\t0900\t29.2.2024\t1\tb.wav\t\tLeap",                 // 1 March in a common year
                 "45000\t0900\t15.3.2023*\t1\tb.wav\t\tMissed once"},        // one-time stays
                AtMon(10, 0));
   EXPECT_TRUE(r.fired.empty());
   EXPECT_EQ(r.lines, (std::vector<std::string>{
                          "45000\t0900\t15.3.2023*\t1\tb.wav\t\tMissed once",
-                         S(2027y / March / 1) + "\t0900\t1.3.2027\t1\tb.wav\t\tLeap",
+                         S(2027y / March / 1) + "\t0900\t29.2.2024\t1\tb.wav\t\tLeap",
                          S(2027y / March / 15) + "\t0900\t15.3.2027\t1\tb.wav\t\tOld"}));
 }
 
@@ -185,7 +185,50 @@ TEST_F(AlertPass, YearlyOn29FebruaryMovesTo1March) {
   year_month_day leap = 2028y / February / 29;
   auto r = Run({S(leap) + "\t0800\t29.2.2028\t1\tb.wav\t\tLeap"}, At(leap, 8, 0));
   ASSERT_EQ(r.fired.size(), 1u);
-  EXPECT_EQ(r.lines, (std::vector<std::string>{S(2029y / March / 1) + " \t0800\t1.3.2029      \t1\tb.wav\t\tLeap"}));
+  // Next due on 1 March; the date stays 29 February for the next leap year.
+  EXPECT_EQ(r.lines, (std::vector<std::string>{S(2029y / March / 1) + " \t0800\t29.2.2028     \t1\tb.wav\t\tLeap"}));
+}
+
+TEST_F(AlertPass, YearlyOn29FebruaryComesBackInLeapYears) {
+  // Common years fire it on 1 March; the line keeps 29 February in field 3, so
+  // every leap year fires it on 29 February again, however seldom the program runs.
+  struct Case {
+    const char* how;
+    std::vector<year_month_day> passDays;  // one pass at 12:00 on each
+    std::vector<year_month_day> fires;
+  };
+  std::vector<year_month_day> everyDay;
+  for (sys_days d = sys_days(2028y / February / 28); d <= sys_days(2033y / March / 5); d += days(1))
+    everyDay.push_back(d);
+  const Case cases[] = {
+      {"every day", everyDay,
+       {2028y / February / 29, 2029y / March / 1, 2030y / March / 1, 2031y / March / 1,
+        2032y / February / 29, 2033y / March / 1}},
+      {"now and then",
+       {2028y / February / 29, 2029y / June / 10, 2031y / February / 28, 2032y / February / 29,
+        2032y / March / 1, 2033y / March / 1},
+       {2028y / February / 29, 2032y / February / 29, 2033y / March / 1}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = {S(2028y / February / 29) + "\t0800\t29.2.2028\t1\tb.wav\t\tLeap"};
+    std::vector<year_month_day> fired;
+    AlertPassState state;
+    for (year_month_day d : c.passDays) {
+      auto r = RunAlertPass(lines, At(d, 12, 0), state);
+      if (!r.fired.empty()) fired.push_back(d);
+      lines = r.lines;
+      state.firedUnsaved.clear();
+      ASSERT_EQ(lines.size(), 1u);
+      auto f = SplitAlertFields(lines[0]);
+      year_month_day kept{};
+      ASSERT_TRUE(astro::DateFromText(TrimLine(f[2]), kept)) << lines[0];
+      EXPECT_EQ(kept.month() / kept.day(), February / 29) << c.how << " " << lines[0];
+      year_month_day next = SerialDate(std::stoi(f[0]));
+      EXPECT_EQ(next.month() / next.day(), next.year().is_leap() ? February / 29 : March / 1)
+          << c.how << " " << lines[0];
+    }
+    EXPECT_EQ(fired, c.fires) << c.how;
+  }
 }
 
 TEST_F(AlertPass, MissedDayLinesMoveToTheirNextDay) {
@@ -468,9 +511,9 @@ TEST_F(AlertPass, DatedLinesInBothDateFormats) {
          {S(2027y / March / 16) + " \t0800\t" + padded(2027y / March / 16) + tail}},
         // one-time: fires and goes
         {S(kMon) + "\t0800\t" + text(kMon) + "*" + tail, AtMon(8, 0), {"X"}, {}},
-        // 29 February comes back on 1 March
+        // 29 February comes back on 1 March and keeps its date for the next leap year
         {S(leap) + "\t0800\t" + text(leap) + tail, At(leap, 8, 0), {"X"},
-         {S(2029y / March / 1) + " \t0800\t" + padded(2029y / March / 1) + tail}},
+         {S(2029y / March / 1) + " \t0800\t" + padded(leap) + tail}},
         // past midnight yesterday's yearly alert is not fired late but rolled on
         {S(yesterday) + "\t2350\t" + text(yesterday) + tail, AtMon(0, 1), {},
          {S(2027y / March / 15) + "\t2350\t" + text(2027y / March / 15) + tail}},
