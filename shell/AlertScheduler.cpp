@@ -364,17 +364,46 @@ AlertPassResult DateErrorPass(const std::vector<std::string>& lines, AlertPassSt
   return r;
 }
 
+// Yesterday as its last pass would have seen it at 24:00, when the clock
+// skipped from some time of it straight to today's 00:00; false when it did not.
+bool EveSkippedToMidnight(const AlertToday& today, AlertToday& eve) {
+  const year_month_day d{sys_days(today.date) - days(1)};
+  LocalDateTime last{Y(d), static_cast<int>(static_cast<unsigned>(d.month())),
+                     static_cast<int>(static_cast<unsigned>(d.day())), 23, 59};
+  if (!MakeAlertToday(last, eve) || eve.skippedTo != 2400) return false;
+  eve.nowHHMM = 2400;
+  return true;
+}
+
+// A line of yesterday whose alarm fell in those skipped times: due from 00:00,
+// the first minute the clock showed after them, in the window it would have
+// had then (to 00:19, or all day for dated and special lines).
+bool DueAfterSkippedMidnight(const std::string& line, const AlertToday& eve, const AlertToday& today,
+                             LineMatch& m) {
+  int serial = 0;
+  if (!ReadLineSerial(AlertField(SplitAlertFields(line), 1), serial) || serial != eve.serial)
+    return false;
+  m = MatchAlertLine(line, eve);
+  int alarm = 0;
+  if (m.verdict != LineMatch::Verdict::Due || !astro::ReadInt(m.timeText, alarm)) return false;
+  return alarm >= eve.skippedFrom && (m.specIsDate || m.special || today.nowHHMM < 20);
+}
+
 AlertPassResult PassOver(const std::vector<std::string>& lines, const AlertToday& today,
                          AlertPassState& state) {
   using K = AlertAction::Kind;
   AlertPassResult r;
   r.weekdayText = today.weekdayText;
   r.actions.push_back({K::HideEmail, {}, {}});
+  AlertToday eve;
+  const bool eveSkipped = EveSkippedToMidnight(today, eve);
 
   for (const auto& line : lines) {
     LineMatch m;
+    const AlertToday* day = &today;  // the day the line fires for
     try {
-      m = MatchAlertLine(line, today);
+      if (eveSkipped && DueAfterSkippedMidnight(line, eve, today, m)) day = &eve;
+      else m = MatchAlertLine(line, today);
     } catch (const std::exception&) {
       r.lines.push_back(line);  // one bad line must not stop the others
       continue;
@@ -395,10 +424,10 @@ AlertPassResult PassOver(const std::vector<std::string>& lines, const AlertToday
         r.changed = true;
         // A line fired earlier whose new date was not saved fires only once.
         if (state.firedUnsaved.insert(m.line).second) {
-          Fire(m, today, r.actions);
+          Fire(m, *day, r.actions);
           r.fired.push_back(m.line);
         }
-        std::string next = Rescheduled(m, today);
+        std::string next = Rescheduled(m, *day);
         if (!next.empty()) r.lines.push_back(next);
         break;
       }

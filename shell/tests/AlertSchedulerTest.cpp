@@ -985,8 +985,9 @@ TEST(AlertFuzz, CheckAlertFileConvertsOrLeavesEveryLine) {
 namespace {
 
 // Walks a fake clock minute by minute over [from, to] (UT), one pass a
-// minute with every save succeeding; returns "hh:mm message" per alert.
-std::vector<std::string> WalkMinutes(std::vector<std::string> lines, sys_seconds from, sys_seconds to) {
+// minute with every save succeeding; returns "hh:mm message" per alert and
+// leaves the lines as the last pass wrote them.
+std::vector<std::string> WalkMinutes(std::vector<std::string>& lines, sys_seconds from, sys_seconds to) {
   platform::FakeClock clock{system_clock::time_point(from)};
   AlertPassState state;
   std::vector<std::string> fired;
@@ -1032,6 +1033,61 @@ TEST(AlertPassClockChange, SkippedTimesFireOnceWhenTheClockShowsAgain) {
   fired = WalkMinutes(lines, sys_days(autumn) - hours(1) - minutes(2),
                       sys_days(autumn) + hours(2) + minutes(1));
   EXPECT_EQ(fired, (std::vector<std::string>{"03:00 at 0300", "03:30 at 0330"}));
+}
+
+TEST(AlertPassClockChange, SkippedTimesThatRunToMidnightFireAtTheNextDaysStart) {
+  platform::FixedLocale en{"d.M.yyyy"};
+  auto line = [](year_month_day d, const char* time, const std::string& spec, const char* text) {
+    return S(d) + "\t" + time + "\t" + spec + "\t1\tb.wav\t\t" + text;
+  };
+  struct Case {
+    const char* zone;
+    year_month_day day;  // its last local minute before the change
+    int skippedFrom, skippedTo;
+    sys_seconds from, to;  // UT
+    std::vector<std::string> lines;
+    std::vector<std::string> fired;  // sorted
+  };
+  // Nuuk, Saturday 27 March 2027: 22:59 is followed by Sunday 00:00.
+  constexpr year_month_day nuuk = 2027y / March / 27;
+  // Havana, Saturday 13 March 2027: 23:59 is followed by Sunday 01:00.
+  constexpr year_month_day havana = 2027y / March / 13;
+  constexpr year_month_day havanaNext = 2027y / March / 14;
+  const Case cases[] = {
+      {"America/Nuuk", nuuk, 2300, 2400,
+       sys_days(2027y / March / 28) + minutes(55), sys_days(2027y / March / 28) + hours(1) + minutes(25),
+       {line(nuuk, "2259", "Daily", "daily 2259"), line(nuuk, "2300", "Daily", "daily 2300"),
+        line(nuuk, "2330", "Saturday", "saturday 2330"), line(nuuk, "2359", "Daily\xC2\xA4", "whole day 2359"),
+        line(nuuk, "2330", "27.3.2027*", "once 2330"), line(nuuk, "2345", "27.3.2027", "yearly 2345")},
+       {"00:00 daily 2300", "00:00 once 2330", "00:00 saturday 2330", "00:00 whole day 2359",
+        "00:00 yearly 2345", "22:59 daily 2259"}},
+      {"America/Havana", havanaNext, 0, 100,
+       sys_days(havanaNext) + hours(4) + minutes(58), sys_days(havanaNext) + hours(5) + minutes(5),
+       {line(havana, "2359", "Daily", "daily 2359"), line(havanaNext, "0000", "Daily", "daily 0000"),
+        line(havanaNext, "0030", "14.3.2027*", "once 0030")},
+       {"01:00 daily 0000", "01:00 once 0030", "23:59 daily 2359"}},
+  };
+  for (const Case& c : cases) {
+    testsupport::ZoneGuard zone{c.zone};
+    int from = 0, to = 0;
+    EXPECT_TRUE(SkippedLocalTimes(c.day, from, to)) << c.zone;
+    EXPECT_EQ(from, c.skippedFrom) << c.zone;
+    EXPECT_EQ(to, c.skippedTo) << c.zone;
+    std::vector<std::string> lines = c.lines;
+    auto fired = WalkMinutes(lines, c.from, c.to);
+    std::sort(fired.begin(), fired.end());
+    EXPECT_EQ(fired, c.fired) << c.zone;
+  }
+  // Fired for Saturday, each line is due again on its next day, not a day later.
+  testsupport::ZoneGuard zone{"America/Nuuk"};
+  std::vector<std::string> lines = cases[0].lines;
+  WalkMinutes(lines, cases[0].from, cases[0].to);
+  std::vector<std::string> serials;
+  for (const auto& l : lines) serials.push_back(AlertField(SplitAlertFields(l), 1) + " " + AlertField(SplitAlertFields(l), 7));
+  std::sort(serials.begin(), serials.end());
+  EXPECT_EQ(serials, (std::vector<std::string>{S(nuuk, 1) + " daily 2259", S(nuuk, 1) + " daily 2300",
+                                               S(nuuk, 1) + " whole day 2359", S(nuuk, 7) + " saturday 2330",
+                                               S(2028y / March / 27) + "  yearly 2345"}));
 }
 
 TEST(AmCounterFile, OneOldLineLeavesTheOthersAsTheyWere) {
