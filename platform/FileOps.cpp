@@ -58,6 +58,14 @@ class Fd {
 
 }  // namespace
 
+bool SyncFolder(const fs::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+  ::close(fd);
+  return ok;
+}
+
 bool RenameNoReplace(const fs::path& from, const fs::path& to, int* error) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   int code = errno;
@@ -189,15 +197,23 @@ CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOpti
     return CopyStatus::Failed;
   }
 
+  // The new name, too, must reach the disk before the copy counts as made.
+  auto placed = [&] {
+    if (options.sync && !SyncFolder(dir)) {
+      error = Reason("Cannot write", dir, errno);
+      return CopyStatus::Failed;
+    }
+    return CopyStatus::Copied;
+  };
   if (options.overwrite) {
-    if (::rename(tmp.c_str(), to.c_str()) == 0) return CopyStatus::Copied;
+    if (::rename(tmp.c_str(), to.c_str()) == 0) return placed();
     int code = errno;
     ::unlink(tmp.c_str());
     error = Reason("Cannot create", to, code);
     return CopyStatus::Failed;
   }
   int code = 0;
-  if (RenameNoReplace(tmp, to, &code)) return CopyStatus::Copied;
+  if (RenameNoReplace(tmp, to, &code)) return placed();
   ::unlink(tmp.c_str());
   if (code == EEXIST) return CopyStatus::TargetExists;
   error = Reason("Cannot create", to, code);

@@ -17,6 +17,12 @@ namespace platform {
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
                      int* error = nullptr);
 
+// After a rename the folder entry itself must reach the disk, or a power
+// loss after a save can bring the old file back. Only a failed flush counts:
+// a folder we may write but not open, or a file system that cannot sync
+// folders, leaves the save as good as it can be.
+bool SyncFolder(const std::filesystem::path& dir);
+
 // What an entry is, seen without following a symbolic link.
 enum class EntryKind { File, Folder, Link, Other };
 
@@ -52,8 +58,9 @@ struct CopyOptions {
 
 // Streams from into a temporary file beside to in 8192-byte blocks and puts
 // it in place only when complete: with overwrite by rename(), without it by
-// RenameNoReplace, so an existing target is never replaced. A failure leaves
-// neither a target nor the temporary file; error then names the step and reason.
+// RenameNoReplace, so an existing target is never replaced. With sync the file
+// and then its folder are flushed. A failure before the rename leaves neither
+// a target nor the temporary file; error then names the step and reason.
 CopyStatus CopyFileSafe(const std::filesystem::path& from, const std::filesystem::path& to,
                         const CopyOptions& options, std::string& error);
 

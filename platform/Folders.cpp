@@ -48,6 +48,13 @@ std::string WithSlash(const std::string& dir) {
 
 std::string MainSettingsFile() { return DataDir + "settings.ini"; }
 
+const std::vector<std::string>& DataFileNames() {
+  static const std::vector<std::string> names = {
+      "Kaprol3.txt", "Kaprol3.~txt", "settings.ini", "loc4.ini",    "kolvex.ini", "Valuta.txt",
+      "Positiot.txt", "Mstars.dat",  "License.txt",  "Kaprol3.ini", kPortableMarker};
+  return names;
+}
+
 std::string ProgramDir() {
   if (g_programDir.empty()) {
     std::error_code ec;

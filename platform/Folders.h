@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -12,6 +13,10 @@ extern std::string FileToolDir;
 
 // DataDir + "settings.ini": the main program's settings.
 std::string MainSettingsFile();
+
+// The files the suite itself saves in DataDir (in portable mode the program
+// folder, beside whatever else the user keeps there).
+const std::vector<std::string>& DataFileNames();
 
 // The folder of the running executable, ending in "/". Never the current folder.
 std::string ProgramDir();

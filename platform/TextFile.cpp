@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <random>
 
 #include "FileOps.h"
+#include "Folders.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -69,9 +71,7 @@ bool IsSaveTempName(const std::string& leaf, const std::string& name) {
     char c = leaf[i];
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
   }
-  std::string own = leaf.substr(1, n - kTempSuffixLength - 2);
-  if (own.empty()) return false;
-  return name.empty() || own == name;
+  return !name.empty() && leaf.compare(1, n - kTempSuffixLength - 2, name) == 0;
 }
 
 // Opens a new temporary file beside target with the given creation mode
@@ -89,18 +89,6 @@ int CreateSaveTemp(const fs::path& target, mode_t mode, fs::path& tmp) {
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
-}
-
-// After a rename the folder entry itself must reach the disk, or a power
-// loss after a save can bring the old file back.
-// Only a failed flush counts: a folder we may write but not open, or a file
-// system that cannot sync folders, leaves the save as good as it can be.
-bool SyncFolder(const fs::path& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return true;
-  bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
-  ::close(fd);
-  return ok;
 }
 
 }  // namespace
@@ -311,11 +299,16 @@ bool WriteBytesAtomic(const fs::path& file, const std::string& bytes) {
 }
 
 int RemoveSaveLeftovers(const fs::path& dir, const std::string& name) {
+  // Without a name only the data files' own: a hidden file of the same shape
+  // may belong to any other program of the user.
+  const std::vector<std::string> names = name.empty() ? DataFileNames() : std::vector{name};
   int removed = 0;
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string leaf = it->path().filename().string();
-    if (!IsSaveTempName(leaf, name)) continue;
+    if (std::none_of(names.begin(), names.end(),
+                     [&](const std::string& n) { return IsSaveTempName(leaf, n); }))
+      continue;
     struct stat st{};
     // Only plain files this user made: never a link, a folder or another user's file.
     if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())

@@ -41,9 +41,9 @@ bool WriteBytesAtomic(const std::filesystem::path& file, const std::string& byte
 // (file itself when it is none); empty for a loop of links.
 std::filesystem::path SaveTarget(const std::filesystem::path& file);
 
-// Removes the temporary files that killed saves left in dir (of the file
-// name only, or of any name when it is empty); other files stay. Returns
-// how many went.
+// Removes the temporary files that killed saves of the file name left in
+// dir; without a name, those of the data files (DataFileNames). Other files
+// stay. Returns how many went.
 int RemoveSaveLeftovers(const std::filesystem::path& dir, const std::string& name = {});
 
 // Copies a file so that the target is never left half-written. Without

@@ -56,6 +56,18 @@ int DaySerial(year_month_day date) {
 
 year_month_day SerialDate(int serial) { return year_month_day(kSerialZero + days(serial)); }
 
+year_month_day YearlyDay(month_day md, year y) {
+  if (IsLeapDay(md) && !y.is_leap()) return y / March / 1;
+  return y / md;
+}
+
+std::string YearlyDateText(month_day md, year_month_day day) {
+  if (!IsLeapDay(md)) return astro::ShortDateText(day);
+  year y = day.year();
+  while (!y.is_leap()) --y;
+  return astro::ShortDateText(y / February / 29);
+}
+
 std::vector<std::string> SplitAlertFields(const std::string& line) {
   return astro::SplitAt(line, '\t');
 }
@@ -294,13 +306,13 @@ std::vector<std::string> RollForwardYearlyLines(const std::vector<std::string>& 
       continue;
     }
     year_month_day d = SerialDate(serial);
-    if (d.month() == February && d.day() == 29d) d = d.year() / March / 1;
-    year_month_day next = (d.year() + years(1)) / d.month() / d.day();
-    std::vector<std::string> n = {
-        std::to_string(DaySerial(next)) + " ", astro::TrimBlanks(AlertField(f, 2)),
-        astro::ShortDateText(static_cast<int>(next.year()),
-                             static_cast<int>(static_cast<unsigned>(next.month())),
-                             static_cast<int>(static_cast<unsigned>(next.day())))};
+    // A 29 February alert stays one, on 1 March in common years.
+    year_month_day dated{};
+    month_day md = d.month() / d.day();
+    if (astro::DateFromText(f3, dated) && IsLeapDay(dated.month() / dated.day())) md = February / 29;
+    year_month_day next = YearlyDay(md, d.year() + years(1));
+    std::vector<std::string> n = {std::to_string(DaySerial(next)) + " ",
+                                  astro::TrimBlanks(AlertField(f, 2)), YearlyDateText(md, next)};
     for (std::size_t i = 3; i < f.size(); ++i) n.push_back(f[i]);
     moved.push_back(JoinAlertFields(n));
   }

@@ -21,6 +21,18 @@ namespace shell {
 int DaySerial(std::chrono::year_month_day date);
 std::chrono::year_month_day SerialDate(int serial);
 
+// A yearly alert's day in a year: its month and day, except that an alert of
+// 29 February falls on 1 March in common years.
+std::chrono::year_month_day YearlyDay(std::chrono::month_day md, std::chrono::year y);
+// Field 3 of a yearly line next due on day: day's short date text. An alert
+// of 29 February keeps 29 February there (of the last leap year up to day):
+// the serial alone says 1 March in common years, and the date brings the
+// alert back to 29 February in the next leap year.
+std::string YearlyDateText(std::chrono::month_day md, std::chrono::year_month_day day);
+inline bool IsLeapDay(std::chrono::month_day md) {
+  return md == std::chrono::February / std::chrono::day{29};
+}
+
 // Fields at TAB, nothing trimmed or dropped (trailing empty fields included).
 std::vector<std::string> SplitAlertFields(const std::string& line);
 std::string JoinAlertFields(const std::vector<std::string>& fields);

@@ -56,6 +56,12 @@ std::size_t CharCount(const std::string& text) {
 }
 
 
+// A date text as the pass writes it into field 3: cut or padded with blanks to 14 characters.
+std::string PaddedDateText(const std::string& text) {
+  std::size_t n = CharCount(text);
+  return n >= 14 ? FirstChars(text, 14) : text + std::string(14 - n, ' ');
+}
+
 // "0730", "07:30" or "730"; empty is "2400", which never fires.
 bool ReadAlarmTime(const std::string& field2, std::string& timeText, int& hhmm) {
   timeText = TrimLine(field2);
@@ -94,6 +100,13 @@ std::string Rescheduled(const LineMatch& m, const AlertToday& today) {
   if (m.specIsDate) {
     if (!m.yearly) return {};
     std::vector<std::string> n = {today.nextYearSerialText, m.timeText, today.nextYearText};
+    year_month_day own{};
+    if (astro::DateFromText(m.spec, own) && IsLeapDay(own.month() / own.day())) {
+      // Not 1 March for good: back to 29 February in the next leap year.
+      year_month_day next = YearlyDay(February / 29, today.date.year() + years(1));
+      n[0] = std::to_string(DaySerial(next)) + " ";
+      n[2] = PaddedDateText(YearlyDateText(February / 29, next));
+    }
     for (std::size_t i = 3; i < f.size(); ++i) n.push_back(f[i]);
     return JoinAlertFields(n);
   }
@@ -249,9 +262,7 @@ bool MakeAlertToday(const LocalDateTime& now, AlertToday& t) {
   t.nextYearDate = date.month() == February && date.day() == 29d
                        ? (date.year() + years(1)) / March / 1
                        : (date.year() + years(1)) / date.month() / date.day();
-  std::string next = astro::ShortDateText(t.nextYearDate);
-  std::size_t n = CharCount(next);
-  t.nextYearText = n >= 14 ? FirstChars(next, 14) : next + std::string(14 - n, ' ');
+  t.nextYearText = PaddedDateText(astro::ShortDateText(t.nextYearDate));
   t.nextYearSerialText = std::to_string(DaySerial(t.nextYearDate)) + " ";
   t.tomorrowSerialText = std::to_string(t.serial + 1);
   t.weekLaterSerialText = std::to_string(t.serial + 7);
@@ -282,13 +293,12 @@ LineMatch MatchAlertDay(const std::string& line, const AlertToday& today) {
     if (m.specIsDate) {
       if (!m.yearly) return m;  // a missed one-time date stays for the user to see
       // Its next date from today on; when that is today it may still fire today.
-      year_month_day d = specDate;
-      if (d.month() == February && d.day() == 29d) d = d.year() / March / 1;
-      int y = std::max(Y(d), today.year - 1);
-      year_month_day next = year{y} / d.month() / d.day();
-      while (sys_days(next) < sys_days(today.date)) next = year{++y} / d.month() / d.day();
+      const month_day md = specDate.month() / specDate.day();
+      int y = std::max(Y(specDate), today.year - 1);
+      year_month_day next = YearlyDay(md, year{y});
+      while (sys_days(next) < sys_days(today.date)) next = YearlyDay(md, year{++y});
       std::vector<std::string> n = {std::to_string(DaySerial(next)), TrimLine(AlertField(f, 2)),
-                                    astro::ShortDateText(next)};
+                                    YearlyDateText(md, next)};
       for (std::size_t i = 3; i < f.size(); ++i) n.push_back(f[i]);
       std::string rolled = JoinAlertFields(n);
       if (DaySerial(next) == today.serial) return MatchAlertDay(rolled, today);
@@ -354,17 +364,46 @@ AlertPassResult DateErrorPass(const std::vector<std::string>& lines, AlertPassSt
   return r;
 }
 
+// Yesterday as its last pass would have seen it at 24:00, when the clock
+// skipped from some time of it straight to today's 00:00; false when it did not.
+bool EveSkippedToMidnight(const AlertToday& today, AlertToday& eve) {
+  const year_month_day d{sys_days(today.date) - days(1)};
+  LocalDateTime last{Y(d), static_cast<int>(static_cast<unsigned>(d.month())),
+                     static_cast<int>(static_cast<unsigned>(d.day())), 23, 59};
+  if (!MakeAlertToday(last, eve) || eve.skippedTo != 2400) return false;
+  eve.nowHHMM = 2400;
+  return true;
+}
+
+// A line of yesterday whose alarm fell in those skipped times: due from 00:00,
+// the first minute the clock showed after them, in the window it would have
+// had then (to 00:19, or all day for dated and special lines).
+bool DueAfterSkippedMidnight(const std::string& line, const AlertToday& eve, const AlertToday& today,
+                             LineMatch& m) {
+  int serial = 0;
+  if (!ReadLineSerial(AlertField(SplitAlertFields(line), 1), serial) || serial != eve.serial)
+    return false;
+  m = MatchAlertLine(line, eve);
+  int alarm = 0;
+  if (m.verdict != LineMatch::Verdict::Due || !astro::ReadInt(m.timeText, alarm)) return false;
+  return alarm >= eve.skippedFrom && (m.specIsDate || m.special || today.nowHHMM < 20);
+}
+
 AlertPassResult PassOver(const std::vector<std::string>& lines, const AlertToday& today,
                          AlertPassState& state) {
   using K = AlertAction::Kind;
   AlertPassResult r;
   r.weekdayText = today.weekdayText;
   r.actions.push_back({K::HideEmail, {}, {}});
+  AlertToday eve;
+  const bool eveSkipped = EveSkippedToMidnight(today, eve);
 
   for (const auto& line : lines) {
     LineMatch m;
+    const AlertToday* day = &today;  // the day the line fires for
     try {
-      m = MatchAlertLine(line, today);
+      if (eveSkipped && DueAfterSkippedMidnight(line, eve, today, m)) day = &eve;
+      else m = MatchAlertLine(line, today);
     } catch (const std::exception&) {
       r.lines.push_back(line);  // one bad line must not stop the others
       continue;
@@ -385,10 +424,10 @@ AlertPassResult PassOver(const std::vector<std::string>& lines, const AlertToday
         r.changed = true;
         // A line fired earlier whose new date was not saved fires only once.
         if (state.firedUnsaved.insert(m.line).second) {
-          Fire(m, today, r.actions);
+          Fire(m, *day, r.actions);
           r.fired.push_back(m.line);
         }
-        std::string next = Rescheduled(m, today);
+        std::string next = Rescheduled(m, *day);
         if (!next.empty()) r.lines.push_back(next);
         break;
       }

@@ -119,6 +119,9 @@ struct AlertPassResult {
 };
 
 // One pass over lines; no file access beyond testing a path named in a message.
+// An alarm in local times the clock skips fires once when the clock shows
+// again: at the skipped times' end, or at 00:00 of the next day when they run
+// to midnight (it then fires for, and moves on from, its own day).
 AlertPassResult RunAlertPass(const std::vector<std::string>& lines, const LocalDateTime& now,
                              AlertPassState& state);
 

@@ -9,6 +9,7 @@
 #include "PlaceList.h"
 #include "PolavenSettings.h"
 #include "ResStrings.h"
+#include "SingleInstance.h"
 #include "TextFile.h"
 #include "TextUtil.h"
 
@@ -49,6 +50,33 @@ CopyOutcome CopyWithoutReplacing(const fs::path& from, const fs::path& to) {
 }
 
 std::string Unchanged() { return "; the program type was not changed."; }
+
+// The running copy's lock goes along to the new data folder: a copy started
+// there later must meet this one. The new folder's lock is taken before
+// anything changes and given up again when the switch fails.
+class LockMove {
+ public:
+  LockMove() : lock_(RunningLock()) {}
+  ~LockMove() {
+    if (lock_ && !done_) lock_->Cancel();
+  }
+  // False when another copy runs in dir.
+  bool Reserve(const std::string& dir) {
+    return !lock_ || lock_->Reserve(dir) != DataFolderLock::Result::HeldByOther;
+  }
+  void Commit() {
+    if (lock_) lock_->Commit();
+    done_ = true;
+  }
+
+ private:
+  DataFolderLock* lock_;
+  bool done_ = false;
+};
+
+std::string RunningElsewhere(const std::string& dir) {
+  return "Kaprol3 is already running in " + dir + Unchanged();
+}
 
 }  // namespace
 
@@ -163,8 +191,13 @@ ProgramTypeSwitch SwitchProgramType(ProgramTypeState& state, const std::string& 
   const fs::path marker = prog + platform::kPortableMarker;
   const std::string fileName = astro::ResStr(kAlertFileName);
   std::error_code ec;
+  LockMove lock;
 
   if (state.shown == ProgramType::Normal) {
+    if (!lock.Reserve(prog)) {
+      r.message = RunningElsewhere(prog);
+      return r;
+    }
     const bool hadMarker = fs::exists(marker, ec);
     if (!hadMarker && !platform::WriteTextFile(marker, kMarkerContent)) {
       r.message = kMarkerName + " could not be created in " + prog + Unchanged();
@@ -177,6 +210,7 @@ ProgramTypeSwitch SwitchProgramType(ProgramTypeState& state, const std::string& 
       return r;
     }
     const std::string oldData = platform::DataDir;
+    lock.Commit();
     state.beforeLastChange = ProgramType::Normal;
     state.shown = ProgramType::Portable;
     platform::DataDir = prog;
@@ -200,14 +234,20 @@ ProgramTypeSwitch SwitchProgramType(ProgramTypeState& state, const std::string& 
     r.message = kMarkerName + " " + astro::ResStr(kNotFound);
     return r;
   }
+  const std::string oldDoc = platform::DocDir;
+  const std::string newData = platform::UserDataDir(astro::ResStr(kDataSubDir));
+  fs::create_directories(newData, ec);
+  if (!lock.Reserve(newData)) {
+    platform::DocDir = oldDoc;
+    r.message = RunningElsewhere(newData);
+    return r;
+  }
   if (!fs::remove(marker, ec)) {
+    platform::DocDir = oldDoc;
     r.message = kMarkerName + " could not be deleted from " + prog + Unchanged();
     return r;
   }
-  const std::string oldDoc = platform::DocDir;
-  const std::string newData = platform::UserDataDir(astro::ResStr(kDataSubDir));
   fs::create_directories(platform::DocDir, ec);
-  fs::create_directories(newData, ec);
   const CopyOutcome copy = fs::is_directory(newData, ec)
                                ? CopyWithoutReplacing(prog + fileName, newData + fileName)
                                : CopyOutcome::Failed;
@@ -218,6 +258,7 @@ ProgramTypeSwitch SwitchProgramType(ProgramTypeState& state, const std::string& 
                 (restored ? Unchanged() : "; " + kMarkerName + " could not be made again.");
     return r;
   }
+  lock.Commit();
   state.beforeLastChange = ProgramType::Portable;
   state.shown = ProgramType::Normal;
   platform::DataDir = newData;

@@ -68,8 +68,11 @@ struct ProgramTypeSwitch {
 };
 // Creates or deletes the marker and moves DataDir (and DocDir back to the
 // user's folders), copying the alert file to the new data folder without
-// replacing one there. A marker that cannot be made or removed, or an alert
-// file that cannot be copied, leaves everything as it was and says so.
+// replacing one there. The running copy's lock (RunningLock) moves along, so
+// that a copy started later on the new folder meets this one; when another
+// copy already runs there, nothing changes and the message says so. A marker
+// that cannot be made or removed, or an alert file that cannot be copied,
+// leaves everything as it was and says so.
 ProgramTypeSwitch SwitchProgramType(ProgramTypeState& state, const std::string& programDir);
 
 }  // namespace shell

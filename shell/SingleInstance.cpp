@@ -17,42 +17,92 @@ namespace fs = std::filesystem;
 namespace {
 
 const QByteArray kShowRequest = "show\n";
+DataFolderLock* g_running = nullptr;
+
+std::unique_ptr<QLockFile> MakeLock(const std::string& dataDir) {
+  auto lock = std::make_unique<QLockFile>(
+      QString::fromStdString((fs::path(dataDir) / DataFolderLock::LockFileName()).string()));
+  // Stale only when its process is gone: a copy that runs for months keeps it.
+  lock->setStaleLockTime(0);
+  return lock;
+}
+
+DataFolderLock::Result TryLock(QLockFile& lock) {
+  if (lock.tryLock(0)) return DataFolderLock::Result::Acquired;
+  if (lock.error() == QLockFile::LockFailedError) return DataFolderLock::Result::HeldByOther;
+  return DataFolderLock::Result::Unavailable;
+}
+
+std::string CanonicalDir(const std::string& dir) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(fs::path(dir), ec);
+  if (ec) p = dir;
+  return p.lexically_normal().string();
+}
 
 }  // namespace
 
+DataFolderLock* RunningLock() { return g_running; }
+void SetRunningLock(DataFolderLock* lock) { g_running = lock; }
+
 DataFolderLock::DataFolderLock(const std::string& dataDir, QObject* parent)
-    : QObject(parent),
-      dataDir_(dataDir),
-      lock_(QString::fromStdString((fs::path(dataDir) / LockFileName()).string())) {
-  // Stale only when its process is gone: a copy that runs for months keeps it.
-  lock_.setStaleLockTime(0);
-}
+    : QObject(parent), dataDir_(dataDir), lock_(MakeLock(dataDir)) {}
 
 DataFolderLock::~DataFolderLock() {
+  Cancel();
   server_.reset();
-  if (lock_.isLocked()) lock_.unlock();
+  if (lock_->isLocked()) lock_->unlock();
 }
 
 QString DataFolderLock::ServerName() const {
-  std::error_code ec;
-  fs::path dir = fs::weakly_canonical(fs::path(dataDir_), ec);
-  if (ec) dir = dataDir_;
-  QByteArray key = QByteArray::fromStdString(dir.lexically_normal().string());
+  QByteArray key = QByteArray::fromStdString(CanonicalDir(dataDir_));
   QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16);
   return QString("Kaprol3-%1-%2").arg(::geteuid()).arg(QString::fromLatin1(hash));
 }
 
 DataFolderLock::Result DataFolderLock::Acquire() {
-  if (!lock_.tryLock(0)) {
-    if (lock_.error() == QLockFile::LockFailedError) return Result::HeldByOther;
-    return Result::Unavailable;
-  }
+  Result r = TryLock(*lock_);
+  if (r == Result::Acquired) Listen();
+  return r;
+}
+
+DataFolderLock::Result DataFolderLock::Reserve(const std::string& newDataDir) {
+  Cancel();
+  reservedDir_ = newDataDir;
+  // The folder this copy holds already: a second lock of it would only meet its own.
+  if (CanonicalDir(newDataDir) == CanonicalDir(dataDir_) && lock_->isLocked())
+    return Result::Acquired;
+  reserved_ = MakeLock(newDataDir);
+  Result r = TryLock(*reserved_);
+  if (r == Result::HeldByOther) Cancel();
+  return r;
+}
+
+void DataFolderLock::Commit() {
+  if (reservedDir_.empty()) return;
+  dataDir_ = reservedDir_;
+  reservedDir_.clear();
+  if (!reserved_) return;  // the same folder
+  server_.reset();
+  if (lock_->isLocked()) lock_->unlock();
+  lock_ = std::move(reserved_);
+  // A folder where no lock can be made runs unguarded, as at start.
+  if (lock_->isLocked()) Listen();
+}
+
+void DataFolderLock::Cancel() {
+  if (reserved_ && reserved_->isLocked()) reserved_->unlock();
+  reserved_.reset();
+  reservedDir_.clear();
+}
+
+void DataFolderLock::Listen() {
   server_ = std::make_unique<QLocalServer>();
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   QLocalServer::removeServer(ServerName());  // the socket of a copy that died
   if (!server_->listen(ServerName())) {
     server_.reset();  // the lock still guards the data; only the hand-over is lost
-    return Result::Acquired;
+    return;
   }
   connect(server_.get(), &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* s = server_->nextPendingConnection()) {
@@ -64,7 +114,6 @@ DataFolderLock::Result DataFolderLock::Acquire() {
       });
     }
   });
-  return Result::Acquired;
 }
 
 bool DataFolderLock::AskRunningToShow(int timeoutMs) const {

@@ -32,16 +32,33 @@ class DataFolderLock : public QObject {
 
   static std::string LockFileName() { return "Kaprol3.lock"; }
 
+  // The program-type switch moves the data folder. Reserve takes the new
+  // folder's lock while this one is still held, so that no copy can start on
+  // either folder in between (HeldByOther: another copy runs there, nothing
+  // changed). Commit then gives up the old folder and answers the new one's
+  // show requests; Cancel gives up the new one.
+  Result Reserve(const std::string& newDataDir);
+  void Commit();
+  void Cancel();
+
  signals:
   void ShowRequested();
 
  private:
   QString ServerName() const;
+  void Listen();
 
   std::string dataDir_;
-  QLockFile lock_;
+  std::unique_ptr<QLockFile> lock_;
   std::unique_ptr<QLocalServer> server_;
+  std::string reservedDir_;  // empty: nothing reserved
+  std::unique_ptr<QLockFile> reserved_;
 };
+
+// The lock of the running program, for the program-type switch; set by the
+// program entry. Null when there is none (tests, a second copy).
+DataFolderLock* RunningLock();
+void SetRunningLock(DataFolderLock* lock);
 
 // Removes what saves killed in the middle left behind in DataDir (and beside
 // the alert file's link target); never any other file. Run once the lock is held.

@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (held == shell::DataFolderLock::Result::Acquired) shell::RemoveStartLeftovers();
+  // The program-type switch takes the lock along to the new data folder.
+  shell::SetRunningLock(&lock);
 
   platform::QtSoundPlayer player;
   platform::SetSoundPlayer(&player);
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
   MamForm->show();
   int rc = app.exec();
   DestroyStartupForms();
+  shell::SetRunningLock(nullptr);
   platform::SetSoundPlayer(nullptr);
   platform::SetNotifier(nullptr);
   return rc;

@@ -212,3 +212,32 @@ TEST(TextFile, LeftoversOfKilledSavesAreRemovedAndNothingElse) {
   EXPECT_EQ(DirEntries(dir), expected);
   EXPECT_EQ(RemoveSaveLeftovers(dir / "missing"), 0);
 }
+
+TEST(TextFile, WithoutANameOnlyTheDataFilesTemporariesGo) {
+  // Portable mode puts the data folder beside the user's own files: a hidden
+  // temporary of another program, shaped like ours, is not ours to remove.
+  namespace fs = std::filesystem;
+  auto dir = MakeTempDir();
+  struct Case {
+    const char* name;
+    bool ours;
+  };
+  const Case cases[] = {
+      {".Kaprol3.txt.AbC123", true},  {".Kaprol3.~txt.q1W2e3", true}, {".settings.ini.ZZZZZZ", true},
+      {".loc4.ini.x1Y2z3", true},     {".kolvex.ini.Abc123", true},   {".Valuta.txt.Abc123", true},
+      {".Positiot.txt.Abc123", true}, {".Mstars.dat.Abc123", true},   {".portable.ini.Abc123", true},
+      {".bashrc.AbC123", false},      {".notes.txt.x1Y2z3", false},   {".Xauthority.q1W2e3", false},
+      {".kaprol3.txt.AbC123", false}, {".Kaprol3.txt.bak.AbC123", false},
+  };
+  std::vector<std::string> kept;
+  for (const auto& c : cases) {
+    WriteBytes(dir / c.name, "x");
+    if (!c.ours) kept.push_back(c.name);
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(RemoveSaveLeftovers(dir), 9);
+  EXPECT_EQ(DirEntries(dir), kept);
+  // Named, the same shape of another file is still its own leftover.
+  EXPECT_EQ(RemoveSaveLeftovers(dir, "notes.txt"), 1);
+  EXPECT_FALSE(fs::exists(dir / ".notes.txt.x1Y2z3"));
+}

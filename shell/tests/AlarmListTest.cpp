@@ -177,7 +177,7 @@ TEST(AlarmList, DayListsMatchWhatThePassFires) {
   fired[1].insert("bad time");  // 25 February
   for (int k = 0; k < 10; ++k) EXPECT_EQ(listed[k], fired[k]) << "day " << k;
   EXPECT_EQ(listed[2], (std::multiset<std::string>{"dated"}));
-  EXPECT_EQ(listed[5], (std::multiset<std::string>{"leap day"}));
+  EXPECT_EQ(listed[5], (std::multiset<std::string>{"leap day", "old leap day"}));
   // The week list replays the days before it once; its days read as the day lists do.
   std::vector<std::string> week = ListWeekAlerts(fixture, 2028y / March / 1, before);
   std::vector<std::string> days7 = {week[0]};
@@ -192,5 +192,5 @@ TEST(AlarmList, DayListsMatchWhatThePassFires) {
   days7.push_back("");
   days7.push_back(std::string(51, '*'));
   EXPECT_EQ(week, days7);
-  EXPECT_EQ(listed[6], (std::multiset<std::string>{"one-time", "old leap day"}));
+  EXPECT_EQ(listed[6], (std::multiset<std::string>{"one-time"}));
 }

@@ -135,7 +135,7 @@ TEST_F(AlertFileTest, RollForwardMovesPastYearlyLinesOneYear) {
   std::vector<std::string> errors;
   auto out = RollForwardYearlyLines(
       {
-          "45351\t0800\t29.2.2024\t1\tb.wav\t\tLeap\t\t\textra",  // 29 Feb -> 1 Mar next year
+          "45351\t0800\t29.2.2024\t1\tb.wav\t\tLeap\t\t\textra",  // 29 Feb -> 1 Mar next year, still 29 Feb
           "43905 \t 0900\t15.3.2020   \t1\tb.wav",                // two past lines in a row
           "45000\t0700\t15.3.2023*\t1\tb.wav",                   // one-time: stays
           "45000\t0700\tDaily\t1\tb.wav",                        // day word: stays
@@ -150,10 +150,37 @@ TEST_F(AlertFileTest, RollForwardMovesPastYearlyLinesOneYear) {
                      "abc",
                      "",
                      "46400\t0700\t20.1.2027\t1\tb.wav",
-                     std::to_string(DaySerial(2025y / March / 1)) + " \t0800\t1.3.2025\t1\tb.wav\t\tLeap\t\t\textra",
+                     std::to_string(DaySerial(2025y / March / 1)) + " \t0800\t29.2.2024\t1\tb.wav\t\tLeap\t\t\textra",
                      std::to_string(DaySerial(2021y / March / 15)) + " \t0900\t15.3.2021\t1\tb.wav",
                  }));
   EXPECT_EQ(errors, (std::vector<std::string>{"Error: sDT=abc abc"}));
+}
+
+TEST_F(AlertFileTest, RollForwardKeeps29FebruaryForLeapYears) {
+  auto line = [](year_month_day serial, const char* date) {
+    return std::to_string(DaySerial(serial)) + "\t0800\t" + date + "\t1\tb.wav\t\tLeap";
+  };
+  auto moved = [](year_month_day serial, const char* date) {
+    return std::to_string(DaySerial(serial)) + " \t0800\t" + date + "\t1\tb.wav\t\tLeap";
+  };
+  struct Case {
+    std::string before, after;
+  };
+  const Case cases[] = {
+      // a common year fires it on 1 March and the line still says 29 February
+      {line(2028y / February / 29, "29.2.2028"), moved(2029y / March / 1, "29.2.2028")},
+      {line(2029y / March / 1, "29.2.2028"), moved(2030y / March / 1, "29.2.2028")},
+      // the next leap year has it on 29 February again
+      {line(2031y / March / 1, "29.2.2028"), moved(2032y / February / 29, "29.2.2032")},
+      // a plain 1 March alert stays on 1 March
+      {line(2031y / March / 1, "1.3.2031"), moved(2032y / March / 1, "1.3.2032")},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> errors;
+    EXPECT_EQ(RollForwardYearlyLines({c.before}, DaySerial(2033y / January / 1), errors),
+              std::vector<std::string>{c.after})
+        << c.before;
+  }
 }
 
 TEST_F(AlertFileTest, RollForwardAcrossTheYearEndRewritesTheFile) {

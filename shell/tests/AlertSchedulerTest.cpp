@@ -164,13 +164,13 @@ TEST_F(AlertPass, OneTimeDateWrittenInAnotherFormStillFires) {
 
 TEST_F(AlertPass, PastYearlyLinesRollToTheirNextDate) {
   auto r = Run({"43905\t0900\t15.3.2020\t1\tb.wav\t\tOld",                  // 15 March: next 2027
-                "45351\t0900\t29.2.2024\t1\tb.wav\t\tLeap",                 // 29 Feb counts as 1 March
+                "45351\t0900\t29.2.2024\t1\tb.wav\t\tLeap",                 // 1 March in a common year
                 "45000\t0900\t15.3.2023*\t1\tb.wav\t\tMissed once"},        // one-time stays
                AtMon(10, 0));
   EXPECT_TRUE(r.fired.empty());
   EXPECT_EQ(r.lines, (std::vector<std::string>{
                          "45000\t0900\t15.3.2023*\t1\tb.wav\t\tMissed once",
-                         S(2027y / March / 1) + "\t0900\t1.3.2027\t1\tb.wav\t\tLeap",
+                         S(2027y / March / 1) + "\t0900\t29.2.2024\t1\tb.wav\t\tLeap",
                          S(2027y / March / 15) + "\t0900\t15.3.2027\t1\tb.wav\t\tOld"}));
 }
 
@@ -185,7 +185,50 @@ TEST_F(AlertPass, YearlyOn29FebruaryMovesTo1March) {
   year_month_day leap = 2028y / February / 29;
   auto r = Run({S(leap) + "\t0800\t29.2.2028\t1\tb.wav\t\tLeap"}, At(leap, 8, 0));
   ASSERT_EQ(r.fired.size(), 1u);
-  EXPECT_EQ(r.lines, (std::vector<std::string>{S(2029y / March / 1) + " \t0800\t1.3.2029      \t1\tb.wav\t\tLeap"}));
+  // Next due on 1 March; the date stays 29 February for the next leap year.
+  EXPECT_EQ(r.lines, (std::vector<std::string>{S(2029y / March / 1) + " \t0800\t29.2.2028     \t1\tb.wav\t\tLeap"}));
+}
+
+TEST_F(AlertPass, YearlyOn29FebruaryComesBackInLeapYears) {
+  // Common years fire it on 1 March; the line keeps 29 February in field 3, so
+  // every leap year fires it on 29 February again, however seldom the program runs.
+  struct Case {
+    const char* how;
+    std::vector<year_month_day> passDays;  // one pass at 12:00 on each
+    std::vector<year_month_day> fires;
+  };
+  std::vector<year_month_day> everyDay;
+  for (sys_days d = sys_days(2028y / February / 28); d <= sys_days(2033y / March / 5); d += days(1))
+    everyDay.push_back(d);
+  const Case cases[] = {
+      {"every day", everyDay,
+       {2028y / February / 29, 2029y / March / 1, 2030y / March / 1, 2031y / March / 1,
+        2032y / February / 29, 2033y / March / 1}},
+      {"now and then",
+       {2028y / February / 29, 2029y / June / 10, 2031y / February / 28, 2032y / February / 29,
+        2032y / March / 1, 2033y / March / 1},
+       {2028y / February / 29, 2032y / February / 29, 2033y / March / 1}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = {S(2028y / February / 29) + "\t0800\t29.2.2028\t1\tb.wav\t\tLeap"};
+    std::vector<year_month_day> fired;
+    AlertPassState state;
+    for (year_month_day d : c.passDays) {
+      auto r = RunAlertPass(lines, At(d, 12, 0), state);
+      if (!r.fired.empty()) fired.push_back(d);
+      lines = r.lines;
+      state.firedUnsaved.clear();
+      ASSERT_EQ(lines.size(), 1u);
+      auto f = SplitAlertFields(lines[0]);
+      year_month_day kept{};
+      ASSERT_TRUE(astro::DateFromText(TrimLine(f[2]), kept)) << lines[0];
+      EXPECT_EQ(kept.month() / kept.day(), February / 29) << c.how << " " << lines[0];
+      year_month_day next = SerialDate(std::stoi(f[0]));
+      EXPECT_EQ(next.month() / next.day(), next.year().is_leap() ? February / 29 : March / 1)
+          << c.how << " " << lines[0];
+    }
+    EXPECT_EQ(fired, c.fires) << c.how;
+  }
 }
 
 TEST_F(AlertPass, MissedDayLinesMoveToTheirNextDay) {
@@ -468,9 +511,9 @@ TEST_F(AlertPass, DatedLinesInBothDateFormats) {
          {S(2027y / March / 16) + " \t0800\t" + padded(2027y / March / 16) + tail}},
         // one-time: fires and goes
         {S(kMon) + "\t0800\t" + text(kMon) + "*" + tail, AtMon(8, 0), {"X"}, {}},
-        // 29 February comes back on 1 March
+        // 29 February comes back on 1 March and keeps its date for the next leap year
         {S(leap) + "\t0800\t" + text(leap) + tail, At(leap, 8, 0), {"X"},
-         {S(2029y / March / 1) + " \t0800\t" + padded(2029y / March / 1) + tail}},
+         {S(2029y / March / 1) + " \t0800\t" + padded(leap) + tail}},
         // past midnight yesterday's yearly alert is not fired late but rolled on
         {S(yesterday) + "\t2350\t" + text(yesterday) + tail, AtMon(0, 1), {},
          {S(2027y / March / 15) + "\t2350\t" + text(2027y / March / 15) + tail}},
@@ -942,8 +985,9 @@ TEST(AlertFuzz, CheckAlertFileConvertsOrLeavesEveryLine) {
 namespace {
 
 // Walks a fake clock minute by minute over [from, to] (UT), one pass a
-// minute with every save succeeding; returns "hh:mm message" per alert.
-std::vector<std::string> WalkMinutes(std::vector<std::string> lines, sys_seconds from, sys_seconds to) {
+// minute with every save succeeding; returns "hh:mm message" per alert and
+// leaves the lines as the last pass wrote them.
+std::vector<std::string> WalkMinutes(std::vector<std::string>& lines, sys_seconds from, sys_seconds to) {
   platform::FakeClock clock{system_clock::time_point(from)};
   AlertPassState state;
   std::vector<std::string> fired;
@@ -989,6 +1033,61 @@ TEST(AlertPassClockChange, SkippedTimesFireOnceWhenTheClockShowsAgain) {
   fired = WalkMinutes(lines, sys_days(autumn) - hours(1) - minutes(2),
                       sys_days(autumn) + hours(2) + minutes(1));
   EXPECT_EQ(fired, (std::vector<std::string>{"03:00 at 0300", "03:30 at 0330"}));
+}
+
+TEST(AlertPassClockChange, SkippedTimesThatRunToMidnightFireAtTheNextDaysStart) {
+  platform::FixedLocale en{"d.M.yyyy"};
+  auto line = [](year_month_day d, const char* time, const std::string& spec, const char* text) {
+    return S(d) + "\t" + time + "\t" + spec + "\t1\tb.wav\t\t" + text;
+  };
+  struct Case {
+    const char* zone;
+    year_month_day day;  // its last local minute before the change
+    int skippedFrom, skippedTo;
+    sys_seconds from, to;  // UT
+    std::vector<std::string> lines;
+    std::vector<std::string> fired;  // sorted
+  };
+  // Nuuk, Saturday 27 March 2027: 22:59 is followed by Sunday 00:00.
+  constexpr year_month_day nuuk = 2027y / March / 27;
+  // Havana, Saturday 13 March 2027: 23:59 is followed by Sunday 01:00.
+  constexpr year_month_day havana = 2027y / March / 13;
+  constexpr year_month_day havanaNext = 2027y / March / 14;
+  const Case cases[] = {
+      {"America/Nuuk", nuuk, 2300, 2400,
+       sys_days(2027y / March / 28) + minutes(55), sys_days(2027y / March / 28) + hours(1) + minutes(25),
+       {line(nuuk, "2259", "Daily", "daily 2259"), line(nuuk, "2300", "Daily", "daily 2300"),
+        line(nuuk, "2330", "Saturday", "saturday 2330"), line(nuuk, "2359", "Daily\xC2\xA4", "whole day 2359"),
+        line(nuuk, "2330", "27.3.2027*", "once 2330"), line(nuuk, "2345", "27.3.2027", "yearly 2345")},
+       {"00:00 daily 2300", "00:00 once 2330", "00:00 saturday 2330", "00:00 whole day 2359",
+        "00:00 yearly 2345", "22:59 daily 2259"}},
+      {"America/Havana", havanaNext, 0, 100,
+       sys_days(havanaNext) + hours(4) + minutes(58), sys_days(havanaNext) + hours(5) + minutes(5),
+       {line(havana, "2359", "Daily", "daily 2359"), line(havanaNext, "0000", "Daily", "daily 0000"),
+        line(havanaNext, "0030", "14.3.2027*", "once 0030")},
+       {"01:00 daily 0000", "01:00 once 0030", "23:59 daily 2359"}},
+  };
+  for (const Case& c : cases) {
+    testsupport::ZoneGuard zone{c.zone};
+    int from = 0, to = 0;
+    EXPECT_TRUE(SkippedLocalTimes(c.day, from, to)) << c.zone;
+    EXPECT_EQ(from, c.skippedFrom) << c.zone;
+    EXPECT_EQ(to, c.skippedTo) << c.zone;
+    std::vector<std::string> lines = c.lines;
+    auto fired = WalkMinutes(lines, c.from, c.to);
+    std::sort(fired.begin(), fired.end());
+    EXPECT_EQ(fired, c.fired) << c.zone;
+  }
+  // Fired for Saturday, each line is due again on its next day, not a day later.
+  testsupport::ZoneGuard zone{"America/Nuuk"};
+  std::vector<std::string> lines = cases[0].lines;
+  WalkMinutes(lines, cases[0].from, cases[0].to);
+  std::vector<std::string> serials;
+  for (const auto& l : lines) serials.push_back(AlertField(SplitAlertFields(l), 1) + " " + AlertField(SplitAlertFields(l), 7));
+  std::sort(serials.begin(), serials.end());
+  EXPECT_EQ(serials, (std::vector<std::string>{S(nuuk, 1) + " daily 2259", S(nuuk, 1) + " daily 2300",
+                                               S(nuuk, 1) + " whole day 2359", S(nuuk, 7) + " saturday 2330",
+                                               S(2028y / March / 27) + "  yearly 2345"}));
 }
 
 TEST(AmCounterFile, OneOldLineLeavesTheOthersAsTheyWere) {

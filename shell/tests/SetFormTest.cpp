@@ -23,6 +23,7 @@
 #include "PolavenForm.h"
 #include "PolavenSettings.h"
 #include "SetForm.h"
+#include "SingleInstance.h"
 #include "StartupForms.h"
 #include "TempHome.h"
 
@@ -216,6 +217,26 @@ TEST_F(SetFormTest, BackupPickerAndTypeSwitchThereAndBack) {
   EXPECT_EQ(notes.messages[0],
             "The path of the help files changed\nand they must be copied to the new place");
   EXPECT_EQ(shell::ReadBackupFolder(Ini()), prog.string() + "/");
+}
+
+TEST_F(SetFormTest, TypeSwitchIsRefusedWhileAnotherCopyRunsThere) {
+  WriteBytes(data / "Positiot.txt", kPlaces);
+  Start();
+  shell::DataFolderLock running(platform::DataDir), other(prog.string());
+  ASSERT_EQ(running.Acquire(), shell::DataFolderLock::Result::Acquired);
+  ASSERT_EQ(other.Acquire(), shell::DataFolderLock::Result::Acquired);
+  shell::SetRunningLock(&running);
+  TSetForm* f = Open();
+  ASSERT_NE(f, nullptr);
+  notes.messages.clear();
+  f->ChangeType1->click();
+  shell::SetRunningLock(nullptr);
+  ASSERT_EQ(notes.messages.size(), 1u);
+  EXPECT_EQ(notes.messages[0],
+            "Kaprol3 is already running in " + prog.string() + "/; the program type was not changed.");
+  EXPECT_EQ(f->lbProgram->text(), "Normal");
+  EXPECT_EQ(f->edPath->text().toStdString(), data.string() + "/");
+  EXPECT_FALSE(fs::exists(prog / "portable.ini"));
 }
 
 }  // namespace

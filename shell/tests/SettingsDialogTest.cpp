@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -10,6 +12,7 @@
 #include "MainSettings.h"
 #include "PolavenSettings.h"
 #include "SettingsDialog.h"
+#include "SingleInstance.h"
 #include "TempHome.h"
 
 using namespace shell;
@@ -251,6 +254,55 @@ TEST_F(ProgramTypeTest, ToNormalCopiesIntoAnEmptyDataFolder) {
   ASSERT_TRUE(r.changed) << r.message;
   EXPECT_EQ(ReadBytes(fs::path(userData) / "Kaprol3.txt"), "portable alerts\n");
   EXPECT_EQ(r.lines[0], "\xC2\xB4portable.ini\xC2\xB4  deleted and Kaprol3.txt copied to directory ");
+}
+
+TEST_F(ProgramTypeTest, TheSingleCopyLockFollowsTheDataFolder) {
+  using Result = DataFolderLock::Result;
+  DataFolderLock running(userData);
+  ASSERT_EQ(running.Acquire(), Result::Acquired);
+  SetRunningLock(&running);
+  int shown = 0;
+  QObject::connect(&running, &DataFolderLock::ShowRequested, [&] { ++shown; });
+  ProgramTypeState state = OpenProgramType(prog.string());
+
+  // Another copy runs on the program folder: the switch is refused and nothing moves.
+  {
+    DataFolderLock other(prog.string());
+    ASSERT_EQ(other.Acquire(), Result::Acquired);
+    ProgramTypeSwitch r = SwitchProgramType(state, prog.string());
+    EXPECT_FALSE(r.changed);
+    EXPECT_EQ(r.message, "Kaprol3 is already running in " + prog.string() +
+                             "/; the program type was not changed.");
+    EXPECT_FALSE(fs::exists(prog / "portable.ini"));
+    EXPECT_FALSE(fs::exists(prog / "Kaprol3.txt"));
+    EXPECT_EQ(platform::DataDir, userData);
+    EXPECT_EQ(state.shown, ProgramType::Normal);
+  }
+  EXPECT_EQ(DataFolderLock(userData).Acquire(), Result::HeldByOther);
+
+  // Switched: a copy started on the new folder meets this one, the old folder is free.
+  ASSERT_TRUE(SwitchProgramType(state, prog.string()).changed);
+  DataFolderLock late(prog.string());
+  EXPECT_EQ(late.Acquire(), Result::HeldByOther);
+  ASSERT_TRUE(late.AskRunningToShow());
+  QElapsedTimer waited;
+  waited.start();
+  while (shown == 0 && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(shown, 1);
+
+  // Back to normal while another copy has started on the old folder: refused.
+  DataFolderLock old(userData);
+  ASSERT_EQ(old.Acquire(), Result::Acquired);
+  const std::string docBefore = platform::DocDir;
+  ProgramTypeSwitch r = SwitchProgramType(state, prog.string());
+  EXPECT_FALSE(r.changed);
+  EXPECT_EQ(r.message, "Kaprol3 is already running in " + userData + "; the program type was not changed.");
+  EXPECT_EQ(ReadBytes(prog / "portable.ini"), " \n");
+  EXPECT_EQ(platform::DataDir, prog.string() + "/");
+  EXPECT_EQ(platform::DocDir, docBefore);
+  EXPECT_EQ(state.shown, ProgramType::Portable);
+  EXPECT_EQ(DataFolderLock(prog.string()).Acquire(), Result::HeldByOther);
+  SetRunningLock(nullptr);
 }
 
 TEST_F(ProgramTypeTest, FailuresChangeNothing) {
