@@ -21,6 +21,8 @@ namespace {
 constexpr int kScale = 1000;
 // Unpacking takes the time; moving is renames only.
 constexpr int kUnpackShare = 900;
+// Room the window keeps beside a status text (margins, size grip).
+constexpr int kStatusPadding = 32;
 
 int Permille(const updater::LoadProgress& p) {
   const double part = p.total ? double(std::min(p.done, p.total)) / double(p.total) : 1.0;
@@ -55,23 +57,23 @@ TUpdForm::TUpdForm(QWidget* parent) : QMainWindow(parent) {
   StatusBar1->setObjectName("StatusBar1");
 
   resize(260, 130);
-  if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
 
   // A move that a kill or a power loss cut off is undone or completed first.
   switch (updater::RecoverInterruptedUpdate(platform::ProgramDir())) {
     case updater::Recovery::RolledBack:
-      StatusBar1->showMessage("An interrupted update was undone");
+      ShowStatus("An interrupted update was undone");
       break;
     case updater::Recovery::Finished:
-      StatusBar1->showMessage("An interrupted update was completed");
+      ShowStatus("An interrupted update was completed");
       break;
     case updater::Recovery::Failed:
-      StatusBar1->showMessage("An interrupted update could not be undone");
+      ShowStatus("An interrupted update could not be undone");
       break;
     case updater::Recovery::Nothing:
     case updater::Recovery::Busy:
       break;
   }
+  if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
 }
 
 TUpdForm::~TUpdForm() {
@@ -108,6 +110,13 @@ void TUpdForm::btDownLoadClick() {
 
 void TUpdForm::ShowProgress(int permille) { ProgressBar1->setValue(permille); }
 
+void TUpdForm::ShowStatus(const QString& text) {
+  StatusBar1->showMessage(text);
+  // The window widens rather than cut the text.
+  const int wanted = StatusBar1->fontMetrics().horizontalAdvance(text) + kStatusPadding;
+  if (wanted > width()) resize(wanted, height());
+}
+
 void TUpdForm::Loaded(const updater::LoadResult& r) {
   if (worker_.joinable()) worker_.join();
   running_ = false;
@@ -120,7 +129,7 @@ void TUpdForm::Loaded(const updater::LoadResult& r) {
     case updater::LoadStatus::MoveFailed:
       // Nothing was changed; the user may close or try again.
       ProgressBar1->setValue(0);
-      StatusBar1->showMessage(QString::fromStdString(r.detail));
+      ShowStatus(QString::fromStdString(r.detail));
       platform::ShowMessage(r.detail);
       btDownLoad->setEnabled(true);
       return;

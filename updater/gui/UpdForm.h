@@ -37,6 +37,7 @@ class TUpdForm : public QMainWindow {
 
  private:
   void ShowProgress(int permille);
+  void ShowStatus(const QString& text);
   void Loaded(const updater::LoadResult& r);
 
   std::thread worker_;
