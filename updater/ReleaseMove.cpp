@@ -163,13 +163,6 @@ bool ReadJournal(const fs::path& dir, Journal& j) {
   return true;
 }
 
-bool HasWorkLeftovers(const fs::path& dir) {
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (IsWorkName(it->path().filename().string())) return true;
-  return false;
-}
-
 // Removes the hidden folders and the marker, the journal last, so that a cut
 // clean-up is simply done again.
 void CleanUp(const fs::path& dir) {
@@ -204,6 +197,13 @@ bool RollBackFiles(const fs::path& dir, const fs::path& staging, const fs::path&
 }  // namespace
 
 bool IsWorkName(const std::string& name) { return name.rfind(kWorkPrefix, 0) == 0; }
+
+bool UpdateLeftoversIn(const fs::path& dir) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (IsWorkName(it->path().filename().string())) return true;
+  return false;
+}
 
 FolderLock::FolderLock(const fs::path& programDir) {
   fd_ = ::open(programDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -302,7 +302,7 @@ bool ReleaseMove::Finish() {
 void ReleaseMove::Discard() { CleanUp(dir_); }
 
 Recovery RecoverHoldingLock(const fs::path& programDir) {
-  if (!HasWorkLeftovers(programDir)) return Recovery::Nothing;
+  if (!UpdateLeftoversIn(programDir)) return Recovery::Nothing;
   Journal j;
   Recovery result = Recovery::Nothing;
   if (ReadJournal(programDir, j)) {
@@ -326,7 +326,7 @@ Recovery RecoverHoldingLock(const fs::path& programDir) {
 }
 
 Recovery RecoverInterruptedUpdate(const fs::path& programDir) {
-  if (!HasWorkLeftovers(programDir)) return Recovery::Nothing;
+  if (!UpdateLeftoversIn(programDir)) return Recovery::Nothing;
   FolderLock lock(programDir);
   if (!lock.Held()) return Recovery::Busy;
   return RecoverHoldingLock(programDir);

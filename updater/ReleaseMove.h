@@ -80,6 +80,9 @@ enum class Recovery {
   Failed,      // a file could not be put back; the journal stays for the next try
 };
 
+// Whether an update left anything of its work in the folder (quick).
+bool UpdateLeftoversIn(const std::filesystem::path& programDir);
+
 // Run at every start of KapUpd and Kaprol3: finishes or rolls back a move that
 // was cut (a killed updater, a power loss) and removes the hidden folders.
 Recovery RecoverInterruptedUpdate(const std::filesystem::path& programDir);

@@ -58,8 +58,33 @@ TUpdForm::TUpdForm(QWidget* parent) : QMainWindow(parent) {
 
   resize(260, 130);
 
-  // A move that a kill or a power loss cut off is undone or completed first.
-  switch (updater::RecoverInterruptedUpdate(platform::ProgramDir())) {
+  // A move that a kill or a power loss cut off is undone or completed first,
+  // off the window's thread: tens of thousands of files take a while.
+  const std::filesystem::path dir = platform::ProgramDir();
+  if (updater::UpdateLeftoversIn(dir)) {
+    SetRunning(true);
+    worker_ = std::thread([this, dir] {
+      const updater::Recovery r = updater::RecoverInterruptedUpdate(dir);
+      QMetaObject::invokeMethod(this, [this, r] { Recovered(r); }, Qt::QueuedConnection);
+    });
+  }
+  if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
+}
+
+TUpdForm::~TUpdForm() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void TUpdForm::SetRunning(bool running) {
+  running_ = running;
+  btDownLoad->setEnabled(!running);
+  Close1->setEnabled(!running);
+}
+
+void TUpdForm::Recovered(updater::Recovery r) {
+  if (worker_.joinable()) worker_.join();
+  SetRunning(false);
+  switch (r) {
     case updater::Recovery::RolledBack:
       ShowStatus("An interrupted update was undone");
       break;
@@ -73,11 +98,6 @@ TUpdForm::TUpdForm(QWidget* parent) : QMainWindow(parent) {
     case updater::Recovery::Busy:
       break;
   }
-  if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
-}
-
-TUpdForm::~TUpdForm() {
-  if (worker_.joinable()) worker_.join();
 }
 
 void TUpdForm::btDownLoadClick() {
@@ -89,9 +109,7 @@ void TUpdForm::btDownLoadClick() {
     btDownLoad->setEnabled(false);
     return;
   }
-  running_ = true;
-  btDownLoad->setEnabled(false);
-  Close1->setEnabled(false);
+  SetRunning(true);
   ProgressBar1->setValue(0);
   shown_ = 0;
   if (worker_.joinable()) worker_.join();
@@ -119,8 +137,8 @@ void TUpdForm::ShowStatus(const QString& text) {
 
 void TUpdForm::Loaded(const updater::LoadResult& r) {
   if (worker_.joinable()) worker_.join();
-  running_ = false;
-  Close1->setEnabled(true);
+  SetRunning(false);
+  btDownLoad->setEnabled(false);
   switch (r.status) {
     case updater::LoadStatus::NoArchive:
       break;

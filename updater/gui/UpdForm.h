@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "ReleaseMove.h"
 #include "ReleaseUnpack.h"
 
 class QAction;
@@ -30,12 +31,15 @@ class TUpdForm : public QMainWindow {
 
   void btDownLoadClick();
   void Close1Click();
+  // An update or the settling of a cut one is under way.
   bool Running() const { return running_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void SetRunning(bool running);
+  void Recovered(updater::Recovery r);
   void ShowProgress(int permille);
   void ShowStatus(const QString& text);
   void Loaded(const updater::LoadResult& r);

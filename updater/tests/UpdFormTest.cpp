@@ -155,6 +155,9 @@ TEST_F(UpdFormTest, AStartSettlesAnUpdateThatWasCutOff) {
     const std::string before = Manifest(dir_);
     ASSERT_TRUE(CutUpdate(dir_, c.cut));
     TUpdForm f;
+    f.show();
+    ASSERT_TRUE(WaitFor([&] { return !f.Running(); }));
+    EXPECT_TRUE(f.btDownLoad->isEnabled());
     EXPECT_EQ(f.StatusBar1->currentMessage(), c.status);
     EXPECT_TRUE(WorkLeftovers(dir_).empty());
     EXPECT_EQ(ReadAll(dir_ / "Kaprol3"), c.newKept ? kProgramScript : "old program");
