@@ -252,7 +252,7 @@ TEST_F(ReleaseUnpackTest, NewVersionThatDoesNotRunIsRolledBackAndTheOldOneStarte
   };
   const std::vector<Case> cases = {
       // Found out when it ends, not by waiting the time out.
-      {"exits 1 at once", "#!/bin/sh\nexit 1\n", updater::NewProgram::Exited, std::chrono::minutes(10)},
+      {"exits 1 at once", "#!/bin/sh\nexit 1\n", updater::NewProgram::Exited, std::chrono::minutes(2)},
       {"never signals", "#!/bin/sh\necho $$ > \"" + (outside / "silent.pid").string() + "\"\nexec sleep 600\n",
        updater::NewProgram::Silent, std::chrono::milliseconds(300)},
   };
