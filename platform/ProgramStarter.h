@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,11 @@ class ProgramStarter {
   // Starts program (a full path) with no arguments in workDir; false when it
   // could not be started.
   virtual bool Start(const std::string& program, const std::string& workDir) = 0;
+  // As Start, and the started process's id in pid (0 when it is not known).
+  virtual bool StartProcess(const std::string& program, const std::string& workDir, std::int64_t& pid) {
+    pid = 0;
+    return Start(program, workDir);
+  }
 };
 
 // The current starter; by default the real one.
@@ -27,14 +34,28 @@ class RecordingStarter : public ProgramStarter {
   bool Start(const std::string& program, const std::string& workDir) override {
     started.push_back(program);
     workDirs.push_back(workDir);
+    if (onStart) onStart(program);
     return result;
   }
   std::vector<std::string> started;
   std::vector<std::string> workDirs;
   bool result = true;
+  // Plays the started program's part, if any.
+  std::function<void(const std::string& program)> onStart;
 
  private:
   ProgramStarter* previous_;
 };
+
+// False once the process has ended (a zombie counts as ended).
+bool ProcessRunning(std::int64_t pid);
+// Asks the process to end, and ends it when it has not after a moment.
+void StopProcess(std::int64_t pid);
+
+// The updater leaves this marker in the program folder when it starts the new
+// main program; the program removes it once its main window is up, which
+// tells the updater that the new version works.
+inline constexpr const char* kReadyMarker = ".KapUpd-ready";
+void SignalProgramReady(const std::string& programDir);
 
 }  // namespace platform

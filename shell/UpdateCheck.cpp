@@ -1,5 +1,8 @@
 #include "UpdateCheck.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QSaveFile>
 #include <QUrl>
@@ -20,6 +23,7 @@ namespace shell {
 namespace fs = std::filesystem;
 
 const char* const kUpdaterProgram = "KapUpd";
+const char* const kCannotVerifyText = "New version cannot be verified";
 
 namespace {
 constexpr int kMaxVersionPart = 65535;
@@ -37,6 +41,26 @@ std::string Trim(const std::string& s) {
   return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 }  // namespace
+
+int RemoveDownloadLeftovers() {
+  constexpr std::size_t kSuffixLength = 6;
+  const std::string prefix = ArchiveName() + ".";
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(platform::ProgramDir(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string leaf = it->path().filename().string();
+    if (leaf.size() != prefix.size() + kSuffixLength || leaf.rfind(prefix, 0) != 0) continue;
+    bool random = true;
+    for (std::size_t i = prefix.size(); i < leaf.size(); ++i)
+      random = random && std::isalnum(static_cast<unsigned char>(leaf[i]));
+    struct stat st{};
+    // Only plain files of this user: never a link, a folder or another user's file.
+    if (!random || ::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+      continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
 
 UpdateSettings& updateSettings() {
   static UpdateSettings s;
@@ -153,6 +177,7 @@ void UpdateCheck::FetchVersionFile(std::function<void(bool ok)> then) {
 void UpdateCheck::CheckVersion() {
   if (busy_) return;
   busy_ = true;
+  RemoveDownloadLeftovers();
   SetStatus(Res(65147) + QString::fromStdString(CurrentMirror().base));
   FetchVersionFile([this](bool ok) {
     busy_ = false;
@@ -161,8 +186,13 @@ void UpdateCheck::CheckVersion() {
       emit CheckDone(CheckOutcome::NoContact);
       return;
     }
-    newVersion_ = ReadVersionFile(DownloadedVersionFile()).version;
-    if (IsNewerVersion(newVersion_, OwnVersion())) {
+    const VersionFileInfo info = ReadVersionFile(DownloadedVersionFile());
+    newVersion_ = info.version;
+    if (IsNewerVersion(newVersion_, OwnVersion()) && !info.Verifiable()) {
+      // Its download could only fail the check: no link to it.
+      SetStatus(kCannotVerifyText);
+      emit CheckDone(CheckOutcome::Unverifiable);
+    } else if (IsNewerVersion(newVersion_, OwnVersion())) {
       SetStatus(Res(65230));
       emit CheckDone(CheckOutcome::Newer);
     } else {

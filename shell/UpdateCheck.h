@@ -64,7 +64,20 @@ struct VersionFileInfo {
 };
 VersionFileInfo ReadVersionFile(const std::filesystem::path& file);
 
-enum class CheckOutcome { NoContact, Newer, NotNewer };
+enum class CheckOutcome {
+  NoContact,
+  Newer,
+  NotNewer,
+  Unverifiable,  // newer, but the version file gives no Size and Sha256 to check it by
+};
+
+// Said when a newer release cannot be checked: it is not offered.
+extern const char* const kCannotVerifyText;
+
+// Removes the partial archives that killed downloads left in the program
+// folder (where the file system has no unnamed files, a download is written
+// to "Kaprol3.zip." and six letters first). Returns how many went.
+int RemoveDownloadLeftovers();
 
 // Whether a mirror offers a newer release, its verified download into the
 // program folder, and the handover to the updater. Nothing here blocks: the
@@ -86,6 +99,7 @@ class UpdateCheck : public QObject {
   bool Busy() const;
 
   // Fetches the chosen mirror's version file into DataDir and compares.
+  // Partial archives of killed downloads go first.
   void CheckVersion();
   // Fetches the chosen mirror's version file again (the archive is checked
   // against what that very mirror publishes), then the archive into the

@@ -16,9 +16,12 @@
 #include <memory>
 #include <set>
 #include <system_error>
+#include <thread>
 
+#include "DiskSpace.h"
 #include "Folders.h"
 #include "ProgramStarter.h"
+#include "ReleaseMove.h"
 #include "UpdStrings.h"
 
 namespace updater {
@@ -30,6 +33,10 @@ constexpr mode_t kDefaultFileMode = 0644;
 constexpr mode_t kDefaultDirMode = 0755;
 constexpr mode_t kDroppedBits = S_ISUID | S_ISGID | S_ISVTX | S_IWGRP | S_IWOTH;
 constexpr std::uint32_t kDosDirectoryBit = 0x10;
+constexpr std::uint64_t kBlockSize = 4096;
+constexpr std::uint64_t kMinSpaceMargin = 64ull << 20;
+constexpr std::uint64_t kMiB = 1ull << 20;
+constexpr auto kReadyPoll = std::chrono::milliseconds(50);
 
 // Little-endian reads from a byte buffer.
 std::uint32_t Le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
@@ -160,16 +167,11 @@ bool Exists(const fs::path& p) {
   return ::lstat(p.c_str(), &st) == 0;
 }
 
-// A fresh folder with a random name inside dir.
-bool MakeTempFolder(const fs::path& dir, const std::string& prefix, fs::path& out) {
-  std::string pattern = (dir / (prefix + "XXXXXX")).string();
-  if (!::mkdtemp(pattern.data())) return false;
-  out = pattern;
-  return true;
-}
-
-// Unpacks one file entry to target, checking size and CRC.
-bool ExtractFile(zip_t* z, const ReleaseEntry& e, const fs::path& target, mode_t mode, std::string& why) {
+// Unpacks one file entry to target, checking size and CRC. Stops as soon as
+// the entry grows past the size the archive gave, so that a lying directory
+// cannot fill the disk; wrote() hears of each piece.
+bool ExtractFile(zip_t* z, const ReleaseEntry& e, const fs::path& target, mode_t mode, std::string& why,
+                 const std::function<void(std::uint64_t)>& wrote) {
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(z, zip_uint64_t(e.index), 0, &st) != 0) {
@@ -201,6 +203,11 @@ bool ExtractFile(zip_t* z, const ReleaseEntry& e, const fs::path& target, mode_t
     if (n == 0) break;
     crc = crc32(crc, reinterpret_cast<const Bytef*>(buf.data()), uInt(n));
     total += zip_uint64_t(n);
+    if (total > e.size) {
+      why = "entry larger than the archive says: " + e.path;
+      ok = false;
+      break;
+    }
     for (zip_int64_t done = 0; done < n;) {
       const ssize_t w = ::write(fd, buf.data() + done, size_t(n - done));
       if (w <= 0) {
@@ -211,6 +218,7 @@ bool ExtractFile(zip_t* z, const ReleaseEntry& e, const fs::path& target, mode_t
       done += w;
     }
     if (!ok) break;
+    if (wrote) wrote(std::uint64_t(n));
   }
   if (zip_fclose(zf) != 0 && ok) {
     why = "damaged entry " + e.path;
@@ -220,7 +228,8 @@ bool ExtractFile(zip_t* z, const ReleaseEntry& e, const fs::path& target, mode_t
     why = "CRC or size mismatch in " + e.path;
     ok = false;
   }
-  if (ok && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) {
+  // Flushed all at once before the move, not file by file.
+  if (ok && ::fchmod(fd, mode) != 0) {
     why = "cannot write " + e.path;
     ok = false;
   }
@@ -231,66 +240,48 @@ bool ExtractFile(zip_t* z, const ReleaseEntry& e, const fs::path& target, mode_t
   return ok;
 }
 
-// Moves the staged files into the program folder and can undo every step.
-class Placement {
- public:
-  Placement(fs::path programDir, fs::path staging, fs::path kept)
-      : dir_(std::move(programDir)), staging_(std::move(staging)), kept_(std::move(kept)) {}
+// Drive letters count as absolute: "C:\\x" would make a folder "C:".
+bool HasDriveLetter(const std::string& name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
 
-  bool EnsureFolder(const fs::path& rel, mode_t mode) {
-    fs::path at = dir_;
-    for (const auto& part : rel) {
-      at /= part;
-      struct stat st;
-      if (::lstat(at.c_str(), &st) == 0) {
-        if (!S_ISDIR(st.st_mode)) return false;
-        continue;
-      }
-      if (::mkdir(at.c_str(), 0700) != 0 || ::chmod(at.c_str(), mode) != 0) return false;
-      created_.push_back(at);
-    }
-    return true;
-  }
+std::uint64_t AddCapped(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
-  bool Place(const std::string& rel) {
-    const fs::path target = dir_ / rel;
-    Step step{rel, false, false};
-    struct stat st;
-    if (::lstat(target.c_str(), &st) == 0) {
-      if (S_ISDIR(st.st_mode)) return false;
-      std::error_code ec;
-      fs::create_directories((kept_ / rel).parent_path(), ec);
-      if (::rename(target.c_str(), (kept_ / rel).c_str()) != 0) return false;
-      step.keptAside = true;
-    }
-    steps_.push_back(step);
-    if (::rename((staging_ / rel).c_str(), target.c_str()) != 0) return false;
-    steps_.back().placed = true;
-    return true;
-  }
-
-  // Puts every replaced file back and removes what was added.
-  void Undo() {
-    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
-      const fs::path target = dir_ / it->rel;
-      if (it->placed) ::unlink(target.c_str());
-      if (it->keptAside) ::rename((kept_ / it->rel).c_str(), target.c_str());
-    }
-    steps_.clear();
-    for (auto it = created_.rbegin(); it != created_.rend(); ++it) ::rmdir(it->c_str());
-    created_.clear();
-  }
-
- private:
-  struct Step {
-    std::string rel;
-    bool keptAside;
-    bool placed;
+// The folders the release adds, parents first (a parent sorts before its
+// children), and its files; false when a folder's place holds something else.
+bool MakePlan(const fs::path& dir, const std::map<std::string, mode_t>& folderModes,
+              const std::vector<const ReleaseEntry*>& files, MovePlan& plan, std::string& why) {
+  std::map<std::string, mode_t> needed = folderModes;
+  auto addParents = [&](const std::string& path) {
+    for (std::size_t p = path.find('/'); p != std::string::npos; p = path.find('/', p + 1))
+      needed.emplace(path.substr(0, p), kDefaultDirMode);
   };
-  fs::path dir_, staging_, kept_;
-  std::vector<Step> steps_;
-  std::vector<fs::path> created_;
-};
+  for (const auto& [path, mode] : folderModes) addParents(path);
+  for (const ReleaseEntry* e : files) addParents(e->path);
+  for (const auto& [path, mode] : needed) {
+    struct stat st;
+    if (::lstat((dir / path).c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) continue;
+      why = "cannot create " + path;
+      return false;
+    }
+    plan.folders.push_back({path, mode});
+  }
+  for (const ReleaseEntry* e : files) plan.files.push_back(e->path);
+  return true;
+}
+
+NewProgram WaitForProgram(const fs::path& dir, std::int64_t pid, std::chrono::milliseconds timeout) {
+  const fs::path marker = dir / platform::kReadyMarker;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (!Exists(marker)) return NewProgram::Ready;
+    if (pid > 0 && !platform::ProcessRunning(pid)) return Exists(marker) ? NewProgram::Exited : NewProgram::Ready;
+    if (std::chrono::steady_clock::now() >= deadline) return NewProgram::Silent;
+    std::this_thread::sleep_for(kReadyPoll);
+  }
+}
 
 }  // namespace
 
@@ -327,7 +318,7 @@ bool InspectArchive(const fs::path& archive, std::vector<ReleaseEntry>& entries,
       why = "encrypted entry " + name;
       return false;
     }
-    if (name.empty() || name[0] == '/' || name[0] == '\\') {
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || HasDriveLetter(name)) {
       why = "absolute entry name " + name;
       return false;
     }
@@ -376,6 +367,11 @@ bool InspectArchive(const fs::path& archive, std::vector<ReleaseEntry>& entries,
         e.directory = true;
       }
     }
+    if (IsWorkName(e.path.substr(0, e.path.find('/')))) {
+      why = "entry name the updater uses itself: " + name;
+      return false;
+    }
+    if ((st.valid & ZIP_STAT_SIZE)) e.size = st.size;
     if (e.path.empty()) {
       if (e.directory) continue;  // the folder itself
       why = "entry without a name: " + name;
@@ -409,32 +405,64 @@ bool InspectArchive(const fs::path& archive, std::vector<ReleaseEntry>& entries,
   return true;
 }
 
-LoadResult LoadRelease(const fs::path& programDir, platform::ProgramStarter& starter) {
+std::uint64_t UnpackedSize(const std::vector<ReleaseEntry>& entries) {
+  std::uint64_t sum = 0;
+  for (const ReleaseEntry& e : entries) {
+    const std::uint64_t blocks = e.directory ? 1 : e.size / kBlockSize + (e.size % kBlockSize != 0);
+    sum = AddCapped(sum, blocks > UINT64_MAX / kBlockSize ? UINT64_MAX : blocks * kBlockSize);
+  }
+  return sum;
+}
+
+std::uint64_t SpaceMargin(std::uint64_t unpacked) { return std::max(kMinSpaceMargin, unpacked / 10); }
+
+LoadResult LoadRelease(const fs::path& programDir, platform::ProgramStarter& starter, const LoadOptions& options) {
   const fs::path archive = programDir / UpdStr(65240);
   std::error_code ec;
   if (!fs::is_regular_file(archive, ec)) return {LoadStatus::NoArchive, {}};
 
+  FolderLock lock(programDir);
+  if (!lock.Held()) return {LoadStatus::Busy, "Another update is running in this folder"};
+  // What a cut run left is settled first.
+  if (RecoverHoldingLock(programDir) == Recovery::Failed)
+    return {LoadStatus::MoveFailed, "An interrupted update could not be undone"};
+
   std::vector<ReleaseEntry> entries;
   std::string why;
   if (!InspectArchive(archive, entries, why)) return {LoadStatus::Refused, why};
+
+  // The whole release must fit before anything is written.
+  const std::uint64_t needed = UnpackedSize(entries);
+  const std::uint64_t margin = SpaceMargin(needed);
+  const std::optional<std::uint64_t> free =
+      options.availableBytes ? options.availableBytes(programDir) : platform::AvailableBytes(programDir);
+  if (!free) return {LoadStatus::Refused, "The free space on the disk cannot be read"};
+  if (AddCapped(needed, margin) > *free) {
+    const std::uint64_t want = AddCapped(needed, margin);
+    return {LoadStatus::Refused, "Not enough free space for the new version: " +
+                                     std::to_string(want / kMiB + (want % kMiB != 0)) + " MB needed, " +
+                                     std::to_string(*free / kMiB) + " MB free"};
+  }
+
   ZipPtr z = OpenArchive(archive, why);
   if (!z) return {LoadStatus::Refused, why};
 
   const bool portable = platform::IsPortable(platform::WithSlash(programDir.string()));
-  fs::path staging, kept;
-  if (!MakeTempFolder(programDir, ".KapUpd-new-", staging)) return {LoadStatus::MoveFailed, "cannot unpack"};
-  if (!MakeTempFolder(programDir, ".KapUpd-old-", kept)) {
-    fs::remove_all(staging, ec);
-    return {LoadStatus::MoveFailed, "cannot unpack"};
-  }
-  auto cleanUp = [&] {
-    fs::remove_all(staging, ec);
-    fs::remove_all(kept, ec);
-  };
+  ReleaseMove move(programDir);
+  if (!move.Begin()) return {LoadStatus::MoveFailed, "cannot unpack"};
+  const fs::path& staging = move.Staging();
 
   // 1. Everything into the staging folder first.
   std::vector<const ReleaseEntry*> toPlace;
   std::map<std::string, mode_t> folderModes;
+  LoadProgress progress;
+  for (const ReleaseEntry& e : entries)
+    if (!e.directory && !(KeepsExistingFile(e.path, portable) && Exists(programDir / e.path)))
+      progress.total = AddCapped(progress.total, e.size);
+  auto wrote = [&](std::uint64_t n) {
+    progress.done += n;
+    if (options.progress) options.progress(progress);
+  };
   for (const ReleaseEntry& e : entries) {
     const fs::path staged = staging / e.path;
     if (e.directory) {
@@ -442,44 +470,63 @@ LoadResult LoadRelease(const fs::path& programDir, platform::ProgramStarter& sta
       folderModes[e.path] = mode | S_IRWXU;
       fs::create_directories(staged, ec);
       if (ec) {
-        cleanUp();
+        move.Discard();
         return {LoadStatus::Refused, "cannot unpack " + e.path};
       }
       continue;
     }
     if (KeepsExistingFile(e.path, portable) && Exists(programDir / e.path)) continue;
     fs::create_directories(staged.parent_path(), ec);
-    if (ec || !ExtractFile(z.get(), e, staged, FileModeFor(e.mode, programDir / e.path), why)) {
-      cleanUp();
+    if (ec || !ExtractFile(z.get(), e, staged, FileModeFor(e.mode, programDir / e.path), why, wrote)) {
+      move.Discard();
       return {LoadStatus::Refused, ec ? "cannot unpack " + e.path : why};
     }
+    wrote(0);
     toPlace.push_back(&e);
   }
   z.reset();
 
-  // 2. Into place, each replaced file kept aside.
-  Placement placement(programDir, staging, kept);
-  auto rollBack = [&](LoadStatus status, const std::string& detail) {
-    placement.Undo();
-    cleanUp();
-    return LoadResult{status, detail};
-  };
-  for (const auto& [path, mode] : folderModes)
-    if (!placement.EnsureFolder(path, mode)) return rollBack(LoadStatus::MoveFailed, "cannot create " + path);
-  for (const ReleaseEntry* e : toPlace) {
-    const fs::path parent = fs::path(e->path).parent_path();
-    if (!parent.empty() && !placement.EnsureFolder(parent, kDefaultDirMode))
-      return rollBack(LoadStatus::MoveFailed, "cannot create " + parent.string());
-    if (!placement.Place(e->path)) return rollBack(LoadStatus::MoveFailed, "cannot replace " + e->path);
+  // 2. Into place, each replaced file kept aside; the journal knows the plan.
+  MovePlan plan;
+  if (!MakePlan(programDir, folderModes, toPlace, plan, why)) {
+    move.Discard();
+    return {LoadStatus::MoveFailed, why};
   }
+  if (!move.Prepare(plan)) {
+    move.Discard();
+    return {LoadStatus::MoveFailed, "cannot write the journal"};
+  }
+  auto rollBack = [&](LoadStatus status, const std::string& detail, NewProgram program = NewProgram::NotStarted) {
+    if (!move.RollBack()) return LoadResult{LoadStatus::MoveFailed, "The previous version could not be put back", program};
+    return LoadResult{status, detail, program};
+  };
+  LoadProgress moved{LoadProgress::Phase::Move, 0, 0};
+  for (const std::string& rel : plan.files) moved.total += 1 + Exists(programDir / rel);
+  const bool placed = move.Place(why, [&] {
+    ++moved.done;
+    if (options.progress) options.progress(moved);
+  });
+  if (!placed) return rollBack(LoadStatus::MoveFailed, why);
 
-  // 3. The new program must start before the old files are let go.
+  // 3. The old files go only once the new program shows its main window.
   const fs::path program = programDir / UpdStr(65238);
   if (!fs::is_regular_file(program, ec)) return rollBack(LoadStatus::NoProgram, UpdStr(65239));
-  if (!starter.Start(program.string(), programDir.string()))
-    return rollBack(LoadStatus::StartFailed, UpdStr(65239));
-  cleanUp();
-  return {LoadStatus::Started, {}};
+  if (!move.MarkStarting()) return rollBack(LoadStatus::MoveFailed, "cannot start " + UpdStr(65238));
+  std::int64_t pid = 0;
+  NewProgram state = NewProgram::NotStarted;
+  if (starter.StartProcess(program.string(), programDir.string(), pid)) {
+    state = WaitForProgram(programDir, pid, options.readyTimeout);
+    if (state == NewProgram::Ready) {
+      move.Finish();
+      return {LoadStatus::Started, {}, state};
+    }
+    // A slow one would hold the data folder and keep the old one from running.
+    if (state == NewProgram::Silent) platform::StopProcess(pid);
+  }
+  LoadResult r = rollBack(LoadStatus::StartFailed, UpdStr(65239), state);
+  if (r.status == LoadStatus::StartFailed && fs::is_regular_file(program, ec))
+    starter.Start(program.string(), programDir.string());
+  return r;
 }
 
 }  // namespace updater

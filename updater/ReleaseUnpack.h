@@ -1,7 +1,12 @@
 #pragma once
-#include <filesystem>
-#include <string>
 #include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -16,10 +21,12 @@ struct ReleaseEntry {
   std::string path;      // relative, "/"-separated, checked
   bool directory = false;
   int mode = -1;         // permission bits from the archive, -1 when it gives none
+  std::uint64_t size = 0;  // unpacked, as the central directory gives it
 };
 
 // Reads the archive's entry list and refuses the whole archive when any entry
-// is unsafe: an absolute name, a ".." part ("\" separates too), a symlink,
+// is unsafe: an absolute name (also one with a drive letter), a ".." part
+// ("\" separates too), a name the updater uses itself, a symlink,
 // device or other non-regular entry, an encrypted entry, a NUL in a name, two
 // entries for one path, or a file where another entry needs a folder.
 // False with the reason in why.
@@ -35,25 +42,61 @@ bool KeepsExistingFile(const std::string& relativePath, bool portable);
 // sticky and group/other write; else the replaced file's; else rw-r--r--.
 mode_t FileModeFor(int archiveMode, const std::filesystem::path& replaced);
 
+// The room the unpacked files take: each file rounded up to whole 4 KiB
+// blocks, and a block for each folder.
+std::uint64_t UnpackedSize(const std::vector<ReleaseEntry>& entries);
+// What must stay free beyond that: a tenth of it, at least 64 MiB.
+std::uint64_t SpaceMargin(std::uint64_t unpacked);
+
 enum class LoadStatus {
   Started,     // the new program runs; the old files are gone
   NoArchive,   // nothing to do
-  Refused,     // unsafe or damaged archive: nothing was changed
+  Busy,        // another updater works in the folder: nothing was changed
+  Refused,     // unsafe or damaged archive, or no room for it: nothing was changed
   MoveFailed,  // a file could not be put in place: all rolled back
   NoProgram,   // the archive brought no program to start: all rolled back
-  StartFailed, // the new program did not start: all rolled back
+  StartFailed, // the new program did not start or did not run: all rolled back, the old one started
+};
+
+// How the started new program behaved.
+enum class NewProgram {
+  NotStarted,
+  Ready,   // its main window came up
+  Exited,  // it ended without showing it
+  Silent,  // no sign within the time given; it was stopped
 };
 
 struct LoadResult {
   LoadStatus status = LoadStatus::NoArchive;
   std::string detail;
+  NewProgram program = NewProgram::NotStarted;
 };
 
-// The whole update in programDir: checks the archive "Kaprol3.zip" there,
-// unpacks it into a staging folder inside programDir (CRCs checked), moves
-// each file into place keeping the replaced one aside, starts "Kaprol3" there
-// and only then drops the kept copies. Any failure restores the folder as it
-// was. The archive itself stays.
-LoadResult LoadRelease(const std::filesystem::path& programDir, platform::ProgramStarter& starter);
+struct LoadProgress {
+  enum class Phase { Unpack, Move };
+  Phase phase = Phase::Unpack;
+  std::uint64_t done = 0;  // unpacking: bytes written; moving: renames made
+  std::uint64_t total = 0;
+};
+
+struct LoadOptions {
+  // How long the new program has to show its main window.
+  std::chrono::milliseconds readyTimeout{15000};
+  // Called on the working thread as the work goes on.
+  std::function<void(const LoadProgress&)> progress;
+  // The free bytes on the program folder's file system; empty: ask the system.
+  std::function<std::optional<std::uint64_t>(const std::filesystem::path&)> availableBytes;
+};
+
+// The whole update in programDir: checks the archive "Kaprol3.zip" there and
+// that its unpacked files fit on the disk, unpacks it into a staging folder
+// inside programDir (sizes and CRCs checked), moves each file into place
+// keeping the replaced one aside, starts "Kaprol3" there and drops the kept
+// copies only once that program shows its main window. Any failure restores
+// the folder as it was (and then starts the old program when the new one did
+// not run). The archive itself stays. Blocks until done: run it off the
+// window's thread.
+LoadResult LoadRelease(const std::filesystem::path& programDir, platform::ProgramStarter& starter,
+                       const LoadOptions& options = {});
 
 }  // namespace updater

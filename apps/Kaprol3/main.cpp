@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QTimer>
 
 #include "Folders.h"
 #include "MamForm.h"
 #include "Notifier.h"
+#include "ProgramStarter.h"
 #include "QtNotifier.h"
 #include "QtSoundPlayer.h"
+#include "ReleaseMove.h"
 #include "SingleInstance.h"
 #include "StartupForms.h"
 
@@ -14,6 +17,8 @@ int main(int argc, char** argv) {
   // Closing the main window ends the program; hiding it to the tray does not.
   QApplication::setQuitOnLastWindowClosed(false);
   platform::SetProgramDir(QApplication::applicationDirPath().toStdString());
+  // An update cut off in the middle is undone or completed before anything is read.
+  updater::RecoverInterruptedUpdate(platform::ProgramDir());
   platform::QtNotifier notifier;
   platform::SetNotifier(&notifier);
 
@@ -40,6 +45,8 @@ int main(int argc, char** argv) {
     MamForm->activateWindow();
   });
   MamForm->show();
+  // Tells an updater waiting for this new version that it runs.
+  QTimer::singleShot(0, [] { platform::SignalProgramReady(platform::ProgramDir()); });
   int rc = app.exec();
   DestroyStartupForms();
   shell::SetRunningLock(nullptr);

@@ -125,6 +125,11 @@ void TVerForm::CheckDone(shell::CheckOutcome outcome) {
     lbVersion2->show();
     lbVersion->hide();
     lbLoadZip->show();
+  } else if (outcome == shell::CheckOutcome::Unverifiable) {
+    lbVersion2->setText(Res(65230) + QString::fromStdString(check_->NewVersion()));
+    lbVersion2->show();
+    lbVersion->setText(shell::kCannotVerifyText);
+    lbVersion->show();
   } else {
     lbVersion2->hide();
     lbVersion->setText(Res(65231));

@@ -291,6 +291,7 @@ TEST_F(UpdateCheckServerTest, BadArchivesNeverBecomeKaprol3Zip) {
   struct Case {
     const char* what;
     std::function<void()> spoil;
+    shell::CheckOutcome checked = shell::CheckOutcome::Newer;
   };
   const QByteArray flipped = QByteArray(kArchive).replace(100, 1, "Y");
   const std::vector<Case> cases = {
@@ -299,8 +300,11 @@ TEST_F(UpdateCheckServerTest, BadArchivesNeverBecomeKaprol3Zip) {
       {"wrong digest", [&] { server_->routes["/ftp/Kaprol3.zip"].body = flipped; }},
       {"stalled", [&] { server_->routes["/ftp/Kaprol3.zip"].sendOnly = 1000; }},
       {"missing", [&] { server_->routes.remove("/ftp/Kaprol3.zip"); }},
-      {"no size", [&] { server_->routes["/Kaprol3.ini"].body.replace("Size=", "Sise="); }},
-      {"no digest", [&] { server_->routes["/Kaprol3.ini"].body.replace("Sha256=", "Sha255="); }},
+      // Said at once by the check; a download asked for anyway still fails.
+      {"no size", [&] { server_->routes["/Kaprol3.ini"].body.replace("Size=", "Sise="); },
+       shell::CheckOutcome::Unverifiable},
+      {"no digest", [&] { server_->routes["/Kaprol3.ini"].body.replace("Sha256=", "Sha255="); },
+       shell::CheckOutcome::Unverifiable},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -308,7 +312,7 @@ TEST_F(UpdateCheckServerTest, BadArchivesNeverBecomeKaprol3Zip) {
     server_->routes["/ftp/Kaprol3.zip"].sendOnly = -1;
     k.spoil();
     shell::UpdateCheck c;
-    ASSERT_EQ(Check(c), shell::CheckOutcome::Newer);
+    ASSERT_EQ(Check(c), k.checked);
     EXPECT_FALSE(Download(c));
     EXPECT_EQ(c.StatusText(), "No success ");
     EXPECT_EQ(ReadBytes(programDir_ / "Kaprol3.zip"), "older archive");
@@ -316,6 +320,40 @@ TEST_F(UpdateCheckServerTest, BadArchivesNeverBecomeKaprol3Zip) {
   }
   // Without a size and digest there is no download at all.
   EXPECT_EQ(server_->requested.count("/ftp/Kaprol3.zip"), 5);
+}
+
+TEST_F(UpdateCheckServerTest, ANewVersionThatCannotBeVerifiedIsSaidAtOnce) {
+  for (const char* drop : {"Size=", "Sha256="}) {
+    SCOPED_TRACE(drop);
+    Publish(*server_, kArchive);
+    server_->routes["/Kaprol3.ini"].body.replace(drop, "Other=");
+    shell::UpdateCheck c;
+    EXPECT_EQ(Check(c), shell::CheckOutcome::Unverifiable);
+    EXPECT_EQ(c.StatusText(), "New version cannot be verified");
+    EXPECT_EQ(c.NewVersion(), "3.3.0.2");
+  }
+  EXPECT_FALSE(server_->requested.contains("/ftp/Kaprol3.zip"));
+}
+
+// Where the file system has no unnamed files, a killed download leaves
+// "Kaprol3.zip." and six letters behind.
+TEST_F(UpdateCheckServerTest, TheNextCheckRemovesWhatAKilledDownloadLeft) {
+  Publish(*server_, kArchive);
+  const std::vector<std::string> leftovers = {"Kaprol3.zip.tslRuS", "Kaprol3.zip.AbCdEf"};
+  const std::vector<std::string> others = {"Kaprol3.zip", "Kaprol3.zip.tslRu", "Kaprol3.zip.tslRuSx", "Kaprol3.zip.ab-def",
+                                           "Kaprol3.zipXabcdef", "Other.zip.abcdef", "Kaprol3.zip.Folder",
+                                           "Kaprol3.zip.LinkTo"};
+  for (const std::string& n : leftovers) WriteBytes(programDir_ / n, "partial");
+  for (const std::string& n : others) {
+    if (n == "Kaprol3.zip.Folder") fs::create_directory(programDir_ / n);
+    else if (n == "Kaprol3.zip.LinkTo") fs::create_symlink(programDir_ / "Kaprol3.zip", programDir_ / n);
+    else WriteBytes(programDir_ / n, "keep");
+  }
+  shell::UpdateCheck c;
+  EXPECT_EQ(Check(c), shell::CheckOutcome::Newer);
+  std::vector<std::string> expected = others;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ProgramFiles(), expected);
 }
 
 TEST_F(UpdateCheckServerTest, TheArchiveIsCheckedAgainstTheMirrorItComesFrom) {

@@ -116,6 +116,17 @@ TEST_F(VerFormTest, OpeningChecksTheStoredMirrorAndOffersTheNewVersion) {
   EXPECT_EQ(TVerForm::ShowWindow(nullptr), f);  // one window
 }
 
+TEST_F(VerFormTest, ANewVersionThatCannotBeVerifiedIsNotOffered) {
+  server_->routes["/Kaprol3.ini"].body.replace("Sha256=", "Other=");
+  TVerForm* f = Open();
+  EXPECT_FALSE(f->lbLoadZip->isVisible());
+  EXPECT_TRUE(f->lbVersion2->isVisible());
+  EXPECT_EQ(f->lbVersion2->text(), "New version available 3.3.0.2");
+  EXPECT_TRUE(f->lbVersion->isVisible());
+  EXPECT_EQ(f->lbVersion->text(), "New version cannot be verified");
+  EXPECT_EQ(f->StatusBar1->currentMessage(), "New version cannot be verified");
+}
+
 TEST_F(VerFormTest, UnknownStoredMirrorSelectsTheThirdAndNoContactHidesTheLink) {
   platform::IniFile(platform::MainSettingsFile()).WriteString("VerForm", "Server", "Elsewhere");
   shell::updateSettings().mirrors[2].base = "https://127.0.0.1:1/";

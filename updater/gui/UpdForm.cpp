@@ -1,17 +1,35 @@
 #include "UpdForm.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "Folders.h"
 #include "Notifier.h"
 #include "ProgramStarter.h"
-#include "ReleaseUnpack.h"
+#include "ReleaseMove.h"
+#include "UpdStrings.h"
+
+namespace {
+constexpr int kScale = 1000;
+// Unpacking takes the time; moving is renames only.
+constexpr int kUnpackShare = 900;
+// Room the window keeps beside a status text (margins, size grip).
+constexpr int kStatusPadding = 32;
+
+int Permille(const updater::LoadProgress& p) {
+  const double part = p.total ? double(std::min(p.done, p.total)) / double(p.total) : 1.0;
+  if (p.phase == updater::LoadProgress::Phase::Unpack) return int(part * kUnpackShare);
+  return kUnpackShare + int(part * (kScale - kUnpackShare));
+}
+}  // namespace
 
 TUpdForm::TUpdForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName("UpdForm");
@@ -27,27 +45,111 @@ TUpdForm::TUpdForm(QWidget* parent) : QMainWindow(parent) {
   btDownLoad = new QPushButton("&Load", central);
   btDownLoad->setObjectName("btDownLoad");
   layout->addWidget(btDownLoad, 0, Qt::AlignCenter);
+  ProgressBar1 = new QProgressBar(central);
+  ProgressBar1->setObjectName("ProgressBar1");
+  ProgressBar1->setRange(0, kScale);
+  ProgressBar1->setValue(0);
+  layout->addWidget(ProgressBar1);
   setCentralWidget(central);
   connect(btDownLoad, &QPushButton::clicked, this, &TUpdForm::btDownLoadClick);
 
   StatusBar1 = statusBar();
   StatusBar1->setObjectName("StatusBar1");
 
-  resize(260, 120);
+  resize(260, 130);
+
+  // A move that a kill or a power loss cut off is undone or completed first,
+  // off the window's thread: tens of thousands of files take a while.
+  const std::filesystem::path dir = platform::ProgramDir();
+  if (updater::UpdateLeftoversIn(dir)) {
+    SetRunning(true);
+    worker_ = std::thread([this, dir] {
+      const updater::Recovery r = updater::RecoverInterruptedUpdate(dir);
+      QMetaObject::invokeMethod(this, [this, r] { Recovered(r); }, Qt::QueuedConnection);
+    });
+  }
   if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
 }
 
+TUpdForm::~TUpdForm() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void TUpdForm::SetRunning(bool running) {
+  running_ = running;
+  btDownLoad->setEnabled(!running);
+  Close1->setEnabled(!running);
+}
+
+void TUpdForm::Recovered(updater::Recovery r) {
+  if (worker_.joinable()) worker_.join();
+  SetRunning(false);
+  switch (r) {
+    case updater::Recovery::RolledBack:
+      ShowStatus("An interrupted update was undone");
+      break;
+    case updater::Recovery::Finished:
+      ShowStatus("An interrupted update was completed");
+      break;
+    case updater::Recovery::Failed:
+      ShowStatus("An interrupted update could not be undone");
+      break;
+    case updater::Recovery::Nothing:
+    case updater::Recovery::Busy:
+      break;
+  }
+}
+
 void TUpdForm::btDownLoadClick() {
+  if (running_) return;
   // Always the updater's own folder, whatever the current folder is.
-  const updater::LoadResult r = updater::LoadRelease(platform::ProgramDir(), platform::starter());
+  const std::filesystem::path dir = platform::ProgramDir();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(dir / updater::UpdStr(65240), ec)) {
+    btDownLoad->setEnabled(false);
+    return;
+  }
+  SetRunning(true);
+  ProgressBar1->setValue(0);
+  shown_ = 0;
+  if (worker_.joinable()) worker_.join();
+  updater::LoadOptions options = Options;
+  options.progress = [this](const updater::LoadProgress& p) {
+    // Only a change the bar can show crosses over to the window.
+    const int v = Permille(p);
+    if (shown_.exchange(v) != v) QMetaObject::invokeMethod(this, [this, v] { ShowProgress(v); }, Qt::QueuedConnection);
+  };
+  platform::ProgramStarter* starter = &platform::starter();
+  worker_ = std::thread([this, dir, starter, options] {
+    const updater::LoadResult r = updater::LoadRelease(dir, *starter, options);
+    QMetaObject::invokeMethod(this, [this, r] { Loaded(r); }, Qt::QueuedConnection);
+  });
+}
+
+void TUpdForm::ShowProgress(int permille) { ProgressBar1->setValue(permille); }
+
+void TUpdForm::ShowStatus(const QString& text) {
+  StatusBar1->showMessage(text);
+  // The window widens rather than cut the text.
+  const int wanted = StatusBar1->fontMetrics().horizontalAdvance(text) + kStatusPadding;
+  if (wanted > width()) resize(wanted, height());
+}
+
+void TUpdForm::Loaded(const updater::LoadResult& r) {
+  if (worker_.joinable()) worker_.join();
+  SetRunning(false);
+  btDownLoad->setEnabled(false);
   switch (r.status) {
     case updater::LoadStatus::NoArchive:
       break;
+    case updater::LoadStatus::Busy:
     case updater::LoadStatus::Refused:
     case updater::LoadStatus::MoveFailed:
       // Nothing was changed; the user may close or try again.
-      StatusBar1->showMessage(QString::fromStdString(r.detail));
+      ProgressBar1->setValue(0);
+      ShowStatus(QString::fromStdString(r.detail));
       platform::ShowMessage(r.detail);
+      btDownLoad->setEnabled(true);
       return;
     case updater::LoadStatus::NoProgram:
     case updater::LoadStatus::StartFailed:
@@ -55,10 +157,19 @@ void TUpdForm::btDownLoadClick() {
       close();
       break;
     case updater::LoadStatus::Started:
+      ProgressBar1->setValue(kScale);
       close();
       break;
   }
-  btDownLoad->setEnabled(false);
+}
+
+void TUpdForm::closeEvent(QCloseEvent* event) {
+  // Never in the middle of a move: the window goes when the work is done.
+  if (running_) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
 }
 
 void TUpdForm::Close1Click() { close(); }

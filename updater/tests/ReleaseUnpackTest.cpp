@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ProgramStarter.h"
+#include "ReleaseMove.h"
 #include "TempHome.h"
 #include "TestArchives.h"
 
@@ -27,9 +28,11 @@ class ReleaseUnpackTest : public ::testing::Test {
     WriteAll(dir_ / "sub/old.dat", "old data");
     WriteAll(dir_ / "replaced.txt", "old text");
     chmod((dir_ / "replaced.txt").c_str(), 0600);
+    // The started program plays its part: its window comes up.
+    starter_.onStart = [this](const std::string&) { platform::SignalProgramReady(dir_.string()); };
   }
   fs::path Archive() const { return dir_ / "Kaprol3.zip"; }
-  updater::LoadResult Load() { return LoadRelease(dir_, starter_); }
+  updater::LoadResult Load(const updater::LoadOptions& options = {}) { return LoadRelease(dir_, starter_, options); }
   // No staging or kept-aside folder may stay behind.
   void ExpectNoLeftovers() {
     for (const auto& e : fs::directory_iterator(dir_))
@@ -81,9 +84,9 @@ TEST_F(ReleaseUnpackTest, TheStartedProgramRunsInTheProgramFolder) {
   const updater::LoadResult r = LoadRelease(dir_, platform::starter());
   platform::SetStarter(fake);
   ASSERT_EQ(r.status, LoadStatus::Started) << r.detail;
-  for (int i = 0; i < 200 && ReadAll(dir_ / "started.txt").empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(r.program, updater::NewProgram::Ready);
   EXPECT_EQ(ReadAll(dir_ / "started.txt"), "started\n");
+  ExpectNoLeftovers();  // a release that runs keeps nothing aside
 }
 
 TEST_F(ReleaseUnpackTest, NoArchiveChangesNothing) {
@@ -117,6 +120,11 @@ TEST_F(ReleaseUnpackTest, UnsafeEntriesRefuseTheWholeArchive) {
       {"file below a file", {first, {"a.txt/x", "evil"}, program}},
       {"twice", {first, {"b.txt", "second"}, program}, "b.txt", "a.txt"},
       {"twice in another spelling", {first, {"b/b.txt", "second"}, program}, "b/b.txt", ".\\a.txt"},
+      {"drive letter", {first, {"C:\\x", "evil"}, program}},
+      {"drive letter and slash", {first, {"c:/x", "evil"}, program}},
+      {"drive letter alone", {first, {"C:x", "evil"}, program}},
+      {"the updater's marker", {first, {".KapUpd-ready", ""}, program}},
+      {"the updater's staging folder", {first, {".KapUpd-new-abc123/x", "evil"}, program}},
   };
   for (const BadArchive& c : cases) {
     SCOPED_TRACE(c.what);
@@ -129,6 +137,7 @@ TEST_F(ReleaseUnpackTest, UnsafeEntriesRefuseTheWholeArchive) {
     EXPECT_EQ(Snap(dir_), before);
     EXPECT_FALSE(fs::exists(dir_.parent_path() / "x"));
     EXPECT_FALSE(fs::exists("/abs"));
+    EXPECT_FALSE(fs::exists(dir_ / "C:"));
   }
   EXPECT_TRUE(starter_.started.empty());
 }
@@ -194,7 +203,10 @@ TEST_F(ReleaseUnpackTest, FailedStartMissingProgramAndFailedMoveRollEverythingBa
   r = Load();
   EXPECT_EQ(r.status, LoadStatus::MoveFailed) << r.detail;
   EXPECT_EQ(Snap(dir_), before);
-  EXPECT_EQ(starter_.started.size(), 1u);  // only the failed start above was tried
+  // Only the failed start above was tried, and then the old program's.
+  ASSERT_EQ(starter_.started.size(), 2u);
+  EXPECT_EQ(fs::path(starter_.started[1]), dir_ / "Kaprol3");
+  ExpectNoLeftovers();
 }
 
 TEST_F(ReleaseUnpackTest, UserDataFilesAreNeverReplaced) {
@@ -225,6 +237,117 @@ TEST_F(ReleaseUnpackTest, UserDataFilesAreNeverReplaced) {
   EXPECT_EQ(ReadAll(dir_ / "Readme.txt"), "read me");
   EXPECT_EQ(ReadAll(dir_ / "portable.ini"), "");
   ExpectNoLeftovers();
+}
+
+// A new version that does not come up is taken back and the old one started.
+TEST_F(ReleaseUnpackTest, NewVersionThatDoesNotRunIsRolledBackAndTheOldOneStarted) {
+  const fs::path outside = testsupport::MakeTempDir("outside");
+  const std::string oldProgram = "#!/bin/sh\necho old > \"" + (outside / "old-ran.txt").string() + "\"\n";
+  WriteAll(dir_ / "Kaprol3", oldProgram);
+  struct Case {
+    const char* what;
+    std::string program;
+    updater::NewProgram seen;
+    std::chrono::milliseconds wait;
+  };
+  const std::vector<Case> cases = {
+      // Found out when it ends, not by waiting the time out.
+      {"exits 1 at once", "#!/bin/sh\nexit 1\n", updater::NewProgram::Exited, std::chrono::minutes(2)},
+      {"never signals", "#!/bin/sh\necho $$ > \"" + (outside / "silent.pid").string() + "\"\nexec sleep 600\n",
+       updater::NewProgram::Silent, std::chrono::milliseconds(300)},
+  };
+  platform::ProgramStarter* fake = platform::SetStarter(nullptr);  // the real starter
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(outside / "old-ran.txt");
+    WriteZip(Archive(), {{"Kaprol3", c.program, false, 0100755}, {"replaced.txt", "new text"}, {"added.txt", "new"}});
+    const Snapshot before = Snap(dir_);
+    updater::LoadOptions options;
+    options.readyTimeout = c.wait;
+    const updater::LoadResult r = LoadRelease(dir_, platform::starter(), options);
+    EXPECT_EQ(r.status, LoadStatus::StartFailed);
+    EXPECT_EQ(r.detail, "New version does not function");
+    EXPECT_EQ(r.program, c.seen);
+    EXPECT_EQ(Snap(dir_), before);  // byte for byte
+    ExpectNoLeftovers();
+    EXPECT_TRUE(WaitFor([&] { return ReadAll(outside / "old-ran.txt") == "old\n"; }));
+  }
+  platform::SetStarter(fake);
+  // The silent one does not stay behind to hold the data folder.
+  const std::string pid = ReadAll(outside / "silent.pid");
+  ASSERT_FALSE(pid.empty());
+  EXPECT_FALSE(platform::ProcessRunning(std::stoll(pid)));
+}
+
+TEST_F(ReleaseUnpackTest, TheUnpackedFilesMustFitOnTheDiskWithAMargin) {
+  const std::string zeros(3 << 20, '\0');  // a few KiB packed
+  WriteZip(Archive(), {{"Kaprol3", kProgramScript, false, 0100755}, {"big.dat", zeros}, {"sub/", "", true, 040755}});
+  std::vector<updater::ReleaseEntry> entries;
+  std::string why;
+  ASSERT_TRUE(updater::InspectArchive(Archive(), entries, why));
+  const std::uint64_t needed = updater::UnpackedSize(entries);
+  EXPECT_EQ(needed, 4096u + (3u << 20) + 4096u);  // whole blocks, one for the folder
+  EXPECT_EQ(updater::SpaceMargin(needed), 64u << 20);
+  EXPECT_EQ(updater::SpaceMargin(std::uint64_t(10) << 30), std::uint64_t(1) << 30);
+
+  struct Case {
+    const char* what;
+    std::optional<std::uint64_t> free;
+    bool fits;
+  };
+  const std::uint64_t enough = needed + updater::SpaceMargin(needed);
+  const std::vector<Case> cases = {
+      {"no room for the margin", needed, false},
+      {"one byte short", enough - 1, false},
+      {"free space unknown", std::nullopt, false},
+      {"just enough", enough, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAll(dir_ / "Kaprol3", "old program");
+    fs::remove_all(dir_ / "sub");
+    const Snapshot before = Snap(dir_);
+    updater::LoadOptions options;
+    std::vector<fs::path> asked;
+    options.availableBytes = [&](const fs::path& p) {
+      asked.push_back(p);
+      return c.free;
+    };
+    bool wrote = false;
+    options.progress = [&](const updater::LoadProgress&) { wrote = true; };
+    const updater::LoadResult r = Load(options);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], dir_);
+    if (c.fits) {
+      EXPECT_EQ(r.status, LoadStatus::Started) << r.detail;
+      EXPECT_EQ(ReadAll(dir_ / "big.dat"), zeros);
+    } else {
+      EXPECT_EQ(r.status, LoadStatus::Refused);
+      EXPECT_FALSE(r.detail.empty());
+      EXPECT_FALSE(wrote);  // refused before a byte was written
+      EXPECT_EQ(Snap(dir_), before);
+    }
+  }
+  EXPECT_EQ(starter_.started.size(), 1u);
+}
+
+TEST_F(ReleaseUnpackTest, AnEntryLargerThanTheArchiveSaysIsCutOffWhileWriting) {
+  const std::string zeros(8 << 20, '\0');
+  WriteZip(Archive(), {{"Kaprol3", kProgramScript, false, 0100755}, {"big.dat", zeros}});
+  SetStoredSize(Archive(), "big.dat", 1000);
+  const Snapshot before = Snap(dir_);
+  updater::LoadOptions options;
+  std::uint64_t most = 0, total = 0;
+  options.progress = [&](const updater::LoadProgress& p) {
+    most = std::max(most, p.done);
+    total = p.total;
+  };
+  const updater::LoadResult r = Load(options);
+  EXPECT_EQ(r.status, LoadStatus::Refused) << r.detail;
+  EXPECT_EQ(Snap(dir_), before);
+  // Not more than the archive said, give or take one read.
+  EXPECT_LE(most, total + 64 * 1024);
+  EXPECT_TRUE(starter_.started.empty());
 }
 
 TEST(ReleaseModes, ArchiveBitsElseReplacedFileElseDefault) {

@@ -4,7 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <atomic>
 
 #include "Folders.h"
 #include "Notifier.h"
@@ -26,6 +30,12 @@ class UpdFormTest : public ::testing::Test {
     // The current folder is somewhere else: the updater must not care.
     other_ = testsupport::MakeTempDir("elsewhere");
     fs::current_path(other_);
+    starter_.onStart = [this](const std::string&) { platform::SignalProgramReady(dir_.string()); };
+  }
+  // Clicks Load and lets the window run until the update is over.
+  void Load(TUpdForm& f) {
+    f.btDownLoad->click();
+    ASSERT_TRUE(WaitFor([&] { return !f.Running(); }));
   }
   fs::path dir_, other_;
   platform::RecordingNotifier notes_;
@@ -38,6 +48,7 @@ TEST_F(UpdFormTest, WindowHasItsParts) {
   EXPECT_EQ(f.findChild<QPushButton*>("btDownLoad")->text(), "&Load");
   EXPECT_EQ(f.findChild<QAction*>("Close1")->text(), "&Close");
   EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(f.findChild<QProgressBar*>("ProgressBar1")->value(), 0);
 }
 
 TEST_F(UpdFormTest, NoArchiveDisablesLoadWithoutAMessage) {
@@ -56,7 +67,7 @@ TEST_F(UpdFormTest, LoadUnpacksIntoItsOwnFolderStartsTheProgramAndCloses) {
   WriteZip(dir_ / "Kaprol3.zip", {{"Kaprol3", kProgramScript, false, 0100755}, {"sub/a.txt", "a"}});
   TUpdForm f;
   f.show();
-  f.btDownLoad->click();
+  Load(f);
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(ReadAll(dir_ / "sub/a.txt"), "a");
   ASSERT_EQ(starter_.started.size(), 1u);
@@ -68,7 +79,7 @@ TEST_F(UpdFormTest, RefusedArchiveIsReportedAndLoadStaysEnabled) {
   WriteZip(dir_ / "Kaprol3.zip", {{"../x", "evil"}, {"Kaprol3", kProgramScript, false, 0100755}});
   TUpdForm f;
   f.show();
-  f.btDownLoad->click();
+  Load(f);
   EXPECT_TRUE(f.isVisible());
   EXPECT_TRUE(f.btDownLoad->isEnabled());
   ASSERT_EQ(notes_.messages.size(), 1u);
@@ -80,11 +91,80 @@ TEST_F(UpdFormTest, FailedStartSaysSoAndCloses) {
   starter_.result = false;
   TUpdForm f;
   f.show();
-  f.btDownLoad->click();
+  Load(f);
   ASSERT_EQ(notes_.messages.size(), 1u);
   EXPECT_EQ(notes_.messages[0], "New version does not function");
   EXPECT_FALSE(f.isVisible());
   EXPECT_FALSE(fs::exists(dir_ / "Kaprol3"));
+}
+
+// The work runs off the window's thread: while the new program is being
+// started the window still paints, counts and refuses to close.
+TEST_F(UpdFormTest, TheWindowAnswersWhileTheUpdateRuns) {
+  std::vector<Entry> release = {{"Kaprol3", kProgramScript, false, 0100755}};
+  for (int i = 0; i < 300; ++i) release.push_back({"lib/f" + std::to_string(i), std::string(i * 50, 'x')});
+  WriteZip(dir_ / "Kaprol3.zip", release);
+  std::atomic<bool> starting = false, go = false;
+  starter_.onStart = [&](const std::string&) {
+    starting = true;
+    // Bounded, so that work done on the window's thread fails instead of hanging.
+    for (int i = 0; i < 4000 && !go; ++i) QThread::msleep(5);
+    platform::SignalProgramReady(dir_.string());
+  };
+  TUpdForm f;
+  f.show();
+  std::vector<int> values;
+  QObject::connect(f.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { values.push_back(v); });
+  f.btDownLoad->click();
+  EXPECT_TRUE(f.Running());
+  EXPECT_FALSE(f.btDownLoad->isEnabled());
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  tick.start(1);
+  ASSERT_TRUE(WaitFor([&] { return starting && ticks > 3 && f.ProgressBar1->value() == f.ProgressBar1->maximum(); }));
+  EXPECT_FALSE(f.Close1->isEnabled());
+  f.close();
+  EXPECT_TRUE(f.isVisible());  // not in the middle of a move
+  go = true;
+  ASSERT_TRUE(WaitFor([&] { return !f.Running(); }));
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+  EXPECT_GT(values.size(), 3u);  // it moved on in steps
+  EXPECT_TRUE(WorkLeftovers(dir_).empty());
+}
+
+TEST_F(UpdFormTest, AStartSettlesAnUpdateThatWasCutOff) {
+  struct Case {
+    CutPoint cut;
+    const char* status;
+    bool newKept;
+  };
+  const std::vector<Case> cases = {
+      {{200}, "An interrupted update was undone", false},
+      {{-1, CutPoint::AtStart::AfterReady}, "An interrupted update was completed", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteAll(dir_ / "Kaprol3", "old program");
+    std::vector<Entry> release = {{"Kaprol3", kProgramScript, false, 0100755}};
+    for (int i = 0; i < 200; ++i) release.push_back({"lib/f" + std::to_string(i), "new"});
+    WriteZip(dir_ / "Kaprol3.zip", release);
+    const std::string before = Manifest(dir_);
+    ASSERT_TRUE(CutUpdate(dir_, c.cut));
+    TUpdForm f;
+    f.show();
+    ASSERT_TRUE(WaitFor([&] { return !f.Running(); }));
+    EXPECT_TRUE(f.btDownLoad->isEnabled());
+    EXPECT_EQ(f.StatusBar1->currentMessage(), c.status);
+    EXPECT_TRUE(WorkLeftovers(dir_).empty());
+    EXPECT_EQ(ReadAll(dir_ / "Kaprol3"), c.newKept ? kProgramScript : "old program");
+    if (!c.newKept) {
+      EXPECT_EQ(Manifest(dir_), before);
+    }
+  }
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 #include <functional>
 
 #include "AlertFile.h"
+#include "ProgramStarter.h"
+#include "ReleaseMove.h"
 #include "SingleInstance.h"
 #include "TempHome.h"
+#include "TestArchives.h"
 
 using namespace std::chrono;
 using testsupport::MakeTempDir;
@@ -33,14 +36,14 @@ bool WaitFor(const std::function<bool()>& done, int ms = 15000) {
 // The program as a user starts it, with a home of its own.
 class Kaprol3Process {
  public:
-  explicit Kaprol3Process(const fs::path& home) {
+  explicit Kaprol3Process(const fs::path& home, const std::string& program = KAPROL3_EXE) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", QString::fromStdString(home.string()));
     env.insert("XDG_DATA_HOME", QString::fromStdString((home / ".local/share").string()));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / ".config").string()));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p_.setProcessEnvironment(env);
-    p_.setProgram(KAPROL3_EXE);
+    p_.setProgram(QString::fromStdString(program));
     p_.start();
   }
   ~Kaprol3Process() {
@@ -110,4 +113,49 @@ TEST(Kaprol3Start, OneCopyPerDataFolder) {
   EXPECT_FALSE(fs::exists(data / ".Kaprol3.txt.Xy12Zw"));
   EXPECT_EQ(ReadBytes(data / "notes.txt"), "mine");
   EXPECT_EQ(third.process().state(), QProcess::Running);
+}
+
+// A program folder of its own holding the program and its seed files, as an
+// update finds it.
+fs::path ProgramFolder() {
+  const fs::path dir = MakeTempDir("program");
+  for (const auto& e : fs::directory_iterator(fs::path(KAPROL3_EXE).parent_path())) {
+    if (!e.is_regular_file()) continue;
+    std::error_code ec;
+    fs::create_hard_link(e.path(), dir / e.path().filename(), ec);
+    if (ec) fs::copy_file(e.path(), dir / e.path().filename());
+  }
+  return dir;
+}
+
+// A start first settles an update that was cut off, unless the updater still
+// works; a new version started by a waiting updater tells it that it runs.
+TEST(Kaprol3Start, SettlesACutUpdateAndSignalsAWaitingUpdater) {
+  const fs::path dir = ProgramFolder();
+  std::vector<testarchives::Entry> release;
+  for (int i = 0; i < 100; ++i) release.push_back({"lib/f" + std::to_string(i), "new " + std::to_string(i)});
+  testarchives::WriteZip(dir / "Kaprol3.zip", release);
+  const std::string before = testarchives::Manifest(dir);
+  // Killed in the middle of moving the files into place.
+  ASSERT_TRUE(testarchives::CutUpdate(dir, {250}));
+  ASSERT_FALSE(testarchives::WorkLeftovers(dir).empty());
+
+  const fs::path home = MakeTempDir("home");
+  const fs::path lockFile = home / ".local/share/Tursoli/Kaprol3" / shell::DataFolderLock::LockFileName();
+  Kaprol3Process first(home, (dir / "Kaprol3").string());
+  ASSERT_TRUE(first.process().waitForStarted(10000));
+  ASSERT_TRUE(WaitFor([&] { return FirstLine(lockFile) == std::to_string(first.pid()); }));
+  EXPECT_EQ(testarchives::Manifest(dir), before);
+  EXPECT_TRUE(testarchives::WorkLeftovers(dir).empty());
+
+  // An updater waits for the new version it started.
+  updater::FolderLock updating(dir);
+  ASSERT_TRUE(updating.Held());
+  fs::create_directories(dir / ".KapUpd-old-Ab12Cd");
+  testsupport::WriteBytes(dir / platform::kReadyMarker, "");
+  Kaprol3Process started(MakeTempDir("home"), (dir / "Kaprol3").string());
+  ASSERT_TRUE(started.process().waitForStarted(10000));
+  EXPECT_TRUE(WaitFor([&] { return !fs::exists(dir / platform::kReadyMarker); }));
+  EXPECT_TRUE(fs::exists(dir / ".KapUpd-old-Ab12Cd"));  // the updater's, while it works
+  EXPECT_EQ(started.process().state(), QProcess::Running);
 }
