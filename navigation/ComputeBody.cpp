@@ -248,10 +248,12 @@ BodyResult ComputeBody(const BodyRequest& Request) {
   if (kind == Kind::Moon) ShowMoonSemidiameter(r.MoonDistance, r.Altitude);
 
   // Rise, transit and set of the local day, from the places at 0h dynamical
-  // time of the day before, the day and the day after.
+  // time of the day before, the day and the day after. The position routines
+  // read their time as dynamical time, so that is the date's own 0h:
+  // RiseTransitSet adds Delta T to each UT instant itself.
   {
     NoteKeepingSink quiet;
-    const Instant day = InstantOf(kind, date, r.DeltaT / 3600);
+    const Instant day = InstantOf(kind, date, 0);
     double ra[3], dec[3];
     for (int k = 0; k < 3; ++k) {
       const Place q = PositionOf(kind, day.T + (k - 1) / 36525.0, star, false);

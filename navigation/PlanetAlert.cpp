@@ -153,11 +153,13 @@ PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
   // Transit of the alert's local date, whichever universal date the alert
   // hour fell on: RiseTransitSet finds the events of the local day around the
   // 0h UT of the date it is given. The places are those of 0h dynamical time
-  // of the day before, the day and the day after. The Moon leaves the labels
-  // at the alert hour.
+  // of the day before, the day and the day after; the position routines read
+  // their time as dynamical time, so that is the date's own 0h (RiseTransitSet
+  // adds Delta T to each UT instant itself). The Moon leaves the labels at the
+  // alert hour.
   const double dayJD0 = JD0Of(in.Today);
   const double dayDeltaT = AlertDeltaT(static_cast<int>(in.Today.year()), (dayJD0 - kJ2000) / kDaysPerCentury);
-  const double T0 = (dayDeltaT / 3600 / kHoursPerDay + dayJD0 - kJD1900) / kDaysPerCentury;
+  const double T0 = (dayJD0 - kJD1900) / kDaysPerCentury;
   const Place p1 = BodyAt(in.Name, T0 - 1 / kDaysPerCentury, "A");
   const Place p2 = BodyAt(in.Name, T0, "A");
   const Place p3 = BodyAt(in.Name, T0 + 1 / kDaysPerCentury, "A");
