@@ -141,28 +141,42 @@ std::string FormatZoneHM(double t) {
   return (H < 10 ? " " : "") + IntText(H) + " h " + TwoDigits(M) + " m";
 }
 
-bool CheckIntRange(const std::string& Text, int Max) {
-  ValidationOk = true;
+std::string IntRangeFault(const std::string& Text, int Max) {
   int v = 0;
-  if (!ReadInt(Text, v) || v < 0 || v > Max) return RejectInput("0 .. " + IntText(Max));
-  return true;
+  if (!ReadInt(Text, v) || v < 0 || v > Max) return "0 .. " + IntText(Max);
+  return {};
 }
 
-bool CheckRealRange(const std::string& Text, double Max) {
-  ValidationOk = true;
+std::string RealRangeFault(const std::string& Text, double Max) {
   double v = 0;
-  if (!ReadReal(Text, v) || v < 0 || v > Max) return RejectInput("0.0 .. " + FixedText(Max, 1));
-  return true;
+  if (!ReadReal(Text, v) || v < 0 || v > Max) return "0.0 .. " + FixedText(Max, 1);
+  return {};
 }
 
-bool CheckDegMin(const std::string& DegText, const std::string& MinText, int Max) {
-  ValidationOk = true;
+std::string DegMinFault(const std::string& DegText, const std::string& MinText, int Max) {
   double min = 0;
-  if (!ReadReal(MinText, min) || min < 0 || min > 59.9) return RejectInput("0 .. 59.9");
+  if (!ReadReal(MinText, min) || min < 0 || min > 59.9) return "0 .. 59.9";
   int deg = 0;
   ReadInt(DegText, deg);
-  if (min > 0 && deg == Max) return RejectInput("Not greater than " + IntText(Max) + " degrees");
-  return true;
+  if (min > 0 && deg == Max) return "Not greater than " + IntText(Max) + " degrees";
+  return {};
+}
+
+namespace {
+
+bool Checked(const std::string& Fault) {
+  ValidationOk = true;
+  return Fault.empty() || RejectInput(Fault);
+}
+
+}  // namespace
+
+bool CheckIntRange(const std::string& Text, int Max) { return Checked(IntRangeFault(Text, Max)); }
+
+bool CheckRealRange(const std::string& Text, double Max) { return Checked(RealRangeFault(Text, Max)); }
+
+bool CheckDegMin(const std::string& DegText, const std::string& MinText, int Max) {
+  return Checked(DegMinFault(DegText, MinText, Max));
 }
 
 }  // namespace astro

@@ -39,6 +39,12 @@ std::string FormatZoneHM(double t);
 // Clears ValidationOk, beeps and shows Message; returns false.
 bool RejectInput(const std::string& Message);
 
+// The rules of the checks below: the message a check shows for the text, or
+// an empty text when it accepts; nothing is shown and ValidationOk stays.
+std::string IntRangeFault(const std::string& Text, int Max);        // "0 .. " + Max
+std::string RealRangeFault(const std::string& Text, double Max);    // "0.0 .. " + Max
+std::string DegMinFault(const std::string& DegText, const std::string& MinText, int Max);
+
 // Each check sets ValidationOk and, when rejecting, beeps and shows one message.
 bool CheckIntRange(const std::string& Text, int Max);
 bool CheckRealRange(const std::string& Text, double Max);

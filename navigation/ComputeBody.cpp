@@ -7,6 +7,7 @@
 #include "AngleText.h"
 #include "JulianDay.h"
 #include "Planets.h"
+#include "ObserverCheck.h"
 #include "Positional.h"
 #include "ResultSink.h"
 #include "StarPlace.h"
@@ -151,21 +152,18 @@ BodyResult ComputeBody(const BodyRequest& Request) {
 
   // Observer.
   const PolavenSettings& c = Request.Controls;
-  bool ok = !c.LatDeg.empty() && !c.LonDeg.empty();
   r.SetEdit2ToZero = c.LatMin.empty();
   r.SetEdit4ToZero = c.LonMin.empty();
+  r.Observer = CheckObserverInputs(c, kLocationMessage);
+  if (r.Observer) {
+    r.Result = BodyResult::Outcome::BadLocation;
+    r.Message = r.Observer.Message;
+    return r;
+  }
   const ObserverPosition place = ObserverFromTexts(c);
   r.Latitude = place.Latitude;
   r.Longitude = place.Longitude;
-  double height = 0, pressure = 0, temperature = 0;
-  ok = Number(c.Height, height) && ok;
-  ok = Number(c.Pressure, pressure) && ok;
-  ok = Number(c.Temperature, temperature) && ok;
-  if (!ok) {
-    r.Result = BodyResult::Outcome::BadLocation;
-    r.Message = "Give the location in degrees and minutes; height, pressure and temperature in integers";
-    return r;
-  }
+  const double height = place.Height, pressure = place.Pressure, temperature = place.Temperature;
   sink.AddRow("Observer Latitude:", FormatDegMinSec(r.Latitude));
   sink.AddRow("Observer Longitude:", FormatDegMinSec(r.Longitude));
 

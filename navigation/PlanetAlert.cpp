@@ -57,12 +57,6 @@ double JD0Of(const year_month_day& date) {
                            static_cast<int>(static_cast<unsigned>(date.day())));
 }
 
-double Number(const std::string& text, bool& ok) {
-  double v = 0;
-  ok = astro::ReadReal(text, v);
-  return v;
-}
-
 }  // namespace
 
 int LeadingInt(const std::string& text) {
@@ -98,16 +92,14 @@ PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
   // Position.
   if (o.LatMin.empty()) o.LatMin = "0.0";
   if (o.LonMin.empty()) o.LonMin = "0.0";
-  bool okH, okP, okT;
-  const double height = std::trunc(Number(o.Height, okH));
-  const double pressure = Number(o.Pressure, okP);
-  const double temperature = Number(o.Temperature, okT);
-  if (o.LatDeg.empty() || o.LonDeg.empty() || !okH || !okP || !okT) {
+  r.Fault = CheckObserverInputs(o, kBadPositionMessage);
+  if (r.Fault) {
     r.Outcome = PlanetAlertOutcome::BadPosition;
     return r;
   }
   const ObserverPosition place = ObserverFromTexts(o);
   const double latitude = place.Latitude, longitude = place.Longitude;  // west positive
+  const double height = std::trunc(place.Height), pressure = place.Pressure, temperature = place.Temperature;
   const int dif = LeadingInt(o.Dif);
 
   // The alert hour in universal time, on the day it falls.

@@ -323,6 +323,14 @@ void TYearEventSearch::SortEvents() {
 bool TYearEventSearch::Search(int Year, const YearObserver& Texts, bool WithPairs) {
   Table.Year = Year;
   Table.Count = 0;
+  // Without the pairs only the zone is read.
+  const ObserverFault fault =
+      CheckObserverInputs(Texts, kBadObserverMessage, WithPairs ? ObserverUse::Everything : ObserverUse::ZoneOnly);
+  if (fault) {
+    ShowObserverFault(fault);
+    if (OnBadObserver) OnBadObserver();
+    return false;
+  }
   try {
     double Z = 0;
     astro::ReadReal(Texts.Dif, Z);

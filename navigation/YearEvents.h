@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "ObserverCheck.h"
 #include "PolavenSettings.h"
 
 // The astronomical events of one calendar year: seasons, eclipses,
@@ -95,8 +96,7 @@ struct PairObserver {
 // height has a fraction; the values are those read either way. Empty minute
 // texts become "0.0" first.
 bool ReadPairObserver(YearObserver& Texts, PairObserver& Out);
-inline constexpr const char* kBadObserverMessage =
-    "Give the location in degrees and minutes; height, pressure and temperature in integers";
+inline constexpr const char* kBadObserverMessage = kLocationMessage;
 
 // Reports the pair scan's progress in finished days.
 class ScanProgress {
@@ -139,8 +139,10 @@ class TYearEventSearch {
   void SortEvents();
 
   // The whole search of Year: range, events, Easter, the pairs when asked,
-  // sorted. A year the library cannot compute shows its message and leaves
-  // an empty table; false then.
+  // sorted. A refused observer (CheckObserverInputs: the zone alone without
+  // the pairs) shows its message, runs OnBadObserver and computes nothing. A
+  // year the library cannot compute shows its message and leaves an empty
+  // table; false then.
   bool Search(int Year, const YearObserver& Texts, bool WithPairs);
 
   // Local date and time of day of entry i (0-based).

@@ -84,6 +84,7 @@ TEST(ComputeBodyReference, PlacesAndEventsOfTheDay) {
     inputs.utcMinusLocal = r[3];
     astro::RecordingSink sink;
     BodyRequest req;
+    req.Controls.Dif = r[3];
     DegMin(lat, req.Controls.LatDeg, req.Controls.LatMin);
     req.Controls.North = lat >= 0;
     DegMin(lon, req.Controls.LonDeg, req.Controls.LonMin);
@@ -185,6 +186,7 @@ TEST(ComputeBodyReference, TransitsWhereDeltaTIsHoursLong) {
 
     // The Celestial Body window: a year before Christ through the "B.C." box.
     BodyRequest req;
+    req.Controls.Dif = r[3];
     DegMin(std::stod(r[1]), req.Controls.LatDeg, req.Controls.LatMin);
     DegMin(std::stod(r[2]), req.Controls.LonDeg, req.Controls.LonMin);
     req.Controls.West = false;
@@ -210,7 +212,6 @@ TEST(ComputeBodyReference, TransitsWhereDeltaTIsHoursLong) {
     PlanetAlertInput in;
     in.Name = "MOON";
     in.Observer = req.Controls;
-    in.Observer.Dif = r[3];
     in.Trans = "0-24";
     in.Az = "0-360";
     in.Hc = "-90";

@@ -15,9 +15,10 @@ using namespace std::chrono;
 
 namespace {
 
-// Helsinki, as the navigation window starts.
+// Helsinki, as the navigation window starts; Edit5 as FixedInputs gives it.
 BodyRequest Request(const std::string& body, year_month_day date, const std::string& time) {
   BodyRequest r;
+  r.Controls.Dif = "0";
   r.Body = body;
   r.Date = date;
   r.Time = time;
