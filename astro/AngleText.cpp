@@ -141,9 +141,11 @@ std::string FormatZoneHM(double t) {
   return (H < 10 ? " " : "") + IntText(H) + " h " + TwoDigits(M) + " m";
 }
 
+std::string IntRangeMessage(int Max) { return "0 .. " + IntText(Max); }
+
 std::string IntRangeFault(const std::string& Text, int Max) {
   int v = 0;
-  if (!ReadInt(Text, v) || v < 0 || v > Max) return "0 .. " + IntText(Max);
+  if (!ReadInt(Text, v) || v < 0 || v > Max) return IntRangeMessage(Max);
   return {};
 }
 

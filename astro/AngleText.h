@@ -41,7 +41,8 @@ bool RejectInput(const std::string& Message);
 
 // The rules of the checks below: the message a check shows for the text, or
 // an empty text when it accepts; nothing is shown and ValidationOk stays.
-std::string IntRangeFault(const std::string& Text, int Max);        // "0 .. " + Max
+std::string IntRangeFault(const std::string& Text, int Max);        // IntRangeMessage
+std::string IntRangeMessage(int Max);                               // "0 .. " + Max
 std::string RealRangeFault(const std::string& Text, double Max);    // "0.0 .. " + Max
 std::string DegMinFault(const std::string& DegText, const std::string& MinText, int Max);
 

@@ -340,10 +340,12 @@ bool TYearEventSearch::Search(int Year, const YearObserver& Texts, bool WithPair
     if (WithPairs) PlanetPairScan(Texts);
     SortEvents();
     return true;
-  } catch (const std::exception& e) {
+  } catch (const std::exception&) {
+    // The library's own text ("JDToDate: Julian day out of range") tells the
+    // user nothing; the years it can compute are those offered.
     Table.Count = 0;
     if (Progress) Progress->Finish();
-    platform::ShowMessage(e.what());
+    astro::RejectInput(astro::IntRangeMessage(kMaxYear));
     return false;
   }
 }

@@ -27,6 +27,8 @@ enum EventKind : std::int32_t {
 inline constexpr double EventRounding[8] = {0.5,          0.05,        0.00833333333, 0.0008333333333,
                                             0.00013888889, 1.388889e-05, 1.38889e-06,  1.3889e-07};
 
+// The years the windows offer: 0 to this (before Christ with the "B.C." box).
+inline constexpr int kMaxYear = 2999;
 inline constexpr int kMaxEventName = 60;  // characters
 inline constexpr int kMaxEvents = 120;
 
@@ -141,8 +143,9 @@ class TYearEventSearch {
   // The whole search of Year: range, events, Easter, the pairs when asked,
   // sorted. A refused observer (CheckObserverInputs: the zone alone without
   // the pairs) shows its message, runs OnBadObserver and computes nothing. A
-  // year the library cannot compute shows its message and leaves an empty
-  // table; false then.
+  // year the library cannot compute shows the range of the years offered
+  // ("0 .. 2999", with a beep, as the Almanac's year box does) and leaves an
+  // empty table; false either way.
   bool Search(int Year, const YearObserver& Texts, bool WithPairs);
 
   // Local date and time of day of entry i (0-based).
