@@ -246,12 +246,34 @@ TEST_F(PolavenFormTest, SaveButtonAppendsThePosition) {
   EXPECT_TRUE(notes.messages.empty());
 }
 
+// Without the place list the window says so once a showing, not at every
+// keystroke in the place box, and the box keeps what is typed.
 TEST_F(PolavenFormTest, MissingPlaceListStillOpens) {
   fs::remove(PlaceFile());
-  TPolavenForm form;
+  const std::string missing = "File not found: " + PlaceFile().string();
+  TPolavenForm form;  // created hidden at start: nothing to say yet
   EXPECT_EQ(form.cbxPlace->count(), 0);
   EXPECT_EQ(form.cbxPlace->currentText(), "Helsinki");
-  EXPECT_EQ(notes.messages, std::vector<std::string>{"File not found: " + PlaceFile().string()});
+  EXPECT_TRUE(notes.messages.empty());
+
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(notes.messages, std::vector<std::string>{missing});
+  form.cbxPlace->setEditText("");
+  Type(form.cbxPlace->lineEdit(), "Nowhere");
+  form.rbOthTime->click();
+  EXPECT_EQ(form.cbxPlace->currentText(), "Nowhere");
+  EXPECT_EQ(notes.messages.size(), 1u);
+
+  form.hide();
+  form.show();  // the next showing says it again
+  QCoreApplication::processEvents();
+  EXPECT_EQ(notes.messages, (std::vector<std::string>{missing, missing}));
+
+  notes.messages.clear();
+  form.BitBtn1->click();  // and so does saving
+  EXPECT_EQ(notes.messages, (std::vector<std::string>{missing, " File missing or cannot be opened Positiot.txt"}));
+  EXPECT_FALSE(fs::exists(PlaceFile()));
 }
 
 TEST_F(PolavenFormTest, TimeAndDate) {
