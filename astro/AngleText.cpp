@@ -31,6 +31,38 @@ TSexagesimal Sexagesimal(double x) {
   return {whole, m, frac * 3600 - 60.0 * m};
 }
 
+// Minutes or seconds written with Decimals decimals. A value that rounds to
+// 60 is written as 0 and carries one into the next unit; the value of the
+// text decides a leading zero, so 9.96 is "10.0", never "010.0".
+struct TSixtieth {
+  std::string Text;
+  bool Carry = false;
+  bool BelowTen = false;
+};
+TSixtieth Sixtieth(double v, int Decimals) {
+  TSixtieth r;
+  r.Text = FixedText(v, Decimals);
+  double shown = v;  // a text that is no number (nan) keeps the value
+  std::from_chars(r.Text.data(), r.Text.data() + r.Text.size(), shown);
+  if (shown >= 60) {
+    r.Text = FixedText(0, Decimals);
+    r.Carry = true;
+    shown = 0;
+  }
+  r.BelowTen = shown < 10;
+  return r;
+}
+
+// The size of an angle in whole degrees and minutes with 1 decimal.
+struct TDegMin {
+  double Degrees;
+  TSixtieth Minutes;
+};
+TDegMin DegMin(double x) {
+  const TSixtieth min = Sixtieth(std::fabs(x - std::trunc(x)) * 60, 1);
+  return {std::fabs(std::trunc(x)) + (min.Carry ? 1 : 0), min};
+}
+
 }  // namespace
 
 bool RejectInput(const std::string& Message) {
@@ -57,34 +89,40 @@ std::string FormatRounded(double x) {
 }
 
 TDegMinTexts DegMinTexts(double x) {
-  const double i = std::trunc(x);
-  return {IntText(std::fabs(i)), FixedText(std::fabs(x - i) * 60, 1)};
+  const TDegMin a = DegMin(x);
+  return {IntText(a.Degrees), a.Minutes.Text};
 }
 
 std::string FormatDegMin(double x) {
-  const double i = std::trunc(x);
-  const double min = std::fabs(x - i) * 60;
-  // The leading zero is decided before rounding: 9.96 gives "010.0".
-  return IntText(std::fabs(i)) + DegreeSign + " " + (min < 10 ? "0" : "") +
-         FixedText(min, 1) + "'";
+  const TDegMin a = DegMin(x);
+  return IntText(a.Degrees) + DegreeSign + " " + (a.Minutes.BelowTen ? "0" : "") + a.Minutes.Text + "'";
 }
 
 std::string FormatDegMinSec(double x) {
-  const TSexagesimal s = Sexagesimal(x);
-  const std::string secText = FixedText(s.Seconds, 2);
-  // Whole degrees of 0 cannot carry the sign of an angle between -1 and 0;
-  // a text that shows nothing but zeros stays unsigned, as FixedText does.
-  const bool smallNegative = x < 0 && s.Whole == 0 && (s.Minutes > 0 || secText != "0.00");
-  return (smallNegative ? "-" : "") + IntText(s.Whole) + DegreeSign + " " + TwoDigits(s.Minutes) +
-         "' " + secText + "''";
+  TSexagesimal s = Sexagesimal(std::fabs(x));
+  const TSixtieth sec = Sixtieth(s.Seconds, 2);
+  if (sec.Carry && ++s.Minutes == 60) {
+    s.Minutes = 0;
+    s.Whole += 1;
+  }
+  // The sign stands in front, also for an angle between -1 and 0, whose
+  // whole degrees are 0; a text that shows nothing but zeros stays unsigned,
+  // as FixedText does.
+  const bool negative = x < 0 && (s.Whole > 0 || s.Minutes > 0 || sec.Text != "0.00");
+  return (negative ? "-" : "") + IntText(s.Whole) + DegreeSign + " " + TwoDigits(s.Minutes) + "' " +
+         sec.Text + "''";
 }
 
 std::string FormatHMS(double h) {
   if (h < 0) h += 24;
   auto [H, M, S] = Sexagesimal(h);
+  const TSixtieth sec = Sixtieth(S, 0);
+  if (sec.Carry && ++M == 60) {
+    M = 0;
+    H += 1;
+  }
   if (H >= 24) H -= 24;
-  const double s = std::nearbyint(S);
-  return IntText(H) + " h " + TwoDigits(M) + " m " + (S < 10 ? "0" : "") + IntText(s) + " s";
+  return IntText(H) + " h " + TwoDigits(M) + " m " + (sec.BelowTen ? "0" : "") + sec.Text + " s";
 }
 
 std::string FormatZoneHM(double t) {
@@ -103,28 +141,44 @@ std::string FormatZoneHM(double t) {
   return (H < 10 ? " " : "") + IntText(H) + " h " + TwoDigits(M) + " m";
 }
 
-bool CheckIntRange(const std::string& Text, int Max) {
-  ValidationOk = true;
+std::string IntRangeMessage(int Max) { return "0 .. " + IntText(Max); }
+
+std::string IntRangeFault(const std::string& Text, int Max) {
   int v = 0;
-  if (!ReadInt(Text, v) || v < 0 || v > Max) return RejectInput("0 .. " + IntText(Max));
-  return true;
+  if (!ReadInt(Text, v) || v < 0 || v > Max) return IntRangeMessage(Max);
+  return {};
 }
 
-bool CheckRealRange(const std::string& Text, double Max) {
-  ValidationOk = true;
+std::string RealRangeFault(const std::string& Text, double Max) {
   double v = 0;
-  if (!ReadReal(Text, v) || v < 0 || v > Max) return RejectInput("0.0 .. " + FixedText(Max, 1));
-  return true;
+  if (!ReadReal(Text, v) || v < 0 || v > Max) return "0.0 .. " + FixedText(Max, 1);
+  return {};
 }
 
-bool CheckDegMin(const std::string& DegText, const std::string& MinText, int Max) {
-  ValidationOk = true;
+std::string DegMinFault(const std::string& DegText, const std::string& MinText, int Max) {
   double min = 0;
-  if (!ReadReal(MinText, min) || min < 0 || min > 59.9) return RejectInput("0 .. 59.9");
+  if (!ReadReal(MinText, min) || min < 0 || min > 59.9) return "0 .. 59.9";
   int deg = 0;
   ReadInt(DegText, deg);
-  if (min > 0 && deg == Max) return RejectInput("Not greater than " + IntText(Max) + " degrees");
-  return true;
+  if (min > 0 && deg == Max) return "Not greater than " + IntText(Max) + " degrees";
+  return {};
+}
+
+namespace {
+
+bool Checked(const std::string& Fault) {
+  ValidationOk = true;
+  return Fault.empty() || RejectInput(Fault);
+}
+
+}  // namespace
+
+bool CheckIntRange(const std::string& Text, int Max) { return Checked(IntRangeFault(Text, Max)); }
+
+bool CheckRealRange(const std::string& Text, double Max) { return Checked(RealRangeFault(Text, Max)); }
+
+bool CheckDegMin(const std::string& DegText, const std::string& MinText, int Max) {
+  return Checked(DegMinFault(DegText, MinText, Max));
 }
 
 }  // namespace astro

@@ -17,6 +17,9 @@ std::string FixedText(double x, int Decimals);
 // "0" for exactly 0; 2 decimals up to 0.2 (negatives included); else 1 decimal.
 std::string FormatRounded(double x);
 
+// Minutes and seconds that round to 60 carry into the next unit (59.96'
+// gives the next degree and "0.0"), and a leading zero follows the rounded
+// value ("10.0", not "010.0").
 struct TDegMinTexts {
   std::string Degrees;  // abs(Trunc(x))
   std::string Minutes;  // abs(Frac(x))*60 with 1 decimal
@@ -27,7 +30,7 @@ TDegMinTexts DegMinTexts(double x);
 std::string FormatDegMin(double x);
 // "-12° 05' 3.12''"; -0.5 gives "-0° 30' 0.00''".
 std::string FormatDegMinSec(double x);
-// Hours: "7 h 05 m 09 s".
+// Hours: "7 h 05 m 09 s"; 23.9999 gives "0 h 00 m 00 s".
 std::string FormatHMS(double h);
 // Universal time in hours to local time " 7 h 05 m", using
 // ObserverInputs::UtcMinusLocalText.
@@ -35,6 +38,13 @@ std::string FormatZoneHM(double t);
 
 // Clears ValidationOk, beeps and shows Message; returns false.
 bool RejectInput(const std::string& Message);
+
+// The rules of the checks below: the message a check shows for the text, or
+// an empty text when it accepts; nothing is shown and ValidationOk stays.
+std::string IntRangeFault(const std::string& Text, int Max);        // IntRangeMessage
+std::string IntRangeMessage(int Max);                               // "0 .. " + Max
+std::string RealRangeFault(const std::string& Text, double Max);    // "0.0 .. " + Max
+std::string DegMinFault(const std::string& DegText, const std::string& MinText, int Max);
 
 // Each check sets ValidationOk and, when rejecting, beeps and shows one message.
 bool CheckIntRange(const std::string& Text, int Max);

@@ -31,9 +31,10 @@ struct TRiseTransitSet {
 // of day. Latitude north positive, L west positive, h0 the standard altitude.
 //
 // Time scales: RA1..3 and Dec1..3 are the body's places for 0h dynamical time
-// of the day before, the day and the day after, that is for the instant
-// JD0 - 1, JD0, JD0 + 1 plus DeltaT (seconds) as the position routines take it
-// from JulianDay/JulianDayT (which add no Delta T themselves).
+// of the day before, the day and the day after, that is the position
+// routines' (dynamical) time JD0 - 1, JD0, JD0 + 1 with no Delta T added: the
+// UT instant m days after JD0 is read from them at m + DeltaT (seconds) here.
+// Places taken at JD0 + DeltaT would be read one Delta T late.
 //
 // The classic interpolating refinement is tried first and kept only when it
 // converges onto an event of the local day; otherwise the day is searched. A

@@ -367,8 +367,14 @@ std::string ShiftTimeText(const std::string& Text, double Hours) {
   double x = h + m / 60 - Hours;
   if (x > 24) x -= 24;
   if (x < 0) x += 24;
-  const double whole = std::trunc(x);
-  const double minutes = std::nearbyint((x - whole) * 60);
+  double whole = std::trunc(x);
+  double minutes = std::nearbyint((x - whole) * 60);
+  // A minute that rounds to 60 carries, and the hour 24 is midnight.
+  if (minutes >= 60) {
+    minutes -= 60;
+    whole += 1;
+  }
+  if (whole >= 24) whole -= 24;
   return TwoDigits(WholeNumberText(whole)) + ":" + TwoDigits(WholeNumberText(minutes)) + ":" +
          TwoDigits(sec);
 }

@@ -7,6 +7,7 @@
 #include "AngleText.h"
 #include "JulianDay.h"
 #include "Planets.h"
+#include "ObserverCheck.h"
 #include "Positional.h"
 #include "ResultSink.h"
 #include "StarPlace.h"
@@ -151,21 +152,18 @@ BodyResult ComputeBody(const BodyRequest& Request) {
 
   // Observer.
   const PolavenSettings& c = Request.Controls;
-  bool ok = !c.LatDeg.empty() && !c.LonDeg.empty();
   r.SetEdit2ToZero = c.LatMin.empty();
   r.SetEdit4ToZero = c.LonMin.empty();
+  r.Observer = CheckObserverInputs(c, kLocationMessage);
+  if (r.Observer) {
+    r.Result = BodyResult::Outcome::BadLocation;
+    r.Message = r.Observer.Message;
+    return r;
+  }
   const ObserverPosition place = ObserverFromTexts(c);
   r.Latitude = place.Latitude;
   r.Longitude = place.Longitude;
-  double height = 0, pressure = 0, temperature = 0;
-  ok = Number(c.Height, height) && ok;
-  ok = Number(c.Pressure, pressure) && ok;
-  ok = Number(c.Temperature, temperature) && ok;
-  if (!ok) {
-    r.Result = BodyResult::Outcome::BadLocation;
-    r.Message = "Give the location in degrees and minutes; height, pressure and temperature in integers";
-    return r;
-  }
+  const double height = place.Height, pressure = place.Pressure, temperature = place.Temperature;
   sink.AddRow("Observer Latitude:", FormatDegMinSec(r.Latitude));
   sink.AddRow("Observer Longitude:", FormatDegMinSec(r.Longitude));
 
@@ -248,10 +246,12 @@ BodyResult ComputeBody(const BodyRequest& Request) {
   if (kind == Kind::Moon) ShowMoonSemidiameter(r.MoonDistance, r.Altitude);
 
   // Rise, transit and set of the local day, from the places at 0h dynamical
-  // time of the day before, the day and the day after.
+  // time of the day before, the day and the day after. The position routines
+  // read their time as dynamical time, so that is the date's own 0h:
+  // RiseTransitSet adds Delta T to each UT instant itself.
   {
     NoteKeepingSink quiet;
-    const Instant day = InstantOf(kind, date, r.DeltaT / 3600);
+    const Instant day = InstantOf(kind, date, 0);
     double ra[3], dec[3];
     for (int k = 0; k < 3; ++k) {
       const Place q = PositionOf(kind, day.T + (k - 1) / 36525.0, star, false);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 
+#include "ObserverCheck.h"
 #include "PolavenSettings.h"
 #include "RiseSet.h"
 #include "StarFile.h"
@@ -43,6 +44,7 @@ struct BodyResult {
   enum class Outcome { Done, BadLocation, BadTime };
   Outcome Result = Outcome::Done;
   std::string Message;  // the message of a stop, or "Use point"
+  ObserverFault Observer;  // BadLocation: the refused observer input (a range fault beeps)
   bool SetEdit2ToZero = false, SetEdit4ToZero = false;  // empty minutes became "0.0"
 
   std::string Name;  // Label12

@@ -8,6 +8,7 @@
 #include "AngleText.h"
 #include "JulianDay.h"
 #include "Notifier.h"
+#include "ObserverCheck.h"
 #include "Planets.h"
 #include "Positional.h"
 #include "ResultSink.h"
@@ -29,8 +30,6 @@ constexpr double MinMagLimit = -4, MaxMagLimit = 8;
 const char* const kHeightMessage = "Height in degrees and minutes";
 const char* const kMagnitudeMessage = "Give the magnitude between -4.0 ja 8.0";
 const char* const kAzimuthMessage = "Azimuth between 0 - 360";
-const char* const kLocationMessage =
-    "Give the location in degrees and minutes; height, pressure and temperature in integers";
 const char* const kTimeMessage = "Give the time as hh:mm:ss";
 
 // An angle below zero keeps its sign in front of the degrees and minutes.
@@ -199,27 +198,21 @@ IdentifyResult Identify(const IdentifyInputs& In, const BodyRequest& Navigation,
   const PolavenSettings& c = Navigation.Controls;
   r.SetEdit2ToZero = c.LatMin.empty();
   r.SetEdit4ToZero = c.LonMin.empty();
-  const std::string latMin = c.LatMin.empty() ? "0.0" : c.LatMin;
-  const std::string lonMin = c.LonMin.empty() ? "0.0" : c.LonMin;
-  SightObserver o;
-  int wholeDeg = 0, eye = 0;
-  double number = 0;
-  bool located = !c.LatDeg.empty() && !c.LonDeg.empty();
-  located = ReadInt(c.LatDeg, wholeDeg) && ReadReal(latMin, number) && located;
-  located = ReadInt(c.LonDeg, wholeDeg) && ReadReal(lonMin, number) && located;
-  located = ReadReal(c.Dif, number) && located;
-  located = ReadInt(c.Height, eye) && located;
-  located = ReadReal(c.Pressure, o.Pressure) && located;
-  located = ReadReal(c.Temperature, o.Temperature) && located;
-  if (!located) {
-    platform::ShowMessage(kLocationMessage);
+  ObserverFault fault = CheckObserverInputs(c, kLocationMessage);
+  int eye = 0;
+  if (!fault && !ReadInt(c.Height, eye)) fault = {kLocationMessage, false};  // whole metres here
+  if (fault) {
+    ShowObserverFault(fault);
     r.Stopped = IdentifyResult::Stop::Location;
     return r;
   }
   const ObserverPosition place = ObserverFromTexts(c);
+  SightObserver o;
   o.Latitude = place.Latitude;
   o.Longitude = place.Longitude;
   o.Height = eye;
+  o.Pressure = place.Pressure;
+  o.Temperature = place.Temperature;
   o.Date = SetDateRec(Navigation.Date);
   TTimeRec time;
   bool timeOk = true;

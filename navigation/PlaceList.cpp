@@ -56,6 +56,12 @@ PlaceFields ParsePlaceValue(const std::string& Value) {
   return p;
 }
 
+bool PlaceListExists(const fs::path& File) { return Exists(File); }
+
+void SayPlaceListMissing(const fs::path& File) {
+  platform::ShowMessage(astro::ResStr(kFileNotFound) + File.string());
+}
+
 std::optional<std::string> LookupPlace(const std::string& Name, const fs::path& File) {
   std::vector<std::string> lines;
   if (!Exists(File) || !platform::ReadTextLines(File, lines)) return std::nullopt;
@@ -68,7 +74,7 @@ std::optional<std::string> LookupPlace(const std::string& Name, const fs::path& 
 std::string FindPlace(const std::string& Name, const fs::path& File) {
   std::optional<std::string> value = LookupPlace(Name, File);
   if (!value) {
-    platform::ShowMessage(astro::ResStr(kFileNotFound) + File.string());
+    SayPlaceListMissing(File);
     return {};
   }
   return *value;
@@ -77,7 +83,7 @@ std::string FindPlace(const std::string& Name, const fs::path& File) {
 std::vector<std::string> LoadPlaceList(const fs::path& File) {
   std::vector<std::string> names, lines;
   if (!Exists(File) || !platform::ReadTextLines(File, lines)) {
-    platform::ShowMessage(astro::ResStr(kFileNotFound) + File.string());
+    SayPlaceListMissing(File);
     return names;
   }
   for (const std::string& line : lines)

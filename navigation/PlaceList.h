@@ -27,6 +27,11 @@ std::string FormatPlaceValue(const PlaceFields& Place);
 // its first "_"; a value without a third field gives an empty difference.
 PlaceFields ParsePlaceValue(const std::string& Value);
 
+// Whether the place list is there; when it is not, SayPlaceListMissing shows
+// "File not found: " + its full path.
+bool PlaceListExists(const std::filesystem::path& File = PlaceListPath());
+void SayPlaceListMissing(const std::filesystem::path& File = PlaceListPath());
+
 // The value of the first line whose name equals Name (both sides lowered with
 // LowerCaseNordic, no trimming); empty when there is none. A missing file
 // shows "File not found: " + its full path.

@@ -51,10 +51,10 @@ Place BodyAt(const std::string& name, double T, const char* moonMode) {
   return {p.RA, p.Dec, p.Parallax};
 }
 
-double Number(const std::string& text, bool& ok) {
-  double v = 0;
-  ok = astro::ReadReal(text, v);
-  return v;
+// 0h UT of a date whose year is astronomical.
+double JD0Of(const year_month_day& date) {
+  return astro::JulianDay0(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                           static_cast<int>(static_cast<unsigned>(date.day())));
 }
 
 }  // namespace
@@ -92,16 +92,14 @@ PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
   // Position.
   if (o.LatMin.empty()) o.LatMin = "0.0";
   if (o.LonMin.empty()) o.LonMin = "0.0";
-  bool okH, okP, okT;
-  const double height = std::trunc(Number(o.Height, okH));
-  const double pressure = Number(o.Pressure, okP);
-  const double temperature = Number(o.Temperature, okT);
-  if (o.LatDeg.empty() || o.LonDeg.empty() || !okH || !okP || !okT) {
+  r.Fault = CheckObserverInputs(o, kBadPositionMessage);
+  if (r.Fault) {
     r.Outcome = PlanetAlertOutcome::BadPosition;
     return r;
   }
   const ObserverPosition place = ObserverFromTexts(o);
   const double latitude = place.Latitude, longitude = place.Longitude;  // west positive
+  const double height = std::trunc(place.Height), pressure = place.Pressure, temperature = place.Temperature;
   const int dif = LeadingInt(o.Dif);
 
   // The alert hour in universal time, on the day it falls.
@@ -129,8 +127,7 @@ PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
 
   astro::QuietSink quiet(true);  // only the Moon writes, into the main window's labels
   // The date's Julian day as it is: the "B.C." box belongs to the navigation window's own date.
-  r.JD0 = astro::JulianDay0(year, static_cast<int>(static_cast<unsigned>(ymd.month())),
-                            static_cast<int>(static_cast<unsigned>(ymd.day())));
+  r.JD0 = JD0Of(ymd);
   r.UT = u;
   const double T = (u / kHoursPerDay + r.JD0 - kJD1900) / kDaysPerCentury;
   r.DeltaT = AlertDeltaT(year, (r.JD0 - kJ2000) / kDaysPerCentury);
@@ -145,10 +142,16 @@ PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
   r.Altitude = h.Altitude;
   r.Azimuth = h.Azimuth;
 
-  // Transit from the places at 0h dynamical time of the day before, the day
-  // and the day after. The Moon leaves the labels at the alert hour.
-  const double hoursTT = r.DeltaT / 3600;
-  const double T0 = (hoursTT / kHoursPerDay + r.JD0 - kJD1900) / kDaysPerCentury;
+  // Transit of the alert's local date, whichever universal date the alert
+  // hour fell on: RiseTransitSet finds the events of the local day around the
+  // 0h UT of the date it is given. The places are those of 0h dynamical time
+  // of the day before, the day and the day after; the position routines read
+  // their time as dynamical time, so that is the date's own 0h (RiseTransitSet
+  // adds Delta T to each UT instant itself). The Moon leaves the labels at the
+  // alert hour.
+  const double dayJD0 = JD0Of(in.Today);
+  const double dayDeltaT = AlertDeltaT(static_cast<int>(in.Today.year()), (dayJD0 - kJ2000) / kDaysPerCentury);
+  const double T0 = (dayJD0 - kJD1900) / kDaysPerCentury;
   const Place p1 = BodyAt(in.Name, T0 - 1 / kDaysPerCentury, "A");
   const Place p2 = BodyAt(in.Name, T0, "A");
   const Place p3 = BodyAt(in.Name, T0 + 1 / kDaysPerCentury, "A");
@@ -159,7 +162,7 @@ PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
     return astro::TBodyPlace{q.RA, q.Dec, kStandardAltitude};
   };
   const astro::TRiseTransitSet rts =
-      astro::RiseTransitSet(r.JD0, latitude, longitude, r.DeltaT, kStandardAltitude, p1.RA, p2.RA,
+      astro::RiseTransitSet(dayJD0, latitude, longitude, dayDeltaT, kStandardAltitude, p1.RA, p2.RA,
                             p3.RA, p1.Dec, p2.Dec, p3.Dec, placeAt);
   if (rts.TransitState == astro::TEventState::NoneThisDay || rts.State == astro::TRiseState::Invalid) {
     r.Outcome = PlanetAlertOutcome::NoTransit;
@@ -167,11 +170,11 @@ PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
   }
   r.TransitUT = kHoursPerDay * rts.Transit;
   r.TransitLocal = LocalHour(r.TransitUT, dif);
-  // The transit lies in the local day around JD0; its UT date may be the one before or after.
+  // The transit lies in the local day; its UT date may be the one before or after.
   double zone = 0;
   astro::ReadReal(o.Dif, zone);
-  const double dayStart = r.JD0 + zone / kHoursPerDay;
-  r.TransitJD = r.JD0 + rts.Transit;
+  const double dayStart = dayJD0 + zone / kHoursPerDay;
+  r.TransitJD = dayJD0 + rts.Transit;
   if (r.TransitJD < dayStart) r.TransitJD += 1;
   if (r.TransitJD >= dayStart + 1) r.TransitJD -= 1;
 

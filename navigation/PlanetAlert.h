@@ -2,6 +2,7 @@
 #include <chrono>
 #include <string>
 
+#include "ObserverCheck.h"
 #include "PolavenSettings.h"
 
 // The evening planet alert of one body: its altitude and azimuth at the
@@ -20,7 +21,7 @@ struct PlanetAlertInput {
 };
 
 enum class PlanetAlertOutcome {
-  BadPosition,  // kBadPositionMessage
+  BadPosition,  // Fault: kBadPositionMessage or the range of the refused input
   BadHour,      // kBadHourMessage
   NoTransit,    // no transit on the local day: no line
   Filtered,     // a filter did not pass
@@ -29,6 +30,7 @@ enum class PlanetAlertOutcome {
 
 struct PlanetAlertResult {
   PlanetAlertOutcome Outcome = PlanetAlertOutcome::Filtered;
+  ObserverFault Fault;  // BadPosition: what to show
   std::string Line;
   // The instant computed: 0h UT of the alert date and the UT hour.
   double JD0 = 0, UT = 0;

@@ -323,6 +323,14 @@ void TYearEventSearch::SortEvents() {
 bool TYearEventSearch::Search(int Year, const YearObserver& Texts, bool WithPairs) {
   Table.Year = Year;
   Table.Count = 0;
+  // Without the pairs only the zone is read.
+  const ObserverFault fault =
+      CheckObserverInputs(Texts, kBadObserverMessage, WithPairs ? ObserverUse::Everything : ObserverUse::ZoneOnly);
+  if (fault) {
+    ShowObserverFault(fault);
+    if (OnBadObserver) OnBadObserver();
+    return false;
+  }
   try {
     double Z = 0;
     astro::ReadReal(Texts.Dif, Z);
@@ -332,10 +340,12 @@ bool TYearEventSearch::Search(int Year, const YearObserver& Texts, bool WithPair
     if (WithPairs) PlanetPairScan(Texts);
     SortEvents();
     return true;
-  } catch (const std::exception& e) {
+  } catch (const std::exception&) {
+    // The library's own text ("JDToDate: Julian day out of range") tells the
+    // user nothing; the years it can compute are those offered.
     Table.Count = 0;
     if (Progress) Progress->Finish();
-    platform::ShowMessage(e.what());
+    astro::RejectInput(astro::IntRangeMessage(kMaxYear));
     return false;
   }
 }

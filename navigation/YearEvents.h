@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "ObserverCheck.h"
 #include "PolavenSettings.h"
 
 // The astronomical events of one calendar year: seasons, eclipses,
@@ -26,6 +27,8 @@ enum EventKind : std::int32_t {
 inline constexpr double EventRounding[8] = {0.5,          0.05,        0.00833333333, 0.0008333333333,
                                             0.00013888889, 1.388889e-05, 1.38889e-06,  1.3889e-07};
 
+// The years the windows offer: 0 to this (before Christ with the "B.C." box).
+inline constexpr int kMaxYear = 2999;
 inline constexpr int kMaxEventName = 60;  // characters
 inline constexpr int kMaxEvents = 120;
 
@@ -95,8 +98,7 @@ struct PairObserver {
 // height has a fraction; the values are those read either way. Empty minute
 // texts become "0.0" first.
 bool ReadPairObserver(YearObserver& Texts, PairObserver& Out);
-inline constexpr const char* kBadObserverMessage =
-    "Give the location in degrees and minutes; height, pressure and temperature in integers";
+inline constexpr const char* kBadObserverMessage = kLocationMessage;
 
 // Reports the pair scan's progress in finished days.
 class ScanProgress {
@@ -139,8 +141,11 @@ class TYearEventSearch {
   void SortEvents();
 
   // The whole search of Year: range, events, Easter, the pairs when asked,
-  // sorted. A year the library cannot compute shows its message and leaves
-  // an empty table; false then.
+  // sorted. A refused observer (CheckObserverInputs: the zone alone without
+  // the pairs) shows its message, runs OnBadObserver and computes nothing. A
+  // year the library cannot compute shows the range of the years offered
+  // ("0 .. 2999", with a beep, as the Almanac's year box does) and leaves an
+  // empty table; false either way.
   bool Search(int Year, const YearObserver& Texts, bool WithPairs);
 
   // Local date and time of day of entry i (0-based).

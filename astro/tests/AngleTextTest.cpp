@@ -45,7 +45,7 @@ TEST(AngleTextTest, DegreeMinuteTexts) {
 
   EXPECT_EQ(FormatDegMin(12.0883), "12\xC2\xB0 05.3'");
   EXPECT_EQ(FormatDegMin(-12.0883), "12\xC2\xB0 05.3'");
-  EXPECT_EQ(FormatDegMin(12 + 9.96 / 60), "12\xC2\xB0 010.0'");
+  EXPECT_EQ(FormatDegMin(12 + 9.96 / 60), "12\xC2\xB0 10.0'");
   EXPECT_EQ(FormatDegMin(45.5), "45\xC2\xB0 30.0'");
 
   EXPECT_EQ(FormatDegMinSec(-12.0842), "-12\xC2\xB0 05' 3.12''");
@@ -82,7 +82,7 @@ TEST(AngleTextTest, FormatHMS) {
     const char* text;
   };
   const Case cases[] = {
-      {7.0858, "7 h 05 m 09 s"},    {23.9999, "23 h 59 m 60 s"}, {24.5, "0 h 30 m 00 s"},
+      {7.0858, "7 h 05 m 09 s"},    {23.9999, "0 h 00 m 00 s"},  {24.5, "0 h 30 m 00 s"},
       {-1.5, "22 h 30 m 00 s"},     {13.25, "13 h 15 m 00 s"},   {0, "0 h 00 m 00 s"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatHMS(c.h), c.text) << c.h;
@@ -111,6 +111,31 @@ TEST(AngleTextTest, FormatZoneHMUsesTheUtcDifference) {
     inputs.utcMinusLocal = c.diff;
     EXPECT_EQ(FormatZoneHM(c.t), c.text) << c.diff << " " << c.t;
   }
+}
+
+// Rounding carries into the next unit before the leading zero is decided.
+TEST(AngleTextTest, RoundingCarriesIntoTheNextUnit) {
+  const std::string deg = DegreeSign;
+  struct Case {
+    std::string text, expected;
+  };
+  const Case cases[] = {
+      {FormatHMS(23.9999), "0 h 00 m 00 s"},
+      {FormatHMS(7 + 5 / 60.0 + 9.6 / 3600), "7 h 05 m 10 s"},
+      {FormatHMS(7 + 59 / 60.0 + 59.7 / 3600), "8 h 00 m 00 s"},
+      {FormatHMS(7 + 5 / 60.0 + 9.4 / 3600), "7 h 05 m 09 s"},
+      {FormatDegMin(12 + 59.96 / 60), "13" + deg + " 00.0'"},
+      {FormatDegMin(-(12 + 59.96 / 60)), "13" + deg + " 00.0'"},
+      {FormatDegMin(12 + 9.96 / 60), "12" + deg + " 10.0'"},
+      {FormatDegMin(12 + 9.94 / 60), "12" + deg + " 09.9'"},
+      {FormatDegMinSec(10 + 59 / 60.0 + 59.996 / 3600), "11" + deg + " 00' 0.00''"},
+      {FormatDegMinSec(-(10 + 59 / 60.0 + 59.996 / 3600)), "-11" + deg + " 00' 0.00''"},
+      {FormatDegMinSec(59 / 60.0 + 59.996 / 3600), "1" + deg + " 00' 0.00''"},
+      {FormatDegMinSec(-(59 / 60.0 + 59.996 / 3600)), "-1" + deg + " 00' 0.00''"},
+      {FormatDegMinSec(10 + 9 / 60.0 + 59.996 / 3600), "10" + deg + " 10' 0.00''"},
+      {DegMinTexts(12 + 59.96 / 60).Degrees + "|" + DegMinTexts(12 + 59.96 / 60).Minutes, "13|0.0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
 }
 
 // Whole hours and degrees stay doubles: a value beyond every integer type, or

@@ -322,7 +322,7 @@ TEST(RiseTransitSet, PlaceFunctionSettlesWhatTheThreePlacesCannot) {
       for (int k = 0; k < 3; ++k)
         p[k] = astro_test::PlaceOf(astro_test::DynamicalMidnightT(JD0 + k - 1), true);
       const double dT = DeltaT(CenturiesJ2000(JD0));
-      const TPlaceAt exact = astro_test::PlaceFunction(JD0, dT, true);
+      const TPlaceAt exact = astro_test::PlaceFunction(JD0, true);
       int calls = 0;
       const TPlaceAt counting = [&](double n) {
         ++calls;

@@ -24,28 +24,21 @@ inline SunMoonPlace PlaceOf(double T, bool Moon) {
   return {s.RA, s.Dec, 0};
 }
 
-// 0h dynamical time of the UT day starting at JD0, as centuries.
-inline double DynamicalMidnightT(double JD0) {
-  using namespace astro;
-  return CenturiesJ2000(JD0 + DeltaT(CenturiesJ2000(JD0)) / 86400);
-}
+// 0h dynamical time of the date whose 0h UT is JD0, as centuries: the
+// position routines read their time as dynamical time.
+inline double DynamicalMidnightT(double JD0) { return astro::CenturiesJ2000(JD0); }
 
 inline double StandardAltitude(const SunMoonPlace& Day, bool Moon) {
   return Moon ? 0.7275 * Day.Parallax - 0.5667 : -0.8333;
 }
 
-// The place and standard altitude n days after 0h dynamical time of the day
-// (DeltaT in seconds, as the day's places take it).
-inline astro::TPlaceAt PlaceFunction(double JD0, double DeltaTSeconds, bool Moon) {
-  const double T = astro::CenturiesJ2000(JD0 + DeltaTSeconds / 86400);
+// The place and standard altitude n days after 0h dynamical time of the day.
+inline astro::TPlaceAt PlaceFunction(double JD0, bool Moon) {
+  const double T = DynamicalMidnightT(JD0);
   return [T, Moon](double n) {
     const SunMoonPlace p = PlaceOf(T + n / 36525, Moon);
     return astro::TBodyPlace{p.RA, p.Dec, StandardAltitude(p, Moon)};
   };
-}
-
-inline astro::TPlaceAt PlaceFunction(double JD0, bool Moon) {
-  return PlaceFunction(JD0, astro::DeltaT(astro::CenturiesJ2000(JD0)), Moon);
 }
 
 // Places for the day before, the day and the day after; with Exact, the
@@ -57,7 +50,7 @@ inline astro::TRiseTransitSet SunMoonRiseTransitSet(double JD0, double Latitude,
   const double dT = DeltaT(CenturiesJ2000(JD0));
   return RiseTransitSet(JD0, Latitude, L, dT, StandardAltitude(p[1], Moon), p[0].RA, p[1].RA,
                         p[2].RA, p[0].Dec, p[1].Dec, p[2].Dec,
-                        Exact ? PlaceFunction(JD0, dT, Moon) : TPlaceAt());
+                        Exact ? PlaceFunction(JD0, Moon) : TPlaceAt());
 }
 
 // Latitude north positive, L west positive.

@@ -255,6 +255,11 @@ TEST(Times, ConversionsAndShifts) {
   EXPECT_EQ(ShiftTimeText("12:00:00", 5.5), "06:30:00");
   EXPECT_EQ(ShiftTimeText("12:59:7", 0), "12:59:07");
   EXPECT_EQ(ShiftTimeText("00:15:00", -0.75), "01:00:00");
+  // Midnight is 00, never 24, and a minute that rounds to 60 carries.
+  EXPECT_EQ(ShiftTimeText("22:00:00", -2), "00:00:00");
+  EXPECT_EQ(ShiftTimeText("23:30:00", -0.5), "00:00:00");
+  EXPECT_EQ(ShiftTimeText("12:59:00", -0.015), "13:00:00");
+  EXPECT_EQ(ShiftTimeText("23:59:45", -0.015), "00:00:45");
   // A huge typed difference gives a text, not an undefined conversion.
   const std::string far = ShiftTimeText("12:00:00", 1e300);
   EXPECT_EQ(far.substr(0, 3), "-10");

@@ -193,7 +193,7 @@ void TAlmForm::PlanetAlert(const std::string& Name) {
   const nav::PlanetAlertResult r = nav::PlanetAlert(in);
   switch (r.Outcome) {
     case nav::PlanetAlertOutcome::BadPosition:
-      platform::ShowMessage(nav::kBadPositionMessage);
+      nav::ShowObserverFault(r.Fault);
       if (ShowSettings) ShowSettings();
       return;
     case nav::PlanetAlertOutcome::BadHour:

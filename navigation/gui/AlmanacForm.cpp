@@ -155,7 +155,7 @@ void TAlmanacForm::ClearGrid() {
 }
 
 void TAlmanacForm::edYearChange() {
-  if (!edYear->text().isEmpty() && !astro::CheckIntRange(S(edYear->text()), 2999)) edYear->selectAll();
+  if (!edYear->text().isEmpty() && !astro::CheckIntRange(S(edYear->text()), nav::kMaxYear)) edYear->selectAll();
   ClearGrid();
 }
 
@@ -176,7 +176,7 @@ void TAlmanacForm::CountClick() {
   lbBChr->setVisible(bc);
   int year = 0;
   if (!nav::AlmanacYear(S(edYear->text()), bc, year)) {
-    astro::CheckIntRange(S(edYear->text()), 2999);  // beeps and shows the range
+    astro::CheckIntRange(S(edYear->text()), nav::kMaxYear);  // beeps and shows the range
     return;
   }
   search_.Table.Year = year;

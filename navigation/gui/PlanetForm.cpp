@@ -10,6 +10,7 @@
 #include "JupiterForm.h"
 #include "NavWindow.h"
 #include "NavigationLink.h"
+#include "ObserverCheck.h"
 #include "Notifier.h"
 #include "PolavenSettings.h"
 #include "SunMoon.h"
@@ -189,6 +190,10 @@ nav::BodyResult TPlanetForm::ComputeBody(const nav::BodyRequest& Request) {
   btnSatellit->setVisible(r.ShowSatellites);
   lbMagn->setVisible(r.ShowMagnitude);
   edMagn->setVisible(r.ShowMagnitude);
+  if (r.Observer) {
+    nav::ShowObserverFault(r.Observer);
+    return r;
+  }
   if (r.Result != nav::BodyResult::Outcome::Done) {
     platform::ShowMessage(r.Message);
     return r;

@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <chrono>
+#include <optional>
 
 #include "AlmanacForm.h"
 #include "AngleText.h"
@@ -308,6 +309,10 @@ void TPolavenForm::SavePolavenSettings() {
 void TPolavenForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   RefreshLocalTime();
+  // A missing place list is said once a showing, after the window is up;
+  // the place box then looks names up quietly and keeps what is typed.
+  if (!e->spontaneous() && !nav::PlaceListExists())
+    QMetaObject::invokeMethod(this, [] { nav::SayPlaceListMissing(); }, Qt::QueuedConnection);
 }
 
 void TPolavenForm::closeEvent(QCloseEvent* e) {
@@ -391,9 +396,9 @@ void TPolavenForm::SavePlace() {
 }
 
 void TPolavenForm::ApplyPlace() {
-  const std::string value = FindPlace(S(cbxPlace->currentText()));
-  if (value.empty()) return;
-  const nav::PlaceFields p = nav::ParsePlaceValue(value);
+  const std::optional<std::string> value = nav::LookupPlace(S(cbxPlace->currentText()));
+  if (!value || value->empty()) return;
+  const nav::PlaceFields p = nav::ParsePlaceValue(*value);
   Edit1->setText(Q(p.LatDeg));
   Edit2->setText(Q(p.LatMin));
   (p.North ? RadioButton1 : RadioButton2)->setChecked(true);
@@ -405,6 +410,7 @@ void TPolavenForm::ApplyPlace() {
 }
 
 void TPolavenForm::LoadPlaceList() {
+  if (!nav::PlaceListExists()) return;  // said when the window shows
   const QString text = cbxPlace->currentText();  // adding the first item would replace it
   for (const std::string& name : nav::LoadPlaceList()) cbxPlace->addItem(Q(name));
   cbxPlace->setEditText(text);

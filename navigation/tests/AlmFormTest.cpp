@@ -198,9 +198,21 @@ TEST_F(AlmFormTest, PlanetAlertLines) {
   ASSERT_EQ(notes.messages.size(), 1u);
   EXPECT_EQ(notes.messages[0], nav::kBadHourMessage);
 
+  int settingsShown = 0;
+  f.ShowSettings = [&] { ++settingsShown; };
   Ini().WriteString("PolavenForm", "LatDeg", "");
   f.edTrans->setText("20");
   f.PlanetAlert("MARS");
   ASSERT_EQ(notes.messages.size(), 2u);
   EXPECT_EQ(notes.messages[1], nav::kBadPositionMessage);
+  EXPECT_EQ(settingsShown, 1);
+  // A latitude out of range: its range, with a beep, and no line.
+  Ini().WriteString("PolavenForm", "LatDeg", "95");
+  const QString memo = f.Memo1->toPlainText();
+  f.PlanetAlert("MARS");
+  ASSERT_EQ(notes.messages.size(), 3u);
+  EXPECT_EQ(notes.messages[2], "0 .. 90");
+  EXPECT_EQ(notes.beeps, 1);
+  EXPECT_EQ(settingsShown, 2);
+  EXPECT_EQ(f.Memo1->toPlainText(), memo);
 }

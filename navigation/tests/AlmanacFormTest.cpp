@@ -183,13 +183,26 @@ TEST_F(AlmanacFormTest, TotalShowsProgressAndPairs) {
 TEST_F(AlmanacFormTest, YearsTheLibraryCannotComputeDoNotCrash) {
   for (bool bc : {false, true}) {
     inputs.bc = bc;
-    for (const char* text : {"", "2147483647", "99999999999", "-2147483648"}) {
+    for (const char* text : {"", "2147483647", "99999999999", "-2147483648", "1000000"}) {
       TAlmanacForm f;
       notes.messages.clear();
       Count(f, text);
       EXPECT_TRUE(Filled(f) > 0 || !notes.messages.empty()) << text << " " << bc;
+      // A year it cannot list: the year box's range and an empty list.
+      if (Filled(f) == 0) {
+        EXPECT_EQ(notes.messages.back(), "0 .. 2999") << text << " " << bc;
+      }
     }
   }
+  // Listed once, then a year it cannot compute: the list is emptied.
+  TAlmanacForm f;
+  Count(f, "2024");
+  ASSERT_GT(Filled(f), 0);
+  notes.messages.clear();
+  const QSignalBlocker typing(f.edYear);  // no check while typing: Count alone speaks
+  Count(f, "1000000");
+  EXPECT_EQ(notes.messages, std::vector<std::string>{"0 .. 2999"});
+  EXPECT_EQ(f.StringGrid1->rowCount(), 0);
 }
 
 TEST_F(AlmanacFormTest, PrintsSixtyRowsOnTwoPages) {

@@ -11,6 +11,7 @@
 
 #include "../../astro/tests/ReferenceCsv.h"
 #include "ComputeBody.h"
+#include "PlanetAlert.h"
 #include "ResultSink.h"
 
 using namespace nav;
@@ -83,6 +84,7 @@ TEST(ComputeBodyReference, PlacesAndEventsOfTheDay) {
     inputs.utcMinusLocal = r[3];
     astro::RecordingSink sink;
     BodyRequest req;
+    req.Controls.Dif = r[3];
     DegMin(lat, req.Controls.LatDeg, req.Controls.LatMin);
     req.Controls.North = lat >= 0;
     DegMin(lon, req.Controls.LonDeg, req.Controls.LonMin);
@@ -160,4 +162,66 @@ TEST(ComputeBodyReference, PlacesAndEventsOfTheDay) {
   for (const auto& [kind, worst] : worstPlace)
     std::cout << "[ accuracy ] " << kind << ": place worst " << worst << "', events worst "
               << worstMinutes[kind] << " min\n";
+}
+
+// Where Delta T is hours long (the years 500 and -1000) the places around the
+// day must be those of 0h dynamical time: read one Delta T late, the Moon's
+// transit moves by about 3 minutes (500) or 17 (-1000), the Sun's by a minute
+// (-1000). The window's and the planet alert's transits against the
+// reference's, which takes the library's Delta T.
+TEST(ComputeBodyReference, TransitsWhereDeltaTIsHoursLong) {
+  int compared = 0;
+  std::map<std::string, double> worst;
+  for (const Row& r : astro_test::RowsOfKind(astro_test::ReadReferenceCsv("reference_bodies.csv"), "transit")) {
+    SCOPED_TRACE(r[4] + " " + r[5]);
+    ASSERT_FALSE(r[7].empty());
+    const double transit = std::stod(r[7]);
+    const int y = std::stoi(r[4].substr(0, r[4].size() - 6));
+    const unsigned m = static_cast<unsigned>(std::stoi(r[4].substr(r[4].size() - 5, 2)));
+    const unsigned d = static_cast<unsigned>(std::stoi(r[4].substr(r[4].size() - 2)));
+    const bool moon = r[5] == "Moon";
+    astro::FixedInputs inputs;
+    inputs.utcMinusLocal = r[3];
+    astro::RecordingSink sink;
+
+    // The Celestial Body window: a year before Christ through the "B.C." box.
+    BodyRequest req;
+    req.Controls.Dif = r[3];
+    DegMin(std::stod(r[1]), req.Controls.LatDeg, req.Controls.LatMin);
+    DegMin(std::stod(r[2]), req.Controls.LonDeg, req.Controls.LonMin);
+    req.Controls.West = false;
+    inputs.bc = y <= 0;
+    req.Date = std::chrono::year{inputs.bc ? 1 - y : y} / std::chrono::month{m} / std::chrono::day{d};
+    req.Time = "12:00:00";
+    req.Body = moon ? "MOON" : "SUN";
+    const BodyResult b = ComputeBody(req);
+    ASSERT_EQ(b.Result, BodyResult::Outcome::Done);
+    EXPECT_NEAR(b.DeltaT, std::stod(r[6]), 1);
+    ASSERT_EQ(b.Events.TransitState, astro::TEventState::Found);
+    const double window = SecondsApart(LocalSeconds(b.Events.Transit, std::stod(r[3])),
+                                       LocalSeconds(transit - std::floor(transit - 0.5) - 0.5, std::stod(r[3]))) / 60;
+    // The two Moon theories part by a few arc minutes 3000 years back.
+    const double minutes = moon ? 2 : 1;
+    EXPECT_LT(window, minutes);
+    worst[r[5]] = std::max(worst[r[5]], window);
+    ++compared;
+
+    // The planet alert's Moon: its date is astronomical, no box.
+    if (!moon) continue;
+    inputs.bc = false;
+    PlanetAlertInput in;
+    in.Name = "MOON";
+    in.Observer = req.Controls;
+    in.Trans = "0-24";
+    in.Az = "0-360";
+    in.Hc = "-90";
+    in.Today = std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d};
+    const PlanetAlertResult a = PlanetAlert(in);
+    ASSERT_NE(a.Outcome, PlanetAlertOutcome::NoTransit);
+    const double alert = std::abs(a.TransitJD - transit) * 1440;
+    EXPECT_LT(alert, minutes);
+    worst["alert"] = std::max(worst["alert"], alert);
+  }
+  EXPECT_EQ(compared, 12);
+  for (const auto& [what, w] : worst) std::cout << "[ accuracy ] transit, years 500 and -1000, " << what << ": worst " << w << " min\n";
 }

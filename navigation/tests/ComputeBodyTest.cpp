@@ -6,6 +6,8 @@
 
 #include "AngleText.h"
 #include "JulianDay.h"
+#include "MoonPhases.h"
+#include "SunMoon.h"
 #include "ResultSink.h"
 
 using namespace nav;
@@ -13,9 +15,10 @@ using namespace std::chrono;
 
 namespace {
 
-// Helsinki, as the navigation window starts.
+// Helsinki, as the navigation window starts; Edit5 as FixedInputs gives it.
 BodyRequest Request(const std::string& body, year_month_day date, const std::string& time) {
   BodyRequest r;
+  r.Controls.Dif = "0";
   r.Body = body;
   r.Date = date;
   r.Time = time;
@@ -199,4 +202,26 @@ TEST(ComputeBody, MagnitudeOfTheInstantOnly) {
   EXPECT_EQ(sink.magnitudeCalls, 1);
   EXPECT_TRUE(r.ShowMagnitude);
   EXPECT_TRUE(r.ShowSatellites);
+}
+
+
+// Where Delta T is hours long (the year 500) the Moon moves a degree in it: at
+// the transit given, the Moon of that UT instant (dynamical time UT + Delta T)
+// stands on the meridian.
+TEST(ComputeBody, MoonTransitWithALongDeltaT) {
+  astro::FixedInputs inputs;
+  astro::RecordingSink sink;
+  for (const year_month_day date : {500y / 3 / 10, 500y / 3 / 17, 2024y / 6 / 2}) {
+    SCOPED_TRACE(static_cast<int>(date.year()));
+    const BodyResult r = ComputeBody(Request("MOON", date, "12:00:00"));
+    ASSERT_EQ(r.Result, BodyResult::Outcome::Done);
+    ASSERT_EQ(r.Events.TransitState, astro::TEventState::Found);
+    const double m = r.Events.Transit;
+    const double T = astro::CenturiesJ2000(r.JD0 + m + r.DeltaT / 86400);
+    const double ra = astro::MoonPosition(T, "M", false).RA;
+    double H = std::fmod(15 * astro::ApparentSiderealTime(24 * m, r.JD0).Apparent - r.Longitude - ra, 360);
+    if (H > 180) H -= 360;
+    if (H < -180) H += 360;
+    EXPECT_NEAR(H, 0, 0.1);  // the refinement stops within 0.0002 day
+  }
 }

@@ -340,9 +340,8 @@ TEST(Identify, ReferenceSightsNameTheirBody) {
 TEST(Identify, AtThePoleEveryHourAngleFits) {
   Quiet q;
   BodyRequest nav = Helsinki();
-  nav.Controls.LatDeg = "90";
-  nav.Controls.LatMin = "0";
-  for (const char* min : {"0", "0.0000001", "-0.0000001"}) {
+  for (const auto& [deg, min] : {std::pair{"90", "0"}, std::pair{"89", "59.9"}}) {
+    nav.Controls.LatDeg = deg;
     nav.Controls.LatMin = min;
     for (const char* zn : {"0", "90", "180"}) {
       const IdentifyResult r = Identify(Sight("30", "0", zn), nav, SeedStars());
@@ -350,5 +349,15 @@ TEST(Identify, AtThePoleEveryHourAngleFits) {
       EXPECT_GE(r.LHA, 0);
       EXPECT_LE(r.LHA, 360);
     }
+  }
+  // Past the pole the navigation window's range refuses the latitude.
+  nav.Controls.LatDeg = "90";
+  for (const auto& [min, message] : {std::pair{"0.0000001", "Not greater than 90 degrees"},
+                                     std::pair{"-0.0000001", "0 .. 59.9"}}) {
+    q.notes.messages.clear();
+    nav.Controls.LatMin = min;
+    const IdentifyResult r = Identify(Sight("30", "0", "90"), nav, SeedStars());
+    EXPECT_FALSE(r.Calculated);
+    EXPECT_EQ(q.notes.messages, std::vector<std::string>{message});
   }
 }

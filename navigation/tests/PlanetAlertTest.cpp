@@ -7,6 +7,8 @@
 #include <map>
 
 #include "JulianDay.h"
+#include "PlaceList.h"
+#include "AngleText.h"
 #include "ReferenceCsv.h"
 #include "ResultSink.h"
 
@@ -218,4 +220,63 @@ TEST(PlanetAlert, NoLineWithoutATransitOnTheLocalDay) {
   // The Moon skips one transit a month.
   EXPECT_EQ(none, 1);
   EXPECT_EQ(lines, 30);
+}
+
+// Six zones and four alert hours: the place at the alert hour, and the transit
+// of the alert's local date whichever universal date the alert hour falls on.
+TEST(PlanetAlert, TransitOfTheLocalDateInEveryZone) {
+  int cases = 0, lines = 0;
+  double worst[2] = {};
+  for (const auto& r : astro_test::RowsOfKind(astro_test::ReadReferenceCsv("reference_alerts.csv"), "local")) {
+    SCOPED_TRACE(r[1] + " " + r[3] + " at " + r[4] + " h");
+    const bool moon = r[3] == "MOON";
+    const nav::PlaceFields place = nav::ParsePlaceValue(r[6] + "," + r[7] + "," + r[5]);
+    PlanetAlertInput in;
+    in.Name = r[3];
+    in.Observer.LatDeg = place.LatDeg;
+    in.Observer.LatMin = place.LatMin;
+    in.Observer.North = place.North;
+    in.Observer.LonDeg = place.LonDeg;
+    in.Observer.LonMin = place.LonMin;
+    in.Observer.West = place.West;
+    in.Observer.Dif = place.Dif;
+    in.Trans = r[4];
+    in.Az = "0-360";
+    in.Hc = "-90";
+    in.Today = year{std::stoi(r[2].substr(0, 4))} / std::stoi(r[2].substr(5, 2)) / std::stoi(r[2].substr(8, 2));
+    astro::FixedInputs inputs;  // the navigation window's difference, read by the transit
+    inputs.utcMinusLocal = place.Dif;
+    const PlanetAlertResult res = PlanetAlert(in);
+    ++cases;
+
+    // Altitude and azimuth belong to the alert hour.
+    EXPECT_NEAR(res.JD0 + res.UT / 24, std::stod(r[8]), 1e-6);
+    double dAz = std::abs(res.Azimuth - std::stod(r[10]));
+    if (dAz > 180) dAz = 360 - dAz;
+    EXPECT_LT(std::abs(res.Altitude - std::stod(r[9])), moon ? 0.2 : 0.1);
+    EXPECT_LT(dAz, moon ? 0.2 : 0.1);
+
+    // The transit of the local date, and the hour filter judges that one.
+    ASSERT_FALSE(r[11].empty());
+    ASSERT_NE(res.Outcome, PlanetAlertOutcome::NoTransit);
+    const double transit = std::stod(r[11]);
+    const double minutes = std::abs(res.TransitJD - transit) * 1440;
+    EXPECT_LT(minutes, moon ? 5 : 2);
+    worst[moon] = std::max(worst[moon], minutes);
+    const double midnight = JD0(static_cast<int>(in.Today.year()), static_cast<unsigned>(in.Today.month()),
+                                static_cast<unsigned>(in.Today.day())) +
+                            std::stod(place.Dif) / 24;
+    const double localHour = (transit - midnight) * 24;
+    EXPECT_NEAR(res.TransitLocal, localHour, (moon ? 5 : 2) / 60.0);
+    EXPECT_EQ(res.Outcome == PlanetAlertOutcome::Line, localHour > std::stoi(r[4]));
+    if (res.Outcome == PlanetAlertOutcome::Line) {
+      EXPECT_EQ(res.Line.substr(0, res.Line.find("    az: ")),
+                in.Name + "    ohitus: " + astro::FormatZoneHM(res.TransitUT));
+    }
+    lines += res.Outcome == PlanetAlertOutcome::Line;
+  }
+  EXPECT_EQ(cases, 48);
+  EXPECT_GT(lines, 0);
+  std::cout << "[ accuracy ] planet alerts in six zones, transit worst: planets " << worst[0] << " min, Moon "
+            << worst[1] << " min\n";
 }

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
@@ -245,12 +246,34 @@ TEST_F(PolavenFormTest, SaveButtonAppendsThePosition) {
   EXPECT_TRUE(notes.messages.empty());
 }
 
+// Without the place list the window says so once a showing, not at every
+// keystroke in the place box, and the box keeps what is typed.
 TEST_F(PolavenFormTest, MissingPlaceListStillOpens) {
   fs::remove(PlaceFile());
-  TPolavenForm form;
+  const std::string missing = "File not found: " + PlaceFile().string();
+  TPolavenForm form;  // created hidden at start: nothing to say yet
   EXPECT_EQ(form.cbxPlace->count(), 0);
   EXPECT_EQ(form.cbxPlace->currentText(), "Helsinki");
-  EXPECT_EQ(notes.messages, std::vector<std::string>{"File not found: " + PlaceFile().string()});
+  EXPECT_TRUE(notes.messages.empty());
+
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(notes.messages, std::vector<std::string>{missing});
+  form.cbxPlace->setEditText("");
+  Type(form.cbxPlace->lineEdit(), "Nowhere");
+  form.rbOthTime->click();
+  EXPECT_EQ(form.cbxPlace->currentText(), "Nowhere");
+  EXPECT_EQ(notes.messages.size(), 1u);
+
+  form.hide();
+  form.show();  // the next showing says it again
+  QCoreApplication::processEvents();
+  EXPECT_EQ(notes.messages, (std::vector<std::string>{missing, missing}));
+
+  notes.messages.clear();
+  form.BitBtn1->click();  // and so does saving
+  EXPECT_EQ(notes.messages, (std::vector<std::string>{missing, " File missing or cannot be opened Positiot.txt"}));
+  EXPECT_FALSE(fs::exists(PlaceFile()));
 }
 
 TEST_F(PolavenFormTest, TimeAndDate) {
@@ -326,6 +349,48 @@ TEST_F(PolavenFormTest, BodyButtonsShowTheCelestialBodyWindow) {
   form.Edit2->setText("");
   form.Sun->click();
   EXPECT_EQ(T(form.Edit2), "0.0");
+}
+
+// The inputs the other windows refuse: the Celestial Body window computes
+// nothing (its rows and times emptied, the rest as before) and says why once.
+TEST_F(PolavenFormTest, RefusedObserverInputsComputeNothing) {
+  TPolavenForm form;
+  form.edtTime->setText("12:00:00");
+  form.Edit5->setText("-3");
+  form.Sun->click();
+  auto* planet = form.findChild<TPlanetForm*>("PlanetForm");
+  ASSERT_NE(planet, nullptr);
+  const QString ra = planet->Edit5->text();
+  ASSERT_FALSE(ra.isEmpty());
+  const std::string location =
+      "Give the location in degrees and minutes; height, pressure and temperature in integers";
+  struct Case {
+    QLineEdit* edit;
+    const char* text;
+    std::string message;
+    int beeps;
+  } cases[] = {
+      {form.Edit2, "ab", "0 .. 59.9", 1},  {form.Edit4, "ab", "0 .. 59.9", 1}, {form.Edit1, "x", "0 .. 90", 1},
+      {form.Edit3, "999", "0 .. 180", 1},  {form.Edit5, "x", location, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit->objectName().toStdString() + " " + c.text);
+    const QString before = c.edit->text();
+    c.edit->setText(c.text);  // its own check, if it has one, speaks here
+    notes.messages.clear();
+    notes.beeps = 0;
+    form.Sun->click();
+    EXPECT_EQ(notes.messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(notes.beeps, c.beeps);
+    EXPECT_TRUE(planet->Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(planet->Edit6->text().isEmpty());
+    EXPECT_EQ(planet->Edit5->text(), ra);
+    c.edit->setText(before);
+  }
+  notes.messages.clear();
+  form.Sun->click();
+  EXPECT_TRUE(notes.messages.empty());
+  EXPECT_FALSE(planet->Memo1->toPlainText().isEmpty());
 }
 
 TEST_F(PolavenFormTest, StarListAndStarValues) {

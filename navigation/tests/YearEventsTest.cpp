@@ -278,13 +278,15 @@ TEST(YearEvents, SortIsTheExchangeSortWithItsOrderOfTies) {
 }
 
 TEST(YearEvents, YearsTheLibraryCannotComputeGiveAMessageAndAnEmptyTable) {
-  for (int year : {INT_MAX, INT_MIN, 99999999}) {
+  // The range of the years offered, not the library's own text.
+  for (int year : {INT_MAX, INT_MIN, 99999999, 1000000, -1000000}) {
     for (bool pairs : {false, true}) {
       platform::RecordingNotifier notes;
       TYearEventSearch s(PairTextSet::Almanac);
       EXPECT_FALSE(s.Search(year, Helsinki(), pairs)) << year;
       EXPECT_EQ(s.Table.Count, 0);
-      EXPECT_EQ(notes.messages.size(), 1u);
+      EXPECT_EQ(notes.messages, std::vector<std::string>{"0 .. 2999"}) << year;
+      EXPECT_EQ(notes.beeps, 1);
     }
   }
   platform::RecordingNotifier notes;

@@ -254,7 +254,8 @@ void TSetForm::cbxPlaceChange() {
 }
 
 void TSetForm::ApplyPlace(const QString& name) {
-  const std::string value = nav::FindPlace(S(name));
+  // A missing list was said when the dialog showed, not at every keystroke.
+  const std::string value = nav::LookupPlace(S(name)).value_or(std::string());
   if (value.empty()) return;
   shell::SettingsValues v = Values();
   shell::ApplyPlaceValue(value, v);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,6 +93,14 @@ TEST_F(SetFormTest, FirstRunOpensEmptyAndStoresNoLocation) {
     EXPECT_NE(f->findChild<QWidget*>(name), nullptr) << name;
   ASSERT_EQ(notes.messages.size(), 1u);
   EXPECT_EQ(notes.messages[0], "File not found: Positiot.txt");
+  // Typing a place says no more and keeps what is typed.
+  for (QChar c : QString("Nowhere")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(f->cbxPlace->lineEdit(), &press);
+  }
+  EXPECT_EQ(f->cbxPlace->currentText(), "Nowhere");
+  EXPECT_EQ(notes.messages.size(), 1u);
+  f->cbxPlace->setEditText("");
   EXPECT_EQ(f->Edit1->text(), "");
   for (QRadioButton* r : {f->RadioButton1, f->RadioButton2, f->RadioButton3, f->RadioButton4})
     EXPECT_FALSE(r->isChecked());

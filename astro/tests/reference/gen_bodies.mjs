@@ -3,6 +3,10 @@
 // and their rise, transit, set (and the Sun's twilights) of the local day,
 // from astronomy-engine. Stars: the catalogue place of
 // shell/seed/stars/navstars.csv moved by its proper motions, then DefineStar.
+// Then the upper transits of the Sun and the Moon on days of the years 500 and
+// -1000 (Julian calendar), where Delta T is hours long; there Delta T follows
+// the library's formula, so that only the time scales of the computation
+// can part the two.
 // Run by hand: npm ci && node gen_bodies.mjs. The build never runs it.
 import * as A from 'astronomy-engine';
 import { writeFileSync } from 'node:fs';
@@ -28,6 +32,9 @@ rows.push('#   place of date with aberration: GHA and declination (degrees), geo
 rows.push('#   altitude with normal refraction (degrees), then rise, transit, set in seconds after local midnight');
 rows.push('#   (empty: none that local day), then for the Sun the begin and end of the civil, nautical and');
 rows.push('#   astronomical twilight (SearchAltitude -6, -12, -18, morning and evening), same form.');
+rows.push('# transit: latitude (N+), longitude (E+), UT minus local hours, date (Julian calendar, astronomical year),');
+rows.push('#   body, Delta T (seconds), Julian day (UT) of the upper transit between local midnight and the next');
+rows.push('#   (empty: none).');
 rows.push('kind,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t');
 
 for (const c of cases) {
@@ -63,6 +70,35 @@ for (const c of cases) {
       f(hor.altitude, 6), f(hor.azimuth, 6), f(refr.altitude, 6), ...events].join(','));
   }
 }
+
+// Julian day of 0h UT of a Julian-calendar date.
+function julianCalendarJD0(y, m, d) {
+  if (m < 3) {
+    y -= 1;
+    m += 12;
+  }
+  return Math.floor(365.25 * y) + Math.trunc(30.6001 * (m + 1)) + d + 1720994.5;
+}
+// The library's Delta T before 948, T in centuries from J2000.0.
+const libraryDeltaT = (ut) => {
+  const T = ut / 36525;
+  return 2715.6 + 573.36 * T + 46.5 * T * T;
+};
+A.SetDeltaTFunction(libraryDeltaT);
+{
+  const lat = 60 + 9.7 / 60, lon = 24 + 57.3 / 60, zone = -2;
+  const obs = new A.Observer(lat, lon, 0);
+  for (const [y, m, d] of [[500, 3, 10], [500, 3, 17], [500, 9, 2], [-1000, 3, 10], [-1000, 3, 17], [-1000, 9, 2]]) {
+    const start = julianCalendarJD0(y, m, d) - 2451545 + zone / 24;
+    const date = [y, String(m).padStart(2, '0'), String(d).padStart(2, '0')].join('-');
+    for (const name of ['Sun', 'Moon']) {
+      const t = A.SearchHourAngle(A.Body[name], obs, 0, new A.AstroTime(start)).time;
+      const transit = t.ut < start + 1 ? f(t.ut + 2451545, 6) : '';
+      rows.push(['transit', f(lat, 6), f(lon, 6), zone, date, name, f(libraryDeltaT(start), 1), transit].join(','));
+    }
+  }
+}
+A.SetDeltaTFunction(A.DeltaT_EspenakMeeus);
 
 writeFileSync(new URL('../../../navigation/tests/data/reference_bodies.csv', import.meta.url), rows.join('\n') + '\n');
 console.log(`wrote ${rows.length} lines`);

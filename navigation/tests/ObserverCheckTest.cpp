@@ -1,0 +1,170 @@
+// One check of the observer inputs for every computation that reads them:
+// the Celestial Body window, star identification, the planet alerts and the
+// year event search (Alma, Almanac). A refused input shows one message and
+// computes nothing.
+#include "ObserverCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ComputeBody.h"
+#include "Identify.h"
+#include "Notifier.h"
+#include "PlanetAlert.h"
+#include "ResultSink.h"
+#include "YearEvents.h"
+
+using namespace nav;
+using namespace std::chrono;
+
+namespace {
+
+// Helsinki, as the navigation window starts, two hours east.
+PolavenSettings Helsinki() {
+  PolavenSettings s;
+  s.Dif = "-2";
+  return s;
+}
+
+constexpr const char* kLocation = "(location)";  // stands for the computation's own message
+
+struct Case {
+  const char *latDeg, *latMin, *lonDeg, *lonMin, *dif, *height;
+  const char* message;
+  bool range;  // a beep comes with it
+};
+
+const Case kCases[] = {
+    {"60", "ab", "24", "57.3", "-2", "0", "0 .. 59.9", true},
+    {"60", "9.7", "24", "ab", "-2", "0", "0 .. 59.9", true},
+    {"60", "60", "24", "57.3", "-2", "0", "0 .. 59.9", true},
+    {"60", "-1", "24", "57.3", "-2", "0", "0 .. 59.9", true},
+    {"x", "9.7", "24", "57.3", "-2", "0", "0 .. 90", true},
+    {"91", "0", "24", "57.3", "-2", "0", "0 .. 90", true},
+    {"-60", "9.7", "24", "57.3", "-2", "0", "0 .. 90", true},
+    {"90", "0.1", "24", "57.3", "-2", "0", "Not greater than 90 degrees", true},
+    {"60", "9.7", "999", "57.3", "-2", "0", "0 .. 180", true},
+    {"60", "9.7", "2x", "57.3", "-2", "0", "0 .. 180", true},
+    {"60", "9.7", "180", "0.5", "-2", "0", "Not greater than 180 degrees", true},
+    {"60", "9.7", "24", "57.3", "x", "0", kLocation, false},
+    {"60", "9.7", "24", "57.3", "", "0", kLocation, false},
+    {"", "9.7", "24", "57.3", "-2", "0", kLocation, false},
+    {"60", "9.7", "", "57.3", "-2", "0", kLocation, false},
+    {"60", "9.7", "24", "57.3", "-2", "x", kLocation, false},
+};
+
+PolavenSettings Texts(const Case& c) {
+  PolavenSettings s = Helsinki();
+  s.LatDeg = c.latDeg;
+  s.LatMin = c.latMin;
+  s.LonDeg = c.lonDeg;
+  s.LonMin = c.lonMin;
+  s.Dif = c.dif;
+  s.Height = c.height;
+  return s;
+}
+
+std::string Expected(const Case& c, const std::string& location) {
+  return c.message == kLocation ? location : c.message;
+}
+
+std::string Trace(const Case& c) {
+  return std::string(c.latDeg) + "|" + c.latMin + "|" + c.lonDeg + "|" + c.lonMin + "|" + c.dif + "|" + c.height;
+}
+
+}  // namespace
+
+TEST(ObserverCheck, TheRangeRulesOfTheNavigationWindow) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Trace(c));
+    const ObserverFault f = CheckObserverInputs(Texts(c), "L");
+    EXPECT_EQ(f.Message, Expected(c, "L"));
+    EXPECT_EQ(f.Range, c.range);
+  }
+  // What passes: the limits themselves, empty minutes, a sign on the zone.
+  for (const auto& [latDeg, latMin, lonDeg, lonMin, dif] :
+       {std::tuple{"90", "0", "180", "0.0", "+3"}, std::tuple{"0", "", "0", "", "-5.5"},
+        std::tuple{"45", "59.9", "179", "59.9", "0"}}) {
+    PolavenSettings s = Helsinki();
+    s.LatDeg = latDeg;
+    s.LatMin = latMin;
+    s.LonDeg = lonDeg;
+    s.LonMin = lonMin;
+    s.Dif = dif;
+    EXPECT_FALSE(CheckObserverInputs(s, "L")) << latDeg << " " << lonDeg << " " << dif;
+  }
+  // Only the zone when only the zone is read.
+  PolavenSettings s = Helsinki();
+  s.LatDeg = "x";
+  EXPECT_FALSE(CheckObserverInputs(s, "L", ObserverUse::ZoneOnly));
+  s.Dif = "x";
+  EXPECT_EQ(CheckObserverInputs(s, "L", ObserverUse::ZoneOnly).Message, "L");
+}
+
+TEST(ObserverCheck, ARefusedInputShowsOneMessageAndComputesNothing) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Trace(c));
+    astro::FixedInputs inputs;
+    inputs.utcMinusLocal = c.dif;
+
+    // The Celestial Body window: no row, no number; the window shows the message.
+    {
+      astro::RecordingSink sink;
+      BodyRequest req;
+      req.Controls = Texts(c);
+      req.Date = year{2024} / 3 / 20;
+      req.Time = "12:00:00";
+      req.Body = "SUN";
+      const BodyResult r = ComputeBody(req);
+      EXPECT_EQ(r.Result, BodyResult::Outcome::BadLocation);
+      EXPECT_EQ(r.Message, Expected(c, kLocationMessage));
+      EXPECT_EQ(r.Observer.Range, c.range);
+      EXPECT_TRUE(sink.rows.empty());
+      EXPECT_TRUE(r.Edit5.empty() && r.Edit11.empty() && r.Times.Transit.empty());
+    }
+    // Star identification: the message, and neither the observed point nor a search.
+    {
+      platform::RecordingNotifier notes;
+      BodyRequest nav;
+      nav.Controls = Texts(c);
+      nav.Date = year{2024} / 3 / 20;
+      nav.Time = "19:00:00";
+      const IdentifyResult r =
+          Identify({"30", "0", "180", "2.0"}, nav, std::filesystem::temp_directory_path() / "none" / "Mstars.dat");
+      EXPECT_EQ(notes.messages, std::vector<std::string>{Expected(c, kLocationMessage)});
+      EXPECT_EQ(notes.beeps, c.range ? 1 : 0);
+      EXPECT_EQ(r.Stopped, IdentifyResult::Stop::Location);
+      EXPECT_FALSE(r.Calculated || r.Searched);
+    }
+    // The planet alert: no line; the Alma window shows the fault.
+    {
+      astro::RecordingSink sink;
+      PlanetAlertInput in;
+      in.Name = "MOON";
+      in.Observer = Texts(c);
+      in.Trans = "0-24";
+      in.Az = "0-360";
+      in.Hc = "-90";
+      in.Today = year{2024} / 3 / 20;
+      const PlanetAlertResult r = PlanetAlert(in);
+      EXPECT_EQ(r.Outcome, PlanetAlertOutcome::BadPosition);
+      EXPECT_EQ(r.Fault.Message, Expected(c, kBadPositionMessage));
+      EXPECT_EQ(r.Fault.Range, c.range);
+      EXPECT_TRUE(r.Line.empty());
+      EXPECT_EQ(sink.mainMoonCalls, 0);
+    }
+    // The year event search with the planet pairs (Alma, "total"): an empty table.
+    {
+      platform::RecordingNotifier notes;
+      TYearEventSearch s(PairTextSet::Almanac);
+      int navigationShown = 0;
+      s.OnBadObserver = [&] { ++navigationShown; };
+      EXPECT_FALSE(s.Search(2024, Texts(c), true));
+      EXPECT_EQ(s.Table.Count, 0);
+      EXPECT_EQ(notes.messages, std::vector<std::string>{Expected(c, kBadObserverMessage)});
+      EXPECT_EQ(notes.beeps, c.range ? 1 : 0);
+      EXPECT_EQ(navigationShown, 1);
+    }
+  }
+}
