@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -12,6 +13,7 @@
 #include "Notifier.h"
 #include "ProgramStarter.h"
 #include "ReleaseUnpack.h"
+#include "StatusText.h"
 
 TUpdForm::TUpdForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName("UpdForm");
@@ -32,6 +34,7 @@ TUpdForm::TUpdForm(QWidget* parent) : QMainWindow(parent) {
 
   StatusBar1 = statusBar();
   StatusBar1->setObjectName("StatusBar1");
+  StatusText = AddStatusText(StatusBar1);
 
   resize(260, 120);
   if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
@@ -46,7 +49,7 @@ void TUpdForm::btDownLoadClick() {
     case updater::LoadStatus::Refused:
     case updater::LoadStatus::MoveFailed:
       // Nothing was changed; the user may close or try again.
-      StatusBar1->showMessage(QString::fromStdString(r.detail));
+      StatusText->setText(QString::fromStdString(r.detail));
       platform::ShowMessage(r.detail);
       return;
     case updater::LoadStatus::NoProgram:

@@ -2,6 +2,7 @@
 #include <QMainWindow>
 
 class QAction;
+class QLabel;
 class QPushButton;
 class QStatusBar;
 
@@ -15,6 +16,7 @@ class TUpdForm : public QMainWindow {
   QPushButton* btDownLoad;
   QAction* Close1;
   QStatusBar* StatusBar1;
+  QLabel* StatusText;  // why the last load failed, in StatusBar1
 
   void btDownLoadClick();
   void Close1Click();

@@ -4,7 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include "Folders.h"
 #include "Notifier.h"
@@ -85,6 +89,27 @@ TEST_F(UpdFormTest, FailedStartSaysSoAndCloses) {
   EXPECT_EQ(notes_.messages[0], "New version does not function");
   EXPECT_FALSE(f.isVisible());
   EXPECT_FALSE(fs::exists(dir_ / "Kaprol3"));
+}
+
+// The reason stays in the status bar after its box is closed, also when the
+// mouse passes over the menu.
+TEST_F(UpdFormTest, TheRefusalStaysInTheStatusBar) {
+  WriteZip(dir_ / "Kaprol3.zip", {{"../x", "evil"}, {"Kaprol3", kProgramScript, false, 0100755}});
+  TUpdForm f;
+  f.show();
+  f.btDownLoad->click();
+  ASSERT_EQ(notes_.messages.size(), 1u);
+  auto shown = [&] {
+    for (QLabel* l : f.StatusBar1->findChildren<QLabel*>())
+      if (l->isVisible() && !l->text().isEmpty()) return l->text().toStdString();
+    return f.StatusBar1->currentMessage().toStdString();
+  };
+  EXPECT_EQ(shown(), notes_.messages[0]);
+  QMenuBar* bar = f.menuBar();
+  const QPointF at = bar->actionGeometry(f.Close1).center();
+  QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &move);
+  EXPECT_EQ(shown(), notes_.messages[0]);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "KolvexSettings.h"
 #include "LoadForm.h"
 #include "Notifier.h"
+#include "StatusText.h"
 
 TMonvelForm* MonvelForm = nullptr;
 
@@ -113,6 +114,7 @@ void TMonvelForm::CreateComponents() {
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");
   setStatusBar(StatusBar1);
+  StatusText = AddStatusText(StatusBar1);
 
   auto* body = new QWidget(this);
   setCentralWidget(body);

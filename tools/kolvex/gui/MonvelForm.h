@@ -51,6 +51,7 @@ class TMonvelForm : public QMainWindow {
   QLineEdit* edUrl;
   QCheckBox* cbUpdate;
   QStatusBar* StatusBar1;
+  QLabel* StatusText;  // the last update's result, in StatusBar1
   QAction* Close1;
   QAction* Size1;
   QAction* GetRates1;

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -63,6 +65,12 @@ class MonvelFormTest : public ::testing::Test {
   }
   QString Text(const char* name) { return Get<QLineEdit>(name)->text(); }
   void Trigger(const char* action) { MonvelForm->findChild<QAction*>(action)->trigger(); }
+  // The result text of the status bar, and whether it is on screen.
+  std::string StatusText() {
+    for (QLabel* l : Get<QStatusBar>("StatusBar1")->findChildren<QLabel*>())
+      if (l->isVisible() && !l->text().isEmpty()) return l->text().toStdString();
+    return Get<QStatusBar>("StatusBar1")->currentMessage().toStdString();
+  }
   QString RowText(int column) {
     return LoadForm ? LoadForm->lvLataukset->topLevelItem(0)->text(column) : QString();
   }
@@ -223,8 +231,7 @@ TEST_F(MonvelFormTest, GetRatesFillsTheRatesDateAndStatus) {
   EXPECT_EQ(Get<QLabel>("lbDate")->text(), "15.12.2026");
   EXPECT_EQ(Get<QLabel>("lbRefresh")->text(), "Updated:");
   EXPECT_FALSE(Get<QLabel>("lbRefresh")->font().underline());
-  EXPECT_EQ(Get<QStatusBar>("StatusBar1")->currentMessage().left(41),
-            "Rates updated; old rates kept: GBP, NOK, ");
+  EXPECT_EQ(StatusText().substr(0, 41), "Rates updated; old rates kept: GBP, NOK, ");
 }
 
 TEST_F(MonvelFormTest, AFailedPageOrShortAnswerChangesNoRate) {
@@ -239,8 +246,7 @@ TEST_F(MonvelFormTest, AFailedPageOrShortAnswerChangesNoRate) {
     EXPECT_EQ(Text("edcUsd"), "1.1650");
     EXPECT_EQ(Get<QLabel>("lbDate")->text(), "1.12.2026");
     EXPECT_EQ(Get<QLabel>("lbRefresh")->text(), "Cancelled");
-    EXPECT_EQ(Get<QStatusBar>("StatusBar1")->currentMessage(),
-              "Rates not updated: the server answered HTTP/1.1 503 Busy");
+    EXPECT_EQ(StatusText(), "Rates not updated: the server answered HTTP/1.1 503 Busy");
   }
   PageServer shortAnswer({ResponseOfSize(300)});
   Get("edUrl")->setText(shortAnswer.Url());
@@ -251,6 +257,40 @@ TEST_F(MonvelFormTest, AFailedPageOrShortAnswerChangesNoRate) {
   EXPECT_EQ(Get<QLabel>("lbRefresh")->text(), "Cancelled");
   EXPECT_FALSE(LoadForm->bKeskeyta->isEnabled());
   EXPECT_EQ(Text("edcUsd"), "1.1650");
+}
+
+// The mouse passing over the menu bar shows each entry's status tip; the
+// result of the last update, and why it failed, must stay until the next one.
+TEST_F(MonvelFormTest, TheUpdateResultStaysWhenTheMousePassesOverTheMenu) {
+  WriteIni(kStored);
+  const std::string reason = "Rates not updated: the server answered HTTP/1.1 503 Busy";
+  {
+    PageServer server({HttpResponse(FixturePage(), true, "HTTP/1.1 503 Busy")});
+    Open();
+    Get("edUrl")->setText(server.Url());
+    Trigger("GetRates1");
+    QPointer<TLoadForm> load = LoadForm;
+    ASSERT_TRUE(WaitFor([&] { return load.isNull(); }));
+  }
+  ASSERT_EQ(StatusText(), reason);
+  QMenuBar* bar = MonvelForm->menuBar();
+  for (QAction* a : bar->actions()) {
+    const QPointF at = bar->actionGeometry(a).center();
+    QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    EXPECT_EQ(StatusText(), reason) << a->objectName().toStdString();
+  }
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(bar, &leave);
+  EXPECT_EQ(StatusText(), reason);
+
+  // The next result takes its place.
+  PageServer good({HttpResponse(FixturePage())});
+  Get("edUrl")->setText(good.Url());
+  Trigger("GetRates1");
+  QPointer<TLoadForm> load = LoadForm;
+  ASSERT_TRUE(WaitFor([&] { return load.isNull(); }));
+  EXPECT_EQ(StatusText().rfind("Rates updated", 0), 0u) << StatusText();
 }
 
 TEST_F(MonvelFormTest, CancelAndASecondRequestWhileOneRuns) {
