@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -192,6 +194,53 @@ TEST_F(MonvelFormTest, AmountAndSourceButtonsComputeTheSums) {
   EXPECT_EQ(Text("edUsd"), "");
 }
 
+// Whether the box shows its whole text: the box is painted once, which scrolls
+// the text to the cursor at its end; the first character must then lie in the box.
+bool WholeTextShown(QLineEdit* box) {
+  box->grab();
+  const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+  const int end = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+  const int start = end - box->fontMetrics().horizontalAdvance(box->text());
+  return start >= frame && end <= box->width() - frame;
+}
+
+// A sum wider than the designed box still shows its leading digits: sums are
+// right-aligned in boxes that hold the longest sum the converter gives, and
+// the window shows those boxes whole.
+TEST_F(MonvelFormTest, WideSumsAreShownWhole) {
+  WriteIni(kStored);
+  Open();
+  Get("edcIdr")->setText("19450");
+  Get("edFeed")->setText("10000000");
+  EXPECT_EQ(Text("edIdr"), "194500000000");
+  EXPECT_TRUE(Get("edIdr")->alignment() & Qt::AlignRight);
+  EXPECT_TRUE(WholeTextShown(Get("edIdr")));
+
+  // The longest sum there is, in every box.
+  for (QLineEdit* rate : MonvelForm->findChildren<QLineEdit*>(QRegularExpression("^edc")))
+    rate->setText(rate->objectName() == "edcEur" ? "0.000000001" : "1");
+  Get<QRadioButton>("btEur")->click();
+  Get("edFeed")->setText("-92233720.36854775807");
+  ASSERT_EQ(Text("edUsd").toStdString(), kolvex::LongestSumText());
+  for (const auto& c : kolvex::Currencies()) {
+    QLineEdit* sum = MonvelForm->SumEdit(std::string(c.code));
+    if (c.code != "EUR") {
+      EXPECT_EQ(sum->text(), Text("edUsd")) << c.code;  // EUR repeats the amount
+    }
+    EXPECT_TRUE(WholeTextShown(sum)) << c.code;
+  }
+
+  // Both sizes show their sum boxes inside the window: the compact one the
+  // first column, the full one all of them.
+  auto inside = [&](const char* code) {
+    QLineEdit* sum = MonvelForm->SumEdit(code);
+    return MonvelForm->centralWidget()->rect().contains(sum->geometry());
+  };
+  EXPECT_TRUE(inside("EUR"));
+  Trigger("Size1");
+  for (const char* code : {"EUR", "THB", "GDR"}) EXPECT_TRUE(inside(code)) << code;
+}
+
 TEST_F(MonvelFormTest, SizesFollowThePixelsPerInch) {
   // Creation tests exactly 120 pixels per inch, the toggle 100 or more.
   const struct {
@@ -203,11 +252,15 @@ TEST_F(MonvelFormTest, SizesFollowThePixelsPerInch) {
   for (const auto& c : cases) {
     ppi_ = c.ppi;
     Open();
-    EXPECT_EQ(MonvelForm->size(), c.created) << c.ppi;
+    // Sum boxes wider than the designed 92 pixels widen the window by as much
+    // per column shown: one compact, three full.
+    const int growth = MonvelForm->SumEdit("EUR")->width() - 92;
+    EXPECT_GE(growth, 0);
+    EXPECT_EQ(MonvelForm->size(), c.created + QSize(growth, 0)) << c.ppi;
     Trigger("Size1");
-    EXPECT_EQ(MonvelForm->size(), c.full) << c.ppi;
+    EXPECT_EQ(MonvelForm->size(), c.full + QSize(3 * growth, 0)) << c.ppi;
     Trigger("Size1");
-    EXPECT_EQ(MonvelForm->size(), c.compact) << c.ppi;
+    EXPECT_EQ(MonvelForm->size(), c.compact + QSize(growth, 0)) << c.ppi;
     delete MonvelForm;
   }
 }
