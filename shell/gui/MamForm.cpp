@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPixmap>
@@ -230,6 +231,11 @@ void TMamForm::CreateComponents() {
 
   CreatePopupMenu();
   setContextMenuPolicy(Qt::CustomContextMenu);
+  // Anywhere in the window the right button gives the window's menu, also
+  // over the controls that have an edit menu of their own.
+  for (QWidget* w : {static_cast<QWidget*>(edUtc), static_cast<QWidget*>(DateTimePicker1),
+                     static_cast<QWidget*>(MemoT)})
+    w->setContextMenuPolicy(Qt::NoContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
 
@@ -621,7 +627,9 @@ void TMamForm::SetStayOnTop(bool on) {
 }
 
 bool TMamForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress) {
+  // The right button belongs to the popup menu alone.
+  if (event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     if (watched == Image1) {
       Calendar1Click();
       return true;
