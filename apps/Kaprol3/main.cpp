@@ -31,13 +31,12 @@ int main(int argc, char** argv) {
 
   platform::QtSoundPlayer player;
   platform::SetSoundPlayer(&player);
-  CreateStartupForms();
+  StartMainWindow();
   QObject::connect(&lock, &shell::DataFolderLock::ShowRequested, [] {
     MamForm->show();
     MamForm->raise();
     MamForm->activateWindow();
   });
-  MamForm->show();
   int rc = app.exec();
   DestroyStartupForms();
   platform::SetSoundPlayer(nullptr);

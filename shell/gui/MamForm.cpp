@@ -40,6 +40,7 @@
 #include "Folders.h"
 #include "Form2.h"
 #include "Form3.h"
+#include "HeldMessages.h"
 #include "Locale.h"
 #include "MessForm.h"
 #include "MonvelForm.h"
@@ -375,7 +376,11 @@ void TMamForm::CreateTrayIcon() {
 
 void TMamForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  if (!e->spontaneous() && !inStayOnTopChange_) FormShow();
+  if (!e->spontaneous() && !inStayOnTopChange_) {
+    // The window reaches the screen only after this; its boxes wait for it.
+    platform::HeldMessages hold;
+    FormShow();
+  }
 }
 
 void TMamForm::FormShow() {
