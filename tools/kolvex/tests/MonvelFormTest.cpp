@@ -77,6 +77,14 @@ class MonvelFormTest : public ::testing::Test {
     return LoadForm ? LoadForm->lvLataukset->topLevelItem(0)->text(column) : QString();
   }
 
+  // "Get Rates" from the page at url, until the parser has closed the Loading window.
+  bool GetRatesFrom(const QString& url) {
+    Get("edUrl")->setText(url);
+    Trigger("GetRates1");
+    QPointer<TLoadForm> load = LoadForm;
+    return WaitFor([&] { return load.isNull(); });
+  }
+
   // A download that has its first 400 bytes and waits for more.
   bool StartStalledDownload(const PageServer& slow) {
     WriteIni(kStored);
@@ -292,10 +300,7 @@ TEST_F(MonvelFormTest, AFailedPageOrShortAnswerChangesNoRate) {
   {
     PageServer server({HttpResponse(FixturePage(), true, "HTTP/1.1 503 Busy")});
     Open();
-    Get("edUrl")->setText(server.Url());
-    Trigger("GetRates1");
-    QPointer<TLoadForm> load = LoadForm;
-    ASSERT_TRUE(WaitFor([&] { return load.isNull(); }));
+    ASSERT_TRUE(GetRatesFrom(server.Url()));
     EXPECT_EQ(Text("edcUsd"), "1.1650");
     EXPECT_EQ(Get<QLabel>("lbDate")->text(), "1.12.2026");
     EXPECT_EQ(Get<QLabel>("lbRefresh")->text(), "Cancelled");
@@ -320,10 +325,7 @@ TEST_F(MonvelFormTest, TheUpdateResultStaysWhenTheMousePassesOverTheMenu) {
   {
     PageServer server({HttpResponse(FixturePage(), true, "HTTP/1.1 503 Busy")});
     Open();
-    Get("edUrl")->setText(server.Url());
-    Trigger("GetRates1");
-    QPointer<TLoadForm> load = LoadForm;
-    ASSERT_TRUE(WaitFor([&] { return load.isNull(); }));
+    ASSERT_TRUE(GetRatesFrom(server.Url()));
   }
   ASSERT_EQ(StatusText(), reason);
   QMenuBar* bar = MonvelForm->menuBar();
@@ -339,10 +341,7 @@ TEST_F(MonvelFormTest, TheUpdateResultStaysWhenTheMousePassesOverTheMenu) {
 
   // The next result takes its place.
   PageServer good({HttpResponse(FixturePage())});
-  Get("edUrl")->setText(good.Url());
-  Trigger("GetRates1");
-  QPointer<TLoadForm> load = LoadForm;
-  ASSERT_TRUE(WaitFor([&] { return load.isNull(); }));
+  ASSERT_TRUE(GetRatesFrom(good.Url()));
   EXPECT_EQ(StatusText().rfind("Rates updated", 0), 0u) << StatusText();
 }
 
