@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
@@ -235,7 +236,8 @@ void TMamForm::CreateComponents() {
   // Anywhere in the window the right button gives the window's menu, also
   // over the controls that have an edit menu of their own.
   for (QWidget* w : {static_cast<QWidget*>(edUtc), static_cast<QWidget*>(DateTimePicker1),
-                     static_cast<QWidget*>(MemoT)})
+                     static_cast<QWidget*>(MemoT), static_cast<QWidget*>(MemoT->verticalScrollBar()),
+                     static_cast<QWidget*>(MemoT->horizontalScrollBar())})
     w->setContextMenuPolicy(Qt::NoContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });

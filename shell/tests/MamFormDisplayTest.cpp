@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
@@ -399,9 +400,11 @@ TEST_F(MamFormDisplayTest, RightClickGivesThePopupMenuAlone) {
   MamForm->ExpandedHeight = 600;
   const QString memo = "a line of the memo";
   MamForm->MemoT->setPlainText(memo);
+  MamForm->MemoT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);  // as with scroll bars set on
   QWidget* const places[] = {MamForm->AMClock1, MamForm->Image1,  MamForm->lbWeekday,
                              MamForm->edUtc,    MamForm->lbHc,    MamForm->lbAz,
                              MamForm->Panel1,   MamForm->MemoT->viewport(),
+                             MamForm->MemoT->verticalScrollBar(),
                              MamForm->DateTimePicker1->findChild<QLineEdit*>()};
   MenuWatch menus;
   for (QWidget* w : places) {
