@@ -38,13 +38,12 @@ int main(int argc, char** argv) {
 
   platform::QtSoundPlayer player;
   platform::SetSoundPlayer(&player);
-  CreateStartupForms();
+  StartMainWindow();
   QObject::connect(&lock, &shell::DataFolderLock::ShowRequested, [] {
     MamForm->show();
     MamForm->raise();
     MamForm->activateWindow();
   });
-  MamForm->show();
   // Tells an updater waiting for this new version that it runs.
   QTimer::singleShot(0, [] { platform::SignalProgramReady(platform::ProgramDir()); });
   int rc = app.exec();

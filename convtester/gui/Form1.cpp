@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -15,6 +17,7 @@
 
 #include "ConvRegistry.h"
 #include "ExactNumber.h"
+#include "UpDownStep.h"
 
 namespace {
 
@@ -26,6 +29,46 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 bool LessText(const QString& a, const QString& b) {
   return QString::localeAwareCompare(a.toLower(), b.toLower()) < 0;
 }
+
+// The arrows beside the value box: no number of their own, so nothing can
+// fall behind the box; a step starts from the box's number.
+class TUpDown : public QSpinBox {
+ public:
+  TUpDown(QLineEdit* buddy, QWidget* parent) : QSpinBox(parent), buddy_(buddy) {
+    lineEdit()->hide();
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  }
+
+  void stepBy(int steps) override {
+    if (steps == 0) return;
+    const int v = conv::StepWholeNumber(buddy_->text().toStdString(), steps, minimum(), maximum());
+    {
+      QSignalBlocker quiet(this);
+      setValue(v);
+    }
+    buddy_->setText(QString::number(v));
+  }
+
+  // Wide enough for the arrows alone.
+  QSize sizeHint() const override {
+    QStyleOptionSpinBox opt;
+    initStyleOption(&opt);
+    const int probe = 100;
+    opt.rect = QRect(0, 0, probe, QSpinBox::sizeHint().height());
+    const QRect up = style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, this);
+    const int frame = style()->pixelMetric(QStyle::PM_SpinBoxFrameWidth, &opt, this);
+    return {probe - up.left() + frame, opt.rect.height()};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  // The box's number, not the up-down's own, decides where a step goes.
+  StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+
+ private:
+  QLineEdit* buddy_;
+};
 
 }  // namespace
 
@@ -52,11 +95,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   ConvValue = new QLineEdit("1", page);
   ConvValue->setObjectName("ConvValue");
   valueRow->addWidget(ConvValue);
-  ConvValueIncDec = new QSpinBox(page);
+  ConvValueIncDec = new TUpDown(ConvValue, page);
   ConvValueIncDec->setObjectName("ConvValueIncDec");
   ConvValueIncDec->setRange(-kIncDecLimit, kIncDecLimit);
   ConvValueIncDec->setValue(1);
-  ConvValueIncDec->setFixedWidth(70);
   valueRow->addWidget(ConvValueIncDec);
   grid->addLayout(valueRow, 0, 1);
   ConvResults = new QListWidget(page);

@@ -85,3 +85,29 @@ TEST_F(Form1Test, UpDownStepsWholeNumbersWithinItsLimits) {
   form_.ConvValueIncDec->stepDown();
   EXPECT_EQ(form_.ConvValue->text(), "-32000");
 }
+
+// A step starts from the number in the value box, whatever was typed before,
+// and goes to the next whole number that way; the up-down shows no number of
+// its own that could fall behind the box.
+TEST_F(Form1Test, UpDownStepsFromTheNumberInTheValueBox) {
+  const QLineEdit* ownText = form_.ConvValueIncDec->findChild<QLineEdit*>();
+  ASSERT_NE(ownText, nullptr);
+  EXPECT_FALSE(ownText->isVisible());
+
+  struct Case {
+    const char* typed;
+    int steps;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"-1.236", 1, "-1"}, {"-1.236", -1, "-2"}, {"2.5", 1, "3"},      {"2.5", -1, "2"},
+      {"7", -1, "6"},      {"abc", 1, "1"},      {"", -1, "-1"},       {"1e2", 3, "103"},
+      {"40000", -1, "32000"}, {"-40000", 1, "-32000"},
+  };
+  for (const Case& c : cases) {
+    form_.ConvValue->setText("-1");  // a whole number the up-down takes up
+    form_.ConvValue->setText(c.typed);
+    form_.ConvValueIncDec->stepBy(c.steps);
+    EXPECT_EQ(form_.ConvValue->text().toStdString(), c.after) << c.typed << " " << c.steps;
+  }
+}

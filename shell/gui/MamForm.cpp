@@ -15,10 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
@@ -39,6 +41,7 @@
 #include "Folders.h"
 #include "Form2.h"
 #include "Form3.h"
+#include "HeldMessages.h"
 #include "Locale.h"
 #include "MessForm.h"
 #include "MonvelForm.h"
@@ -230,6 +233,12 @@ void TMamForm::CreateComponents() {
 
   CreatePopupMenu();
   setContextMenuPolicy(Qt::CustomContextMenu);
+  // Anywhere in the window the right button gives the window's menu, also
+  // over the controls that have an edit menu of their own.
+  for (QWidget* w : {static_cast<QWidget*>(edUtc), static_cast<QWidget*>(DateTimePicker1),
+                     static_cast<QWidget*>(MemoT), static_cast<QWidget*>(MemoT->verticalScrollBar()),
+                     static_cast<QWidget*>(MemoT->horizontalScrollBar())})
+    w->setContextMenuPolicy(Qt::NoContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
 
@@ -369,7 +378,11 @@ void TMamForm::CreateTrayIcon() {
 
 void TMamForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  if (!e->spontaneous() && !inStayOnTopChange_) FormShow();
+  if (!e->spontaneous() && !inStayOnTopChange_) {
+    // The window reaches the screen only after this; its boxes wait for it.
+    platform::HeldMessages hold;
+    FormShow();
+  }
 }
 
 void TMamForm::FormShow() {
@@ -621,7 +634,9 @@ void TMamForm::SetStayOnTop(bool on) {
 }
 
 bool TMamForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress) {
+  // The right button belongs to the popup menu alone.
+  if (event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     if (watched == Image1) {
       Calendar1Click();
       return true;

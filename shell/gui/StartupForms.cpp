@@ -5,6 +5,7 @@
 #include "EdiForm.h"
 #include "Edi3Form.h"
 #include "Form2.h"
+#include "HeldMessages.h"
 #include "MamForm.h"
 #include "MsgForm.h"
 #include "PlanetForm.h"
@@ -46,6 +47,13 @@ void CreateStartupForms() {
     delete PlanetForm;
     PlanetForm = nullptr;
   });
+}
+
+void StartMainWindow() {
+  // Boxes of the start come after the main window is on screen.
+  platform::HeldMessages hold;
+  CreateStartupForms();
+  MamForm->show();
 }
 
 TPlanetForm* EnsurePlanetForm() {

@@ -29,5 +29,7 @@ TPlanetForm* EnsurePlanetForm();
 // Creates the ten start-up windows in their fixed order; only the main window
 // is shown, by the caller. The application owns them (they live to the end).
 void CreateStartupForms();
+// The program's start: creates the start-up windows and shows the main one.
+void StartMainWindow();
 // Frees them again (tests).
 void DestroyStartupForms();

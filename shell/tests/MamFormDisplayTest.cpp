@@ -8,9 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
@@ -18,11 +21,13 @@
 #include <ctime>
 #include <filesystem>
 
+#include "AMClock.h"
 #include "AboutBox.h"
 #include "AlmForm.h"
 #include "AlmanacForm.h"
 #include "Clock.h"
 #include "BckForm.h"
+#include "CalForm.h"
 #include "ConvForm.h"
 #include "Edi3Form.h"
 #include "Folders.h"
@@ -99,6 +104,21 @@ std::pair<int, int> LitHalves(const QLabel* image) {
 }
 
 QString MessageText() { return MessForm ? MessForm->lbMessage->text() : QString(); }
+
+// A click as the window system delivers it: press and release to the widget
+// under the mouse and, for the right button, a context-menu request there too.
+void ClickOn(QWidget* w, Qt::MouseButton button) {
+  const QPointF at(w->width() / 2, w->height() / 2);
+  const QPointF global = w->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+  if (button == Qt::RightButton) {
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at.toPoint(), global.toPoint());
+    QApplication::sendEvent(w, &menu);
+  }
+}
 
 }  // namespace
 
@@ -335,6 +355,82 @@ TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
     EXPECT_FALSE(AboutBox->isVisible());
   }
   EXPECT_EQ(count("AboutBox"), 1);
+  delete TimeForm.data();
+  DestroyStartupForms();
+}
+
+// The windows on screen, menus aside.
+QStringList VisibleWindows() {
+  QStringList names;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && !qobject_cast<QMenu*>(top)) names << top->objectName();
+  names.sort();
+  return names;
+}
+
+// Notes every menu that opens and closes it again, so that a menu running
+// its own loop cannot hold a test up.
+class MenuWatch : public QObject {
+ public:
+  MenuWatch() { qApp->installEventFilter(this); }
+  ~MenuWatch() override { qApp->removeEventFilter(this); }
+  QStringList shown;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* menu = qobject_cast<QMenu*>(o);
+    if (menu && e->type() == QEvent::Show) {
+      shown << menu->objectName();
+      QPointer<QMenu> m = menu;
+      QTimer::singleShot(0, menu, [m] {
+        if (m) m->close();
+      });
+    }
+    return false;
+  }
+};
+
+// The right button gives the popup menu wherever it is clicked in the main
+// window, and nothing else; the controls' own actions belong to the left one.
+TEST_F(MamFormDisplayTest, RightClickGivesThePopupMenuAlone) {
+  WriteBytes(data / "Kaprol3.txt", "46461\t0900\t15.3.2024*\t1\tbird.wav\t\tMeeting\t\t\n");
+  CreateStartupForms();
+  MamForm->show();
+  MamForm->resize(MamForm->width(), 205);
+  MamForm->ExpandedHeight = 600;
+  const QString memo = "a line of the memo";
+  MamForm->MemoT->setPlainText(memo);
+  MamForm->MemoT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);  // as with scroll bars set on
+  QWidget* const places[] = {MamForm->AMClock1, MamForm->Image1,  MamForm->lbWeekday,
+                             MamForm->edUtc,    MamForm->lbHc,    MamForm->lbAz,
+                             MamForm->Panel1,   MamForm->MemoT->viewport(),
+                             MamForm->MemoT->verticalScrollBar(),
+                             MamForm->DateTimePicker1->findChild<QLineEdit*>()};
+  MenuWatch menus;
+  for (QWidget* w : places) {
+    ASSERT_NE(w, nullptr);
+    const QString name = w->objectName().isEmpty() ? w->parentWidget()->objectName() : w->objectName();
+    const QStringList before = VisibleWindows();
+    ClickOn(w, Qt::RightButton);
+    EXPECT_EQ(menus.shown.join(", ").toStdString(), "PopupMenu1") << name.toStdString();
+    menus.shown.clear();
+    MamForm->PopupMenu1->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(VisibleWindows().join(", ").toStdString(), before.join(", ").toStdString()) << name.toStdString();
+    EXPECT_EQ(MamForm->height(), 205) << name.toStdString();
+    EXPECT_EQ(MamForm->MemoT->toPlainText().toStdString(), memo.toStdString()) << name.toStdString();
+  }
+  EXPECT_TRUE(TimeForm.isNull());
+
+  // The left button runs them, without the menu.
+  ClickOn(MamForm->Image1, Qt::LeftButton);
+  EXPECT_EQ(MamForm->height(), 600);
+  ClickOn(MamForm->lbWeekday, Qt::LeftButton);
+  EXPECT_TRUE(CalForm->isVisible());
+  ClickOn(MamForm->AMClock1, Qt::LeftButton);
+  ASSERT_FALSE(TimeForm.isNull());
+  EXPECT_TRUE(TimeForm->isVisible());
+  EXPECT_TRUE(menus.shown.isEmpty());
   delete TimeForm.data();
   DestroyStartupForms();
 }

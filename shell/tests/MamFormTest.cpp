@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QWindow>
 #include <filesystem>
+#include <functional>
 
 #include "Folders.h"
 #include "IniFile.h"
@@ -223,4 +225,71 @@ TEST_F(MamFormTest, ClosingTheNavigationWindowFreesTheBodyWindow) {
   MamForm->Polaven1Click();  // the menu makes it again
   EXPECT_NE(PlanetForm, nullptr);
   DestroyStartupForms();
+}
+
+namespace {
+
+// Notes each box and whether the main window was on screen when it came.
+class OnScreenNotes : public platform::Notifier {
+ public:
+  OnScreenNotes() : previous_(platform::SetNotifier(this)) {}
+  ~OnScreenNotes() override { platform::SetNotifier(previous_); }
+  void ShowMessage(const std::string& text) override {
+    const bool onScreen = MamForm && MamForm->windowHandle() && MamForm->windowHandle()->isVisible();
+    shown.push_back({text, onScreen});
+  }
+  bool AskYesNo(const std::string&) override { return true; }
+  void Beep() override {}
+  std::vector<std::pair<std::string, bool>> shown;
+
+ private:
+  platform::Notifier* previous_;
+};
+
+}  // namespace
+
+// A box raised while the program starts (by the first alert pass, or because
+// the data folder cannot be made) comes once the main window is on screen,
+// not before it and holding it back.
+TEST_F(MamFormTest, StartUpBoxesComeAfterTheMainWindowIsShown) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  using namespace std::chrono;
+  platform::FakeClock clock(sys_days{year{2027} / 3 / 15} + hours{8} + minutes{50});
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    const char* expected;  // a part of one of the boxes
+  } cases[] = {
+      {"bad alarm time",
+       [&] {
+         fs::create_directories(DataFolder());
+         WriteBytes(DataFolder() / "settings.ini", "");
+         WriteBytes(DataFolder() / "Kaprol3.txt", "46461\t07x0\tDaily\t1\t\t\tBroken\t\t\n");
+       },
+       "07x0"},
+      {"data folder cannot be made",
+       [&] {
+         WriteBytes(data / "file", "");
+         setenv("XDG_DATA_HOME", (data / "file").c_str(), 1);
+       },
+       "Directory Error"},
+  };
+  for (const auto& c : cases) {
+    c.arrange();
+    OnScreenNotes notes;
+    StartMainWindow();
+    ASSERT_TRUE(MamForm->isVisible()) << c.name;
+    QApplication::processEvents();
+    ASSERT_FALSE(notes.shown.empty()) << c.name;
+    bool expectedSeen = false;
+    for (const auto& [text, onScreen] : notes.shown) {
+      EXPECT_TRUE(onScreen) << c.name << ": " << text;
+      expectedSeen = expectedSeen || text.find(c.expected) != std::string::npos;
+    }
+    EXPECT_TRUE(expectedSeen) << c.name;
+    DestroyStartupForms();
+  }
+  unsetenv("TZ");
+  tzset();
 }

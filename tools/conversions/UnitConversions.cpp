@@ -36,10 +36,11 @@ std::string Q(const ExactNumber& v, int decimals, int shown) {
 }
 
 struct Band {
-  int low, high;
+  int low;
+  std::optional<int> high;  // none: the top band is open
 };
 constexpr std::array<Band, 13> kBands{{{0, 0}, {1, 3}, {4, 6}, {7, 10}, {11, 15}, {16, 21}, {22, 27},
-                                       {28, 33}, {34, 40}, {41, 47}, {48, 55}, {56, 63}, {64, 0}}};
+                                       {28, 33}, {34, 40}, {41, 47}, {48, 55}, {56, 63}, {64, std::nullopt}}};
 
 GroupResult Rows(std::initializer_list<ResultRow> rows) { return GroupResult{rows, std::nullopt, ""}; }
 
@@ -242,16 +243,18 @@ std::string KnotsToBeaufort(const platform::ExactNumber& knots) {
   const mpz_class n = knots.RoundHalfEven();
   if (n >= kBands.back().low) return "12";
   for (size_t b = 0; b + 1 < kBands.size(); ++b)
-    if (n >= kBands[b].low && n <= kBands[b].high) return std::to_string(b);
+    if (n >= kBands[b].low && n <= *kBands[b].high) return std::to_string(b);
   return "0";
 }
 
 std::string KnotsToMsText(const platform::ExactNumber& knots) { return Q(knots * kKnotMs, 1); }
 std::string KnotsToKmhText(const platform::ExactNumber& knots) { return Q(knots * kKnotKmh, 1); }
 
-BandTexts BeaufortBandTexts(int low, int high) {
-  const ExactNumber l(static_cast<long>(low)), h(static_cast<long>(high));
-  return {std::to_string(low) + " - " + std::to_string(high),
+BandTexts BeaufortBandTexts(int low, std::optional<int> high) {
+  const ExactNumber l(static_cast<long>(low));
+  if (!high) return {std::to_string(low) + " -", KnotsToMsText(l) + " -", KnotsToKmhText(l) + " -"};
+  const ExactNumber h(static_cast<long>(*high));
+  return {std::to_string(low) + " - " + std::to_string(*high),
           KnotsToMsText(l) + " - " + KnotsToMsText(h), KnotsToKmhText(l) + " - " + KnotsToKmhText(h)};
 }
 

@@ -41,7 +41,7 @@ std::string KnotsToKmhText(const platform::ExactNumber& knots);
 struct BandTexts {
   std::string knots, ms, kmh;
 };
-// "low - high" in knots, m/s and km/h.
-BandTexts BeaufortBandTexts(int low, int high);
+// "low - high" in knots, m/s and km/h; "low -" for a band without an upper end.
+BandTexts BeaufortBandTexts(int low, std::optional<int> high);
 
 }  // namespace units

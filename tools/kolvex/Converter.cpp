@@ -1,21 +1,28 @@
 #include "Converter.h"
 
+#include <cstdint>
+#include <limits>
+#include <optional>
+
 namespace kolvex {
 namespace {
 
 constexpr size_t kSumWidth = 10;  // characters a sum edit shows
 const platform::ExactNumber kLargestProduct(100000000L);
 const platform::ExactNumber kCentsPerUnit(100L);
+// Sums are counted in 64-bit cents; a larger one is refused, not shown.
+const mpz_class kMostCents(std::to_string(std::numeric_limits<std::int64_t>::max()));
 
-}  // namespace
-
-std::string SumText(const platform::ExactNumber& amount, const platform::ExactNumber& sourceRate,
-                    const std::string& rateText) {
+// The sum in whole cents; nothing when the rate is not a positive number.
+std::optional<mpz_class> SumCents(const platform::ExactNumber& amount,
+                                  const platform::ExactNumber& sourceRate, const std::string& rateText) {
   const auto rate = platform::ReadExactNumber(rateText);
-  if (!rate || rate->Sign() <= 0) return "";
-  const platform::ExactNumber cents(
-      mpq_class((kCentsPerUnit * amount * *rate / sourceRate).RoundHalfEven()));
-  std::string text = (cents / kCentsPerUnit).ToFixed(2);
+  if (!rate || rate->Sign() <= 0) return std::nullopt;
+  return (kCentsPerUnit * amount * *rate / sourceRate).RoundHalfEven();
+}
+
+std::string CentsText(const mpz_class& cents) {
+  std::string text = (platform::ExactNumber(mpq_class(cents)) / kCentsPerUnit).ToFixed(2);
   if (text.size() > kSumWidth) {
     const size_t point = text.find('.');
     text.resize(std::max(kSumWidth, point));
@@ -24,10 +31,18 @@ std::string SumText(const platform::ExactNumber& amount, const platform::ExactNu
   return text;
 }
 
-RowTexts CountSums(const platform::ExactNumber& amount, const platform::ExactNumber& sourceRate,
-                   const RowTexts& rateTexts) {
+}  // namespace
+
+std::string LongestSumText() { return CentsText(-kMostCents); }
+
+std::optional<RowTexts> CountSums(const platform::ExactNumber& amount, const platform::ExactNumber& sourceRate,
+                                  const RowTexts& rateTexts) {
   RowTexts sums;
-  for (size_t i = 0; i < sums.size(); ++i) sums[i] = SumText(amount, sourceRate, rateTexts[i]);
+  for (size_t i = 0; i < sums.size(); ++i) {
+    const auto cents = SumCents(amount, sourceRate, rateTexts[i]);
+    if (cents && abs(*cents) > kMostCents) return std::nullopt;
+    if (cents) sums[i] = CentsText(*cents);
+  }
   return sums;
 }
 
@@ -46,8 +61,14 @@ ConversionResult ConvertFromSource(const std::string& amountText, const std::str
     r.message = kTooBigNumber;
     return r;
   }
+  const auto sums = CountSums(*amount, *source, rateTexts);
+  if (!sums) {
+    r.kind = Conversion::TooBig;
+    r.message = kTooBigNumber;
+    return r;
+  }
   r.kind = Conversion::Sums;
-  r.sums = CountSums(*amount, *source, rateTexts);
+  r.sums = *sums;
   return r;
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "Notifier.h"
 #include "ProgramStarter.h"
 #include "ReleaseMove.h"
+#include "StatusText.h"
 #include "UpdStrings.h"
 
 namespace {
@@ -55,6 +57,7 @@ TUpdForm::TUpdForm(QWidget* parent) : QMainWindow(parent) {
 
   StatusBar1 = statusBar();
   StatusBar1->setObjectName("StatusBar1");
+  StatusText = AddStatusText(StatusBar1);
 
   resize(260, 130);
 
@@ -129,7 +132,7 @@ void TUpdForm::btDownLoadClick() {
 void TUpdForm::ShowProgress(int permille) { ProgressBar1->setValue(permille); }
 
 void TUpdForm::ShowStatus(const QString& text) {
-  StatusBar1->showMessage(text);
+  StatusText->setText(text);
   // The window widens rather than cut the text.
   const int wanted = StatusBar1->fontMetrics().horizontalAdvance(text) + kStatusPadding;
   if (wanted > width()) resize(wanted, height());

@@ -7,6 +7,7 @@
 #include "ReleaseUnpack.h"
 
 class QAction;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
@@ -25,6 +26,7 @@ class TUpdForm : public QMainWindow {
   QAction* Close1;
   QProgressBar* ProgressBar1;
   QStatusBar* StatusBar1;
+  QLabel* StatusText;  // why the last load failed, in StatusBar1
 
   // What the update uses; tests shorten the wait for the new program.
   updater::LoadOptions Options;

@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -158,13 +161,34 @@ TEST_F(UpdFormTest, AStartSettlesAnUpdateThatWasCutOff) {
     f.show();
     ASSERT_TRUE(WaitFor([&] { return !f.Running(); }));
     EXPECT_TRUE(f.btDownLoad->isEnabled());
-    EXPECT_EQ(f.StatusBar1->currentMessage(), c.status);
+    EXPECT_EQ(f.StatusText->text(), c.status);
     EXPECT_TRUE(WorkLeftovers(dir_).empty());
     EXPECT_EQ(ReadAll(dir_ / "Kaprol3"), c.newKept ? kProgramScript : "old program");
     if (!c.newKept) {
       EXPECT_EQ(Manifest(dir_), before);
     }
   }
+}
+
+// The reason stays in the status bar after its box is closed, also when the
+// mouse passes over the menu.
+TEST_F(UpdFormTest, TheRefusalStaysInTheStatusBar) {
+  WriteZip(dir_ / "Kaprol3.zip", {{"../x", "evil"}, {"Kaprol3", kProgramScript, false, 0100755}});
+  TUpdForm f;
+  f.show();
+  Load(f);
+  ASSERT_EQ(notes_.messages.size(), 1u);
+  auto shown = [&] {
+    for (QLabel* l : f.StatusBar1->findChildren<QLabel*>())
+      if (l->isVisible() && !l->text().isEmpty()) return l->text().toStdString();
+    return f.StatusBar1->currentMessage().toStdString();
+  };
+  EXPECT_EQ(shown(), notes_.messages[0]);
+  QMenuBar* bar = f.menuBar();
+  const QPointF at = bar->actionGeometry(f.Close1).center();
+  QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &move);
+  EXPECT_EQ(shown(), notes_.messages[0]);
 }
 
 }  // namespace

@@ -47,7 +47,9 @@ TEST(UnitConversionsTest, TemperatureSpeedAndLength) {
       {Group::Speed, "m/s", "40", {{"77.8", "knots"}, {"144.0", "km/h"}, {"12", "beaufort"}}},
       {Group::Speed, "km/h", "1.85", {{"1.0", "knots"}, {"0.5", "m/s"}, {"0", "beaufort"}}},
       {Group::Speed, "km/h", "1.9", {{"1.0", "knots"}, {"0.5", "m/s"}, {"1", "beaufort"}}},
-      {Group::Speed, "beaufort", "12", {{"64 - 0", "knots"}, {"32.9 - 0.0", "m/s"}, {"118.5 - 0.0", "km/h"}}},
+      // The top band has no upper end.
+      {Group::Speed, "beaufort", "12", {{"64 -", "knots"}, {"32.9 -", "m/s"}, {"118.5 -", "km/h"}}},
+      {Group::Speed, "beaufort", "11", {{"56 - 63", "knots"}, {"28.8 - 32.4", "m/s"}, {"103.7 - 116.7", "km/h"}}},
       {Group::Speed, "beaufort", "0", {{"0", "knots"}, {"0", "m/s"}, {"0", "km/h"}}},
       {Group::Length, "inches", "50", {{"4.17", "feet"}, {"1.27", "m"}, {"0.001", "NM"}}},
       {Group::Length, "inches", "30", {{"2.50", "feet"}, {"76.20", "cm"}, {"0.000", "NM"}}},

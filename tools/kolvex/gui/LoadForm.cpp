@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -209,7 +208,7 @@ void TLoadForm::ReadRates() {
     } else {
       MonvelForm->lbRefresh->setText("Cancelled");
     }
-    MonvelForm->StatusBar1->showMessage(QString::fromStdString(kolvex::RateStatusText(page)));
+    MonvelForm->StatusText->setText(QString::fromStdString(kolvex::RateStatusText(page)));
   }
   close();
 }

@@ -13,12 +13,17 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
 
 #include "Folders.h"
 #include "KolboutBox.h"
 #include "KolvexSettings.h"
 #include "LoadForm.h"
 #include "Notifier.h"
+#include "StatusText.h"
 
 TMonvelForm* MonvelForm = nullptr;
 
@@ -39,12 +44,29 @@ constexpr int kFirstRowY = 76;
 constexpr int kRowStep = 22;
 constexpr int kRowHeight = 20;
 constexpr int kColumnX[3] = {kLeftMargin, 262, 500};
+constexpr int kSumX = 138;  // the sum box within its column
+constexpr int kDesignedSumWidth = 92;
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 int ScreenPpi() {
   const QScreen* s = QGuiApplication::primaryScreen();
   return s ? qRound(s->logicalDotsPerInch()) : 96;
+}
+
+// The width a sum box needs to show the longest sum whole, in the font and
+// style of `like`.
+int SumBoxWidth(const QLineEdit* like) {
+  QStyleOptionFrame opt;
+  opt.initFrom(like);
+  opt.lineWidth = like->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, like);
+  opt.state |= QStyle::State_Sunken;
+  // A line edit keeps 2 pixels beside its text on each side, and one for the cursor.
+  constexpr int kTextMargins = 2 * 2 + 1;
+  const QFontMetrics fm = like->fontMetrics();
+  const QSize text(fm.horizontalAdvance(QString::fromStdString(kolvex::LongestSumText())) + kTextMargins,
+                   fm.height());
+  return like->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, like).width();
 }
 
 bool OnSomeScreen(const QRect& r) {
@@ -113,6 +135,7 @@ void TMonvelForm::CreateComponents() {
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");
   setStatusBar(StatusBar1);
+  StatusText = AddStatusText(StatusBar1);
 
   auto* body = new QWidget(this);
   setCentralWidget(body);
@@ -126,6 +149,9 @@ void TMonvelForm::CreateComponents() {
   edFeed->setObjectName("edFeed");
   edFeed->setToolTip("Give the amount of money");
   edFeed->setGeometry(kLeftMargin, 4, 90, 22);
+  // Sum boxes wider than designed push the columns right and the window wider.
+  sumGrowth_ = std::max(0, SumBoxWidth(edFeed) - kDesignedSumWidth);
+  auto columnX = [this](int column) { return kColumnX[column] + column * sumGrowth_; };
   lblFeed = new QLabel("EUR", body);
   lblFeed->setObjectName("lblFeed");
   lblFeed->setGeometry(122, 6, 34, 18);
@@ -142,7 +168,7 @@ void TMonvelForm::CreateComponents() {
   lbDate->setGeometry(252, 6, 200, 18);
   cbUpdate = new QCheckBox("&Update when started", body);
   cbUpdate->setObjectName("cbUpdate");
-  cbUpdate->setGeometry(kColumnX[1], 30, 200, 20);
+  cbUpdate->setGeometry(columnX(1), 30, 200, 20);
   auto* urlLabel = new QLabel("Url:", body);
   urlLabel->setGeometry(kLeftMargin, 32, 26, 18);
   edUrl = new QLineEdit(body);
@@ -150,14 +176,14 @@ void TMonvelForm::CreateComponents() {
   edUrl->setGeometry(kLeftMargin + 26, 30, 200, 22);
 
   auto* former = new QLabel("Former European Currencies", body);
-  former->setGeometry(kColumnX[2], 34, 230, 18);
+  former->setGeometry(columnX(2), 34, 230, 18);
   QFont bold = former->font();
   bold.setBold(true);
   former->setFont(bold);
   for (int c = 0; c < 3; ++c) {
-    const int x = kColumnX[c];
+    const int x = columnX(c);
     const char* heads[3] = {"Currency", "Rate", "Sum"};
-    const int offsets[3] = {0, 62, 138};
+    const int offsets[3] = {0, 62, kSumX};
     for (int h = 0; h < 3; ++h) {
       auto* l = new QLabel(heads[h], body);
       l->setFont(bold);
@@ -170,7 +196,7 @@ void TMonvelForm::CreateComponents() {
   const auto& table = kolvex::Currencies();
   for (int i = 0; i < kolvex::kCurrencyCount; ++i) {
     const kolvex::Currency& cur = table[static_cast<size_t>(i)];
-    const int x = kColumnX[cur.column];
+    const int x = columnX(cur.column);
     const int y = kFirstRowY + kRowStep * rowInColumn[cur.column]++;
     const std::string suffix = kolvex::ControlSuffix(cur.code);
     auto* b = new QRadioButton(Q(cur.code), body);
@@ -184,7 +210,8 @@ void TMonvelForm::CreateComponents() {
     rate->setGeometry(x + 60, y, 76, kRowHeight);
     auto* sum = new QLineEdit(body);
     sum->setObjectName(QString::fromStdString("ed" + suffix));
-    sum->setGeometry(x + 138, y, 92, kRowHeight);
+    sum->setGeometry(x + kSumX, y, kDesignedSumWidth + sumGrowth_, kRowHeight);
+    sum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bt_[static_cast<size_t>(i)] = b;
     edc_[static_cast<size_t>(i)] = rate;
     ed_[static_cast<size_t>(i)] = sum;
@@ -195,7 +222,7 @@ void TMonvelForm::CreateComponents() {
 void TMonvelForm::FormCreate() {
   bt_[0]->setChecked(true);
   lblFeed->setText("EUR");
-  resize(kDesignSize);
+  resize(Widened(kDesignSize, 1));
 
   const platform::IniFile ini(kolvex::SettingsPath());
   const kolvex::StoredState s = kolvex::ReadStoredState(ini);
@@ -212,8 +239,10 @@ void TMonvelForm::FormCreate() {
   }
   move(place);
   lbRefresh->setCursor(Qt::PointingHandCursor);
-  if (PixelsPerInch() == kLargeFontsPpi) resize(kCompactLarge);
+  if (PixelsPerInch() == kLargeFontsPpi) resize(Widened(kCompactLarge, 1));
 }
+
+QSize TMonvelForm::Widened(QSize size, int columns) const { return size + QSize(columns * sumGrowth_, 0); }
 
 QLineEdit* TMonvelForm::RateEdit(const std::string& code) const {
   const int i = kolvex::CurrencyIndex(code);
@@ -285,8 +314,8 @@ void TMonvelForm::SaveSettings() {
 
 void TMonvelForm::Size1Click() {
   const bool large = PixelsPerInch() >= kLargeClassPpi;
-  if (height() >= kFullFromHeight) resize(large ? kCompactLarge : kCompactSmall);
-  else resize(large ? kFullLarge : kFullSmall);
+  if (height() >= kFullFromHeight) resize(Widened(large ? kCompactLarge : kCompactSmall, 1));
+  else resize(Widened(large ? kFullLarge : kFullSmall, 3));
 }
 
 void TMonvelForm::GetRates1Click() {

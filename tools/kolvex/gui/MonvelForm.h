@@ -51,6 +51,7 @@ class TMonvelForm : public QMainWindow {
   QLineEdit* edUrl;
   QCheckBox* cbUpdate;
   QStatusBar* StatusBar1;
+  QLabel* StatusText;  // the last update's result, in StatusBar1
   QAction* Close1;
   QAction* Size1;
   QAction* GetRates1;
@@ -80,10 +81,13 @@ class TMonvelForm : public QMainWindow {
   kolvex::RowTexts RateTexts() const;
   void Apply(const kolvex::ConversionResult& r);
   int SelectedIndex() const;
+  // A size of the layout, wider by the sum boxes' growth in the columns shown.
+  QSize Widened(QSize size, int columns) const;
 
   std::array<QRadioButton*, kolvex::kCurrencyCount> bt_{};
   std::array<QLineEdit*, kolvex::kCurrencyCount> edc_{};
   std::array<QLineEdit*, kolvex::kCurrencyCount> ed_{};
+  int sumGrowth_ = 0;  // pixels the sum boxes are wider than designed
 };
 
 // The program's converter window, or nullptr.

@@ -94,3 +94,33 @@ TEST(ConverterTest, ATargetRateThatIsNotPositiveLeavesItsSumEmpty) {
   for (const char* code : {"GBP", "CHF", "SEK", "NOK"}) EXPECT_EQ(Sum(r, code), "") << code;
   EXPECT_EQ(Sum(r, "USD"), "11.65");
 }
+
+// Sums are shown up to what 64 bits of cents hold; beyond that the
+// conversion is refused like any other too big number, so no sum is ever
+// longer than LongestSumText().
+TEST(ConverterTest, SumsEndAtSixtyFourBitsOfCents) {
+  RowTexts rates;
+  rates[static_cast<size_t>(CurrencyIndex("EUR"))] = "1";
+  const std::string source = "0.000000001";
+  const struct {
+    const char* amount;
+    Conversion kind;
+    const char* eur;
+  } cases[] = {
+      {"92233720.36854775807", Conversion::Sums, "92233720368547758"},
+      {"-92233720.36854775807", Conversion::Sums, "-92233720368547758"},
+      {"92233720.36854775808", Conversion::TooBig, ""},
+      {"-92233720.36854775808", Conversion::TooBig, ""},
+  };
+  for (const auto& c : cases) {
+    const ConversionResult r = ConvertFromSource(c.amount, source, rates);
+    EXPECT_EQ(r.kind, c.kind) << c.amount;
+    if (c.kind == Conversion::Sums) EXPECT_EQ(Sum(r, "EUR"), c.eur) << c.amount;
+    else EXPECT_EQ(r.message, "Too Big Number") << c.amount;
+  }
+  EXPECT_EQ(LongestSumText(), "-92233720368547758");
+  // One row beyond the limit refuses the whole conversion.
+  rates[static_cast<size_t>(CurrencyIndex("ITL"))] = "1936.27";
+  EXPECT_EQ(ConvertFromSource("1", source, rates).kind, Conversion::Sums);
+  EXPECT_EQ(ConvertFromSource("100000", source, rates).kind, Conversion::TooBig);
+}

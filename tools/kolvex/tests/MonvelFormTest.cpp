@@ -8,9 +8,13 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -63,8 +67,22 @@ class MonvelFormTest : public ::testing::Test {
   }
   QString Text(const char* name) { return Get<QLineEdit>(name)->text(); }
   void Trigger(const char* action) { MonvelForm->findChild<QAction*>(action)->trigger(); }
+  // The result text of the status bar, and whether it is on screen.
+  std::string StatusText() {
+    for (QLabel* l : Get<QStatusBar>("StatusBar1")->findChildren<QLabel*>())
+      if (l->isVisible() && !l->text().isEmpty()) return l->text().toStdString();
+    return Get<QStatusBar>("StatusBar1")->currentMessage().toStdString();
+  }
   QString RowText(int column) {
     return LoadForm ? LoadForm->lvLataukset->topLevelItem(0)->text(column) : QString();
+  }
+
+  // "Get Rates" from the page at url, until the parser has closed the Loading window.
+  bool GetRatesFrom(const QString& url) {
+    Get("edUrl")->setText(url);
+    Trigger("GetRates1");
+    QPointer<TLoadForm> load = LoadForm;
+    return WaitFor([&] { return load.isNull(); });
   }
 
   // A download that has its first 400 bytes and waits for more.
@@ -184,6 +202,53 @@ TEST_F(MonvelFormTest, AmountAndSourceButtonsComputeTheSums) {
   EXPECT_EQ(Text("edUsd"), "");
 }
 
+// Whether the box shows its whole text: the box is painted once, which scrolls
+// the text to the cursor at its end; the first character must then lie in the box.
+bool WholeTextShown(QLineEdit* box) {
+  box->grab();
+  const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+  const int end = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+  const int start = end - box->fontMetrics().horizontalAdvance(box->text());
+  return start >= frame && end <= box->width() - frame;
+}
+
+// A sum wider than the designed box still shows its leading digits: sums are
+// right-aligned in boxes that hold the longest sum the converter gives, and
+// the window shows those boxes whole.
+TEST_F(MonvelFormTest, WideSumsAreShownWhole) {
+  WriteIni(kStored);
+  Open();
+  Get("edcIdr")->setText("19450");
+  Get("edFeed")->setText("10000000");
+  EXPECT_EQ(Text("edIdr"), "194500000000");
+  EXPECT_TRUE(Get("edIdr")->alignment() & Qt::AlignRight);
+  EXPECT_TRUE(WholeTextShown(Get("edIdr")));
+
+  // The longest sum there is, in every box.
+  for (QLineEdit* rate : MonvelForm->findChildren<QLineEdit*>(QRegularExpression("^edc")))
+    rate->setText(rate->objectName() == "edcEur" ? "0.000000001" : "1");
+  Get<QRadioButton>("btEur")->click();
+  Get("edFeed")->setText("-92233720.36854775807");
+  ASSERT_EQ(Text("edUsd").toStdString(), kolvex::LongestSumText());
+  for (const auto& c : kolvex::Currencies()) {
+    QLineEdit* sum = MonvelForm->SumEdit(std::string(c.code));
+    if (c.code != "EUR") {
+      EXPECT_EQ(sum->text(), Text("edUsd")) << c.code;  // EUR repeats the amount
+    }
+    EXPECT_TRUE(WholeTextShown(sum)) << c.code;
+  }
+
+  // Both sizes show their sum boxes inside the window: the compact one the
+  // first column, the full one all of them.
+  auto inside = [&](const char* code) {
+    QLineEdit* sum = MonvelForm->SumEdit(code);
+    return MonvelForm->centralWidget()->rect().contains(sum->geometry());
+  };
+  EXPECT_TRUE(inside("EUR"));
+  Trigger("Size1");
+  for (const char* code : {"EUR", "THB", "GDR"}) EXPECT_TRUE(inside(code)) << code;
+}
+
 TEST_F(MonvelFormTest, SizesFollowThePixelsPerInch) {
   // Creation tests exactly 120 pixels per inch, the toggle 100 or more.
   const struct {
@@ -195,11 +260,15 @@ TEST_F(MonvelFormTest, SizesFollowThePixelsPerInch) {
   for (const auto& c : cases) {
     ppi_ = c.ppi;
     Open();
-    EXPECT_EQ(MonvelForm->size(), c.created) << c.ppi;
+    // Sum boxes wider than the designed 92 pixels widen the window by as much
+    // per column shown: one compact, three full.
+    const int growth = MonvelForm->SumEdit("EUR")->width() - 92;
+    EXPECT_GE(growth, 0);
+    EXPECT_EQ(MonvelForm->size(), c.created + QSize(growth, 0)) << c.ppi;
     Trigger("Size1");
-    EXPECT_EQ(MonvelForm->size(), c.full) << c.ppi;
+    EXPECT_EQ(MonvelForm->size(), c.full + QSize(3 * growth, 0)) << c.ppi;
     Trigger("Size1");
-    EXPECT_EQ(MonvelForm->size(), c.compact) << c.ppi;
+    EXPECT_EQ(MonvelForm->size(), c.compact + QSize(growth, 0)) << c.ppi;
     delete MonvelForm;
   }
 }
@@ -223,8 +292,7 @@ TEST_F(MonvelFormTest, GetRatesFillsTheRatesDateAndStatus) {
   EXPECT_EQ(Get<QLabel>("lbDate")->text(), "15.12.2026");
   EXPECT_EQ(Get<QLabel>("lbRefresh")->text(), "Updated:");
   EXPECT_FALSE(Get<QLabel>("lbRefresh")->font().underline());
-  EXPECT_EQ(Get<QStatusBar>("StatusBar1")->currentMessage().left(41),
-            "Rates updated; old rates kept: GBP, NOK, ");
+  EXPECT_EQ(StatusText().substr(0, 41), "Rates updated; old rates kept: GBP, NOK, ");
 }
 
 TEST_F(MonvelFormTest, AFailedPageOrShortAnswerChangesNoRate) {
@@ -232,15 +300,11 @@ TEST_F(MonvelFormTest, AFailedPageOrShortAnswerChangesNoRate) {
   {
     PageServer server({HttpResponse(FixturePage(), true, "HTTP/1.1 503 Busy")});
     Open();
-    Get("edUrl")->setText(server.Url());
-    Trigger("GetRates1");
-    QPointer<TLoadForm> load = LoadForm;
-    ASSERT_TRUE(WaitFor([&] { return load.isNull(); }));
+    ASSERT_TRUE(GetRatesFrom(server.Url()));
     EXPECT_EQ(Text("edcUsd"), "1.1650");
     EXPECT_EQ(Get<QLabel>("lbDate")->text(), "1.12.2026");
     EXPECT_EQ(Get<QLabel>("lbRefresh")->text(), "Cancelled");
-    EXPECT_EQ(Get<QStatusBar>("StatusBar1")->currentMessage(),
-              "Rates not updated: the server answered HTTP/1.1 503 Busy");
+    EXPECT_EQ(StatusText(), "Rates not updated: the server answered HTTP/1.1 503 Busy");
   }
   PageServer shortAnswer({ResponseOfSize(300)});
   Get("edUrl")->setText(shortAnswer.Url());
@@ -251,6 +315,34 @@ TEST_F(MonvelFormTest, AFailedPageOrShortAnswerChangesNoRate) {
   EXPECT_EQ(Get<QLabel>("lbRefresh")->text(), "Cancelled");
   EXPECT_FALSE(LoadForm->bKeskeyta->isEnabled());
   EXPECT_EQ(Text("edcUsd"), "1.1650");
+}
+
+// The mouse passing over the menu bar shows each entry's status tip; the
+// result of the last update, and why it failed, must stay until the next one.
+TEST_F(MonvelFormTest, TheUpdateResultStaysWhenTheMousePassesOverTheMenu) {
+  WriteIni(kStored);
+  const std::string reason = "Rates not updated: the server answered HTTP/1.1 503 Busy";
+  {
+    PageServer server({HttpResponse(FixturePage(), true, "HTTP/1.1 503 Busy")});
+    Open();
+    ASSERT_TRUE(GetRatesFrom(server.Url()));
+  }
+  ASSERT_EQ(StatusText(), reason);
+  QMenuBar* bar = MonvelForm->menuBar();
+  for (QAction* a : bar->actions()) {
+    const QPointF at = bar->actionGeometry(a).center();
+    QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    EXPECT_EQ(StatusText(), reason) << a->objectName().toStdString();
+  }
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(bar, &leave);
+  EXPECT_EQ(StatusText(), reason);
+
+  // The next result takes its place.
+  PageServer good({HttpResponse(FixturePage())});
+  ASSERT_TRUE(GetRatesFrom(good.Url()));
+  EXPECT_EQ(StatusText().rfind("Rates updated", 0), 0u) << StatusText();
 }
 
 TEST_F(MonvelFormTest, CancelAndASecondRequestWhileOneRuns) {

@@ -1,0 +1,45 @@
+#include "HeldMessages.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace platform {
+
+HeldMessages::HeldMessages() : previous_(SetNotifier(this)) {}
+
+HeldMessages::~HeldMessages() {
+  SetNotifier(previous_);
+  if (held_.empty()) return;
+  if (auto* outer = dynamic_cast<HeldMessages*>(previous_)) {
+    outer->held_.insert(outer->held_.end(), held_.begin(), held_.end());
+    return;
+  }
+  if (!QCoreApplication::instance()) {
+    for (const std::string& text : held_) platform::ShowMessage(text);
+    return;
+  }
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [texts = std::move(held_)] {
+        for (const std::string& text : texts) platform::ShowMessage(text);
+      },
+      Qt::QueuedConnection);
+}
+
+void HeldMessages::ShowMessage(const std::string& text) { held_.push_back(text); }
+
+bool HeldMessages::AskYesNo(const std::string& text) {
+  // A question needs its answer now.
+  Notifier* self = SetNotifier(previous_);
+  const bool yes = notifier().AskYesNo(text);
+  SetNotifier(self);
+  return yes;
+}
+
+void HeldMessages::Beep() {
+  Notifier* self = SetNotifier(previous_);
+  notifier().Beep();
+  SetNotifier(self);
+}
+
+}  // namespace platform
