@@ -104,7 +104,7 @@ bool BackupAlertFile(const std::string& alertFile, const std::string& backupFold
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (!fs::is_directory(folder, ec)) {
-    error = DriveReady(folder, noDisk) ? "cannot create " + folder : "not ready: " + folder;
+    error = platform::DriveReady(folder, noDisk) ? "cannot create " + folder : "not ready: " + folder;
     return false;
   }
   fs::path target = fs::path(folder) / fs::path(alertFile).filename();

@@ -21,7 +21,6 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -32,6 +31,7 @@
 #include "IniFile.h"
 #include "MamForm.h"
 #include "Notifier.h"
+#include "PlainPrint.h"
 #include "ResStrings.h"
 #include "StartupForms.h"
 #include "TextUtil.h"
@@ -769,19 +769,7 @@ void TEdi3Form::Print1Click() {
     return;
   }
   QPrinter printer;
-  if (PrinterSetup && PrinterSetup(printer)) PrintText(printer, lines);
-}
-
-void TEdi3Form::PrintText(QPrinter& printer, const std::vector<std::string>& lines) {
-  QStringList text;
-  for (const auto& l : lines) text << Q(l);
-  QTextDocument doc;
-  QFont font("Courier New");
-  font.setStyleHint(QFont::Monospace);
-  font.setPointSize(9);
-  doc.setDefaultFont(font);
-  doc.setPlainText(text.join('\n'));
-  doc.print(&printer);
+  if (PrinterSetup && PrinterSetup(printer)) PrintPlainLines(printer, lines);
 }
 
 void TEdi3Form::Show1Click() {

@@ -62,7 +62,7 @@ void TCopyForm::Reread() {
     item->setData(Qt::UserRole, QByteArray::fromStdString(n));
   }
   lbFiles->setText(QString::fromStdString(
-      rivomat::FilesLabel(static_cast<int>(names.size()), shell::FolderSizeKB(folder))));
+      rivomat::FilesLabel(static_cast<int>(names.size()), platform::FolderSizeKB(folder))));
 }
 
 void TCopyForm::WriteSettings() {

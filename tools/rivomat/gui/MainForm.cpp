@@ -220,7 +220,7 @@ void TMainForm::FillFileList() {
 void TMainForm::FolderChange() {
   FillFileList();
   lbFiles->setText(QString::fromStdString(rivomat::FilesLabel(
-      FileList->count(), shell::FolderSizeKB(Folder().toStdString()))));
+      FileList->count(), platform::FolderSizeKB(Folder().toStdString()))));
 }
 
 void TMainForm::LabelChange() {
