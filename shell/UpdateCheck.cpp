@@ -255,8 +255,7 @@ void UpdateCheck::DownloadFailed() {
 
 bool UpdateCheck::WriteUpdaterInfo() {
   platform::IniFile ini(platform::DataDir + "loc4.ini");
-  return ini.WriteString(kSection, "NewVersion", newVersion_) && ini.WriteString(kSection, "Restore", "0") &&
-         ini.WriteString(kSection, "Server", CurrentMirror().name);
+  return ini.RewriteSection(kSection, {{"NewVersion", newVersion_}, {"Restore", "0"}, {"Server", CurrentMirror().name}});
 }
 
 bool UpdateCheck::StartUpdater(const std::function<void()>& closeMain) {

@@ -417,17 +417,15 @@ void TEdi3Form::closeEvent(QCloseEvent* e) {
 
 void TEdi3Form::Settings() {
   platform::IniFile ini(platform::MainSettingsFile());
-  bool ok = true;
-  if (windowState() == Qt::WindowNoState) {
-    std::string pos = "0," + std::to_string(y()) + "," + std::to_string(x()) + "," +
-                      std::to_string(height()) + "," + std::to_string(width());
-    ok = ini.WriteString("MamForm", "fEdi", pos) && ok;
-  }
-  ok = ini.WriteString("MamForm", "Set", Set) && ok;
-  ok = ini.WriteString("MamForm", "Marks", S(edMarks->text())) && ok;
-  ok = ini.WriteString("MamForm", "Lines", S(edLines->text())) && ok;
-  ok = ini.WriteString("Edi3Form", "mDay", S(mDay)) && ok;
-  ok = ini.WriteInteger("Edi3Form", "iMeet", iMeet) && ok;
+  platform::IniValues main;
+  if (windowState() == Qt::WindowNoState)
+    main.emplace_back("fEdi", "0," + std::to_string(y()) + "," + std::to_string(x()) + "," +
+                                  std::to_string(height()) + "," + std::to_string(width()));
+  main.emplace_back("Set", Set);
+  main.emplace_back("Marks", S(edMarks->text()));
+  main.emplace_back("Lines", S(edLines->text()));
+  bool ok = ini.RewriteSection("MamForm", main);
+  ok = ini.RewriteSection("Edi3Form", {{"mDay", S(mDay)}, {"iMeet", std::to_string(iMeet)}}) && ok;
   if (!ok) platform::ShowMessage(astro::ResStr(65214) + ": " + ini.FileName().string());
 }
 

@@ -221,8 +221,7 @@ bool WriteEditorSettings(const EditorSettings& s, bool withPosition) {
   platform::IniFile ini(EditorSettingsFile());
   bool ok = true;
   if (withPosition) ok = ini.WriteString("MamForm", "fEdi", s.fEdi) && ok;
-  ok = ini.WriteString("EdiForm", "Font", s.font) && ok;
-  ok = ini.WriteString("EdiForm", "FontSize", s.fontSize) && ok;
+  ok = ini.RewriteSection("EdiForm", {{"Font", s.font}, {"FontSize", s.fontSize}}) && ok;
   return ok;
 }
 

@@ -66,11 +66,12 @@ void TCopyForm::Reread() {
 }
 
 void TCopyForm::WriteSettings() {
-  platform::IniFile ini(rivomat::SettingsFile());
+  platform::IniValues values;
   if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-    ini.WriteString("CopyForm", "fCopy", rivomat::GeometryText({y(), x(), height(), width()}));
-  ini.WriteString("CopyForm", "Drive2", boxes_->Drive().toStdString());
-  ini.WriteString("CopyForm", "Directory2", Folder().toStdString());
+    values.emplace_back("fCopy", rivomat::GeometryText({y(), x(), height(), width()}));
+  values.emplace_back("Drive2", boxes_->Drive().toStdString());
+  values.emplace_back("Directory2", Folder().toStdString());
+  platform::IniFile(rivomat::SettingsFile()).RewriteSection("CopyForm", values);
 }
 
 void TCopyForm::closeEvent(QCloseEvent* e) {
