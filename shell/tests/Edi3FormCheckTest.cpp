@@ -9,13 +9,9 @@
 #include <filesystem>
 
 #include "Edi3Form.h"
-#include "EdiForm.h"
-#include "Folders.h"
+#include "EdiFormFixture.h"
 #include "IniFile.h"
-#include "MsgForm.h"
-#include "Notifier.h"
 #include "StartupForms.h"
-#include "TempHome.h"
 
 namespace fs = std::filesystem;
 using testsupport::MakeTempDir;
@@ -23,32 +19,8 @@ using testsupport::WriteBytes;
 
 namespace {
 
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 // The text editor as the alert editor's "C&heck" opens it.
-class EdiFormTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedData = platform::DataDir;
-    savedDoc = platform::DocDir;
-    data = MakeTempDir("data");
-    docs = MakeTempDir("docs");
-    platform::DataDir = data.string() + "/";
-    platform::DocDir = docs.string() + "/";
-    TMsgForm::HintHidePause = 0;
-  }
-  void TearDown() override {
-    delete EdiForm;
-    FlushDeletes();
-    TMsgForm::HintHidePause = 2500;
-    platform::DataDir = savedData;
-    platform::DocDir = savedDoc;
-  }
-
-  std::string savedData, savedDoc;
-  fs::path data, docs;
-  platform::RecordingNotifier notes;
-};
+using EdiFormTest = EdiFormFixture;
 
 }  // namespace
 

@@ -14,12 +14,8 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "EdiForm.h"
-#include "Folders.h"
+#include "EdiFormFixture.h"
 #include "IniFile.h"
-#include "MsgForm.h"
-#include "Notifier.h"
-#include "TempHome.h"
 
 namespace fs = std::filesystem;
 using testsupport::MakeTempDir;
@@ -30,27 +26,8 @@ namespace {
 
 QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-class EdiFormTest : public ::testing::Test {
+class EdiFormTest : public EdiFormFixture {
  protected:
-  void SetUp() override {
-    savedData = platform::DataDir;
-    savedDoc = platform::DocDir;
-    data = MakeTempDir("data");
-    docs = MakeTempDir("docs");
-    platform::DataDir = data.string() + "/";
-    platform::DocDir = docs.string() + "/";
-    TMsgForm::HintHidePause = 0;
-  }
-  void TearDown() override {
-    delete EdiForm;
-    FlushDeletes();
-    TMsgForm::HintHidePause = 2500;
-    platform::DataDir = savedData;
-    platform::DocDir = savedDoc;
-  }
-
   // An editor whose dialogs answer from the queue (an empty answer cancels).
   TEdiForm* Editor() {
     OpenEdiForm(nullptr);
@@ -67,11 +44,8 @@ class EdiFormTest : public ::testing::Test {
     if (MsgForm) MsgForm->lbMes->clear();
   }
 
-  std::string savedData, savedDoc;
-  fs::path data, docs;
   std::vector<QString> answers;
   std::vector<TEdiForm::FileRequest> requests;
-  platform::RecordingNotifier notes;
 };
 
 }  // namespace
