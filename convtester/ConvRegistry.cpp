@@ -1,9 +1,10 @@
 #include "ConvRegistry.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
+
+#include "PlainText.h"
 
 namespace conv {
 namespace {
@@ -24,13 +25,6 @@ struct Registry {
 Registry& registry() {
   static Registry r;
   return r;
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 const TConvTypeInfo& TypeInfo(TConvType type) {
@@ -61,7 +55,7 @@ bool RegisterConversionType(std::unique_ptr<TConvTypeInfo>& info, TConvType& typ
   auto fam = r.families.find(info->ConvFamily);
   if (fam == r.families.end()) return false;
   for (TConvType t : fam->second.types)
-    if (SameText(r.types[t]->Description, info->Description)) return false;
+    if (platform::SameTextIgnoringAsciiCase(r.types[t]->Description, info->Description)) return false;
   type = r.nextType++;
   info->ConvType = type;
   fam->second.types.push_back(type);

@@ -18,13 +18,11 @@ bool ReadAlmaEvery(const platform::IniFile& ini) { return ini.ReadString(kAlmSec
 bool WriteAlmaEvery(platform::IniFile& ini, bool on) { return ini.WriteString(kAlmSection, kAlmEveryKey, on ? "1" : "0"); }
 
 bool WriteAlmaSettings(platform::IniFile& ini, const AlmaSettings& s) {
-  bool ok = true;
-  if (!s.Position.empty()) ok &= ini.WriteString(kAlmSection, kAlmPositionKey, s.Position);
-  ok &= ini.WriteString(kAlmSection, kAlmShowKey, s.Show);
+  platform::IniValues values;
+  if (!s.Position.empty()) values.emplace_back(kAlmPositionKey, s.Position);
+  values.insert(values.end(), {{kAlmShowKey, s.Show}, {kAlmAzKey, s.Az}, {kAlmHcKey, s.Hc}, {kAlmTransKey, s.Trans}});
+  bool ok = ini.RewriteSection(kAlmSection, values);
   ok &= ini.WriteString(kMamSection, kPlanetAlertsKey, s.Hc.empty() ? "0" : "1");
-  ok &= ini.WriteString(kAlmSection, kAlmAzKey, s.Az);
-  ok &= ini.WriteString(kAlmSection, kAlmHcKey, s.Hc);
-  ok &= ini.WriteString(kAlmSection, kAlmTransKey, s.Trans);
   return ok;
 }
 

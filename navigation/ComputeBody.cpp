@@ -6,8 +6,8 @@
 #include "AngleMath.h"
 #include "AngleText.h"
 #include "JulianDay.h"
-#include "Planets.h"
 #include "ObserverCheck.h"
+#include "PlanetBodies.h"
 #include "Positional.h"
 #include "ResultSink.h"
 #include "StarPlace.h"
@@ -26,22 +26,22 @@ constexpr double TwilightH0[3] = {-6, -12, -18};  // civil, nautical, astronomic
 constexpr double MoonH0 = 0.135;
 constexpr double OtherH0 = -0.5666666666666667;  // -34'
 
-enum class Kind { Sun, Moon, Star, Mercury, Venus, Mars, Jupiter, Saturn, Uranus, Neptune };
+enum class Kind { Sun, Moon, Star, Planet };
 
-Kind KindOf(const std::string& name) {
-  if (name == "SUN") return Kind::Sun;
-  if (name == "MOON") return Kind::Moon;
-  if (name == "STAR") return Kind::Star;
-  if (name == "JUPITER") return Kind::Jupiter;
-  if (name == "MARS") return Kind::Mars;
-  if (name == "MERCURY") return Kind::Mercury;
-  if (name == "SATURN") return Kind::Saturn;
-  if (name == "NEPTUNE") return Kind::Neptune;
-  if (name == "URANUS") return Kind::Uranus;
-  return Kind::Venus;  // any other name
+struct Body {
+  Kind kind = Kind::Planet;
+  const PlanetBody* planet = nullptr;  // Kind::Planet
+};
+
+Body BodyNamed(const std::string& name) {
+  if (name == "SUN") return {Kind::Sun};
+  if (name == "MOON") return {Kind::Moon};
+  if (name == "STAR") return {Kind::Star};
+  const PlanetBody* planet = PlanetNamed(name);
+  return {Kind::Planet, planet ? planet : &BodyOf(Planet::Venus)};  // any other name
 }
 
-bool UsesJ2000(Kind k) { return k == Kind::Sun || k == Kind::Moon || k == Kind::Star; }
+bool UsesJ2000(Kind k) { return k != Kind::Planet; }
 
 // The whole text as a number.
 bool Number(const std::string& text, double& value) { return ReadReal(text, value); }
@@ -65,8 +65,8 @@ struct Place {
   double RA = 0, Dec = 0, Parallax = 0, Distance = 0;
 };
 
-Place PositionOf(Kind k, double T, const TStarCatalogue& star, bool show) {
-  switch (k) {
+Place PositionOf(const Body& b, double T, const TStarCatalogue& star, bool show) {
+  switch (b.kind) {
     case Kind::Star: {
       const TStarPlace s = StarApparentPlace(star, T, show);
       return {s.RA, s.Dec, 0, 0};
@@ -79,19 +79,10 @@ Place PositionOf(Kind k, double T, const TStarCatalogue& star, bool show) {
       const TSunApparent s = SunApparent(T, show);
       return {s.RA, s.Dec, s.Parallax, 0};
     }
-    default:
+    case Kind::Planet:
       break;
   }
-  TPlanetPosition p;
-  switch (k) {
-    case Kind::Jupiter: p = JupiterPosition(T, show); break;
-    case Kind::Mars: p = MarsPosition(T, show); break;
-    case Kind::Mercury: p = MercuryPosition(T, show); break;
-    case Kind::Saturn: p = SaturnPosition(T, show); break;
-    case Kind::Neptune: p = NeptunePosition(T, show); break;
-    case Kind::Uranus: p = UranusPosition(T, show); break;
-    default: p = VenusPosition(T, show); break;
-  }
+  const TPlanetPosition p = b.planet->Position(T, show);
   return {p.RA, p.Dec, p.Parallax, 0};
 }
 
@@ -144,7 +135,8 @@ BodyResult ComputeBody(const BodyRequest& Request) {
 
   // Body and what the window shows for it.
   r.Name = FirstChars(Request.Body, 15);
-  const Kind kind = KindOf(r.Name);
+  const Body body = BodyNamed(r.Name);
+  const Kind kind = body.kind;
   r.ShowMoon = r.Name == "MOON";
   r.ShowTwilight = r.Name == "SUN";
   r.ShowSatellites = r.Name == "JUPITER";
@@ -213,7 +205,7 @@ BodyResult ComputeBody(const BodyRequest& Request) {
     r.Name = FirstChars(Request.Star[0], 15);
     star = StarCatalogueOf(Request.Star);
   }
-  const Place p = PositionOf(kind, r.T, star, true);
+  const Place p = PositionOf(body, r.T, star, true);
   r.RA = p.RA;
   r.Dec = p.Dec;
   r.MoonDistance = p.Distance;
@@ -254,7 +246,7 @@ BodyResult ComputeBody(const BodyRequest& Request) {
     const Instant day = InstantOf(kind, date, 0);
     double ra[3], dec[3];
     for (int k = 0; k < 3; ++k) {
-      const Place q = PositionOf(kind, day.T + (k - 1) / 36525.0, star, false);
+      const Place q = PositionOf(body, day.T + (k - 1) / 36525.0, star, false);
       ra[k] = q.RA;
       dec[k] = q.Dec;
     }
@@ -262,7 +254,7 @@ BodyResult ComputeBody(const BodyRequest& Request) {
     // places could put off (the Moon's, far north or far from Greenwich).
     const auto events = [&](double h0) {
       const TPlaceAt placeAt = [&, h0](double n) {
-        const Place q = PositionOf(kind, day.T + n / 36525.0, star, false);
+        const Place q = PositionOf(body, day.T + n / 36525.0, star, false);
         return TBodyPlace{q.RA, q.Dec, h0};
       };
       return RiseTransitSet(day.JD0, r.Latitude, r.Longitude, r.DeltaT, h0, ra[0], ra[1], ra[2],

@@ -9,7 +9,7 @@
 #include "JulianDay.h"
 #include "Notifier.h"
 #include "ObserverCheck.h"
-#include "Planets.h"
+#include "PlanetBodies.h"
 #include "Positional.h"
 #include "ResultSink.h"
 #include "Sextant.h"
@@ -63,18 +63,6 @@ void Evaluate(SightSlots& slots, const SightObserver& o, double JD0, const Place
   InsertCandidate(slots, c);
 }
 
-TPlanetPosition PlanetAt(int k, double T) {
-  switch (k) {
-    case 0: return JupiterPosition(T, false);
-    case 1: return MarsPosition(T, false);
-    case 2: return MercuryPosition(T, false);
-    case 3: return SaturnPosition(T, false);
-    case 4: return VenusPosition(T, false);
-    case 5: return NeptunePosition(T, false);
-    default: return UranusPosition(T, false);
-  }
-}
-
 }  // namespace
 
 double SightScore(double CandidateDec, double CandidateLHA, double Dec, double LHA) {
@@ -116,18 +104,17 @@ SightSlots SearchSights(const SightObserver& Observer, double Dec, double LHA, d
   QuietSink quiet;  // the search writes into no window
   SightSlots slots;
 
-  // Planets, in this order; the place of the UT instant (no Delta T).
-  static const char* const planets[] = {"JUPITER", "MARS", "MERCURY", "SATURN",
-                                        "VENUS",   "NEPTUNE", "URANUS"};
+  // Planets: the place of the UT instant (no Delta T).
   const TJulianDay jd = JulianDay(Observer.Date, Observer.UT);
-  for (int k = 0; k < 7; ++k) {
-    const TPlanetPosition p = PlanetAt(k, jd.T1900);
+  for (Planet planet : kSightPlanets) {
+    const PlanetBody& body = BodyOf(planet);
+    const TPlanetPosition p = body.Position(jd.T1900, false);
     // Saturn's routine gives no magnitude: "?" reads as 0.
     const std::string text = p.HasMagnitude ? p.MagnitudeText : "?";
     double magnitude = 0;
     ReadReal(text, magnitude);
     if (magnitude > MagLimit) continue;
-    Evaluate(slots, Observer, jd.JD0, {p.RA, p.Dec, p.Parallax}, planets[k], text, Dec, LHA);
+    Evaluate(slots, Observer, jd.JD0, {p.RA, p.Dec, p.Parallax}, body.Name, text, Dec, LHA);
   }
 
   // The star file's named records.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ComputeBody.h"
+#include "PlanetBodies.h"
 #include "TextUtil.h"
 
 namespace nav {
@@ -53,7 +54,11 @@ struct SightObserver {
   double UT = 0;  // hours
 };
 
-// The search over the planets and the star file's named records brighter than
+// The planets of the search, in its order: of two equal scores the first stays ahead.
+inline constexpr Planet kSightPlanets[] = {Planet::Jupiter, Planet::Mars,    Planet::Mercury, Planet::Saturn,
+                                           Planet::Venus,   Planet::Neptune, Planet::Uranus};
+
+// The search over kSightPlanets and the star file's named records brighter than
 // (or as bright as) MagLimit. The library's output is off while it runs. A
 // missing star file is reported and the planets' result kept.
 SightSlots SearchSights(const SightObserver& Observer, double Dec, double LHA, double MagLimit,

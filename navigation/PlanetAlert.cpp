@@ -6,9 +6,7 @@
 #include "AngleText.h"
 #include "ComputeBody.h"
 #include "JulianDay.h"
-#include "Planets.h"
 #include "Positional.h"
-#include "ResStrings.h"
 #include "ResultSink.h"
 #include "RiseSet.h"
 #include "SunMoon.h"
@@ -20,7 +18,6 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr int kSaturnName = 65162;
 constexpr double kJD1900 = 2415020;
 constexpr double kJ2000 = 2451545;
 constexpr double kDaysPerCentury = 36525;
@@ -35,20 +32,12 @@ struct Place {
 // The body at T (centuries from 1900 January 0.5, universal time included).
 // Mode "V" lets the Moon write the main window's labels.
 Place BodyAt(const std::string& name, double T, const char* moonMode) {
-  astro::TPlanetPosition p;
-  if (name == "JUPITER")
-    p = astro::JupiterPosition(T, false);
-  else if (name == "MARS")
-    p = astro::MarsPosition(T, false);
-  else if (name == astro::ResStr(kSaturnName))
-    p = astro::SaturnPosition(T, false);
-  else if (name == "VENUS")
-    p = astro::VenusPosition(T, false);
-  else {
-    const astro::TMoonPosition m = astro::MoonPosition(T - 1, moonMode, false);
-    return {m.RA, m.Dec, m.Parallax};
+  if (const PlanetBody* planet = PlanetNamed(name, kAlertPlanets)) {
+    const astro::TPlanetPosition p = planet->Position(T, false);
+    return {p.RA, p.Dec, p.Parallax};
   }
-  return {p.RA, p.Dec, p.Parallax};
+  const astro::TMoonPosition m = astro::MoonPosition(T - 1, moonMode, false);
+  return {m.RA, m.Dec, m.Parallax};
 }
 
 // 0h UT of a date whose year is astronomical.

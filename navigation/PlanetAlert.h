@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ObserverCheck.h"
+#include "PlanetBodies.h"
 #include "PolavenSettings.h"
 
 // The evening planet alert of one body: its altitude and azimuth at the
@@ -13,8 +14,12 @@ inline constexpr const char* kBadPositionMessage =
     "Anna sijainti asteina ja minuutteina; korkeus, paine ja l\xC3\xA4mp\xC3\xB6tila kokonaislukuina";
 inline constexpr const char* kBadHourMessage = "Anna aika hh:mm:ss";
 
+// The planets of the evening alert, in the order the main window runs them;
+// the Moon comes after them.
+inline constexpr Planet kAlertPlanets[] = {Planet::Jupiter, Planet::Mars, Planet::Venus, Planet::Saturn};
+
 struct PlanetAlertInput {
-  std::string Name;        // "JUPITER", "MARS", "SATURN", "VENUS"; anything else is the Moon
+  std::string Name;        // the body name of one of kAlertPlanets; anything else is the Moon
   PolavenSettings Observer;  // the navigation window's texts
   std::string Trans, Az, Hc;  // the Alma window's filters
   std::chrono::year_month_day Today;

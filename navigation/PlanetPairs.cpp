@@ -5,7 +5,7 @@
 
 #include "AngleMath.h"
 #include "JulianDay.h"
-#include "Planets.h"
+#include "PlanetBodies.h"
 #include "Positional.h"
 #include "SunMoon.h"
 
@@ -22,13 +22,9 @@ constexpr double kNever = 99.0;
 // A leap year of the Julian calendar is the longest.
 constexpr int kMaxYearDays = 366;
 
-TPlanetPosition (*const kPosition[kPairPlanets])(double, bool) = {
-    astro::JupiterPosition, astro::MarsPosition,    astro::MercuryPosition, astro::SaturnPosition,
-    astro::NeptunePosition, astro::UranusPosition, astro::VenusPosition};
-
-// Planet p (1..7) at universal Julian day JD, as the planet routines take it.
+// Scan planet p (1..7) at universal Julian day JD, as the planet routines take it.
 TPlanetPosition PlanetAt(int p, double JD) {
-  return kPosition[p - 1]((JD - kJD1900) / kDaysPerCentury, false);
+  return BodyOf(PairScanPlanet[p - 1]).Position((JD - kJD1900) / kDaysPerCentury, false);
 }
 
 // Splits a Julian day into 0h of its date and the hours past it.

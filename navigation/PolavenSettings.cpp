@@ -31,6 +31,21 @@ std::string PcDifference() {
   return dif;
 }
 
+// The location and weather keys, in the order they are stored.
+platform::IniValues LocationValues(const PolavenSettings& s) {
+  return {{kLatDegKey, s.LatDeg},
+          {kLatMinKey, s.LatMin},
+          {kLonDegKey, s.LonDeg},
+          {kLonMinKey, s.LonMin},
+          {kHeightKey, s.Height},
+          {kTempKey, s.Temperature},
+          {kPressureKey, s.Pressure},
+          {kPlaceKey, s.Place},
+          {kDifKey, s.Dif},
+          {kLatPosKey, s.North ? "N" : "S"},
+          {kLonPosKey, s.West ? "W" : "E"}};
+}
+
 }  // namespace
 
 std::filesystem::path SettingsPath() {
@@ -64,25 +79,15 @@ PolavenSettings ReadPolavenSettings(const platform::IniFile& ini) {
 }
 
 bool WriteObserverLocation(platform::IniFile& ini, const PolavenSettings& s) {
-  const char* sec = kPolavenSection;
-  bool ok = ini.WriteString(sec, kLatDegKey, s.LatDeg);
-  ok = ini.WriteString(sec, kLatMinKey, s.LatMin) && ok;
-  ok = ini.WriteString(sec, kLonDegKey, s.LonDeg) && ok;
-  ok = ini.WriteString(sec, kLonMinKey, s.LonMin) && ok;
-  ok = ini.WriteString(sec, kHeightKey, s.Height) && ok;
-  ok = ini.WriteString(sec, kTempKey, s.Temperature) && ok;
-  ok = ini.WriteString(sec, kPressureKey, s.Pressure) && ok;
-  ok = ini.WriteString(sec, kPlaceKey, s.Place) && ok;
-  ok = ini.WriteString(sec, kDifKey, s.Dif) && ok;
-  ok = ini.WriteString(sec, kLatPosKey, s.North ? "N" : "S") && ok;
-  ok = ini.WriteString(sec, kLonPosKey, s.West ? "W" : "E") && ok;
-  return ok;
+  return ini.RewriteSection(kPolavenSection, LocationValues(s));
 }
 
-void WritePolavenSettings(platform::IniFile& ini, const PolavenSettings& s) {
-  WriteObserverLocation(ini, s);
-  ini.WriteString(kPolavenSection, kDeltaKey, s.Delta);
-  ini.WriteString(kPolavenSection, kPcTimeKey, s.OtherTime ? "0" : "1");
+void WritePolavenSettings(platform::IniFile& ini, const PolavenSettings& s, const platform::IniValues& more) {
+  platform::IniValues values = LocationValues(s);
+  values.emplace_back(kDeltaKey, s.Delta);
+  values.emplace_back(kPcTimeKey, s.OtherTime ? "0" : "1");
+  values.insert(values.end(), more.begin(), more.end());
+  ini.RewriteSection(kPolavenSection, values);
 }
 
 int ScreenClass(double dpi, int width) {
@@ -90,16 +95,17 @@ int ScreenClass(double dpi, int width) {
   return width > 1000 ? 1 : 0;
 }
 
-void WriteDefaultLayout(platform::IniFile& ini, int cls) {
+void WriteDefaultLayout(platform::IniFile& ini, int cls, const platform::IniValues& more) {
   const bool large = cls == 2;
-  const char* sec = kPolavenSection;
-  ini.WriteString(sec, "ResFonts", large ? "2" : "1");
-  ini.WriteString(sec, "fPolaven", "1,-1,3");
-  ini.WriteString(sec, "fPlanet", large ? "0,-1,424" : "0,-1,349");
-  ini.WriteString(sec, "fJupiter", large ? "0,-2,426" : "0,2,394");
-  ini.WriteString(sec, "fAlmanac", "0,-2,348");
-  ini.WriteString(sec, "fStar", large ? "0,9,1" : "0,43,4");
-  ini.WriteString(sec, "fIdentify", "1,21,1");
+  platform::IniValues values = {{"ResFonts", large ? "2" : "1"},
+                                {"fPolaven", "1,-1,3"},
+                                {"fPlanet", large ? "0,-1,424" : "0,-1,349"},
+                                {"fJupiter", large ? "0,-2,426" : "0,2,394"},
+                                {"fAlmanac", "0,-2,348"},
+                                {"fStar", large ? "0,9,1" : "0,43,4"},
+                                {"fIdentify", "1,21,1"}};
+  values.insert(values.end(), more.begin(), more.end());
+  ini.RewriteSection(kPolavenSection, values);
 }
 
 bool UpdateLayout(platform::IniFile& ini, int cls) {
@@ -109,8 +115,7 @@ bool UpdateLayout(platform::IniFile& ini, int cls) {
     return true;
   }
   if (!ini.ValueExists(kPolavenSection, "NewSet")) {
-    WriteDefaultLayout(ini, cls);
-    ini.WriteString(kPolavenSection, "NewSet", "1");
+    WriteDefaultLayout(ini, cls, {{"NewSet", "1"}});
     return true;
   }
   return false;

@@ -46,16 +46,18 @@ struct PolavenSettings {
 // default, except Place and Delta, which stay empty. Presence is tested with
 // the key itself, so a stored "-1" (a zone difference of -1 h) is a value.
 PolavenSettings ReadPolavenSettings(const platform::IniFile& Ini);
-// Writes every observer key, PcTime included ("0" for Other Time, else "1").
-void WritePolavenSettings(platform::IniFile& Ini, const PolavenSettings& S);
+// Writes every observer key, PcTime included ("0" for Other Time, else "1"),
+// and the keys of More (the window's place) in the same write.
+void WritePolavenSettings(platform::IniFile& Ini, const PolavenSettings& S, const platform::IniValues& More = {});
 // The location and weather keys alone (Delta and PcTime untouched). False
 // when the file cannot be written.
 bool WriteObserverLocation(platform::IniFile& Ini, const PolavenSettings& S);
 
 // 2 from 101 pixels per inch on, else 1 on a screen wider than 1000 pixels, else 0.
 int ScreenClass(double DotsPerInch, int ScreenWidth);
-// The default positions of the navigation windows for the screen class.
-void WriteDefaultLayout(platform::IniFile& Ini, int Class);
+// The default positions of the navigation windows for the screen class, and
+// the keys of More in the same write.
+void WriteDefaultLayout(platform::IniFile& Ini, int Class, const platform::IniValues& More = {});
 // Writes the default layout at the first two starts with a stored observer and
 // whenever the class moves between 2 and the others; true when it wrote.
 bool UpdateLayout(platform::IniFile& Ini, int Class);

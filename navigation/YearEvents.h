@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ObserverCheck.h"
+#include "PlanetBodies.h"
 #include "PolavenSettings.h"
 
 // The astronomical events of one calendar year: seasons, eclipses,
@@ -50,9 +51,11 @@ extern const char* const EventNames[23];
 extern const char* const PlanetNames[8];
 inline constexpr const char* kEasterName = "EASTER SUNDAY";
 
-// The pair scan's seven planets, in its order, as library planet numbers.
+// The pair scan's seven planets, in its order: scan planet 1 is Jupiter.
 inline constexpr int kPairPlanets = 7;
-inline constexpr int PairScanPlanet[kPairPlanets] = {5, 4, 1, 6, 8, 7, 2};
+inline constexpr Planet PairScanPlanet[kPairPlanets] = {Planet::Jupiter, Planet::Mars,    Planet::Mercury,
+                                                        Planet::Saturn,  Planet::Neptune, Planet::Uranus,
+                                                        Planet::Venus};
 inline constexpr int kPairs = 21;
 // The two scan planets (1..7) of pair 1..21 (index 0 is pair 1).
 inline constexpr int PairMembers[kPairs][2] = {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {2, 3},

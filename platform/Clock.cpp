@@ -14,13 +14,19 @@ Clock* g_clock = &g_system;
 
 Clock& clock() { return *g_clock; }
 
-std::chrono::year_month_day LocalToday() {
+LocalDateTime LocalNow() {
   const std::time_t t = std::chrono::system_clock::to_time_t(clock().Now());
   std::tm lt{};
   localtime_r(&t, &lt);
-  return std::chrono::year{lt.tm_year + 1900} / std::chrono::month{static_cast<unsigned>(lt.tm_mon + 1)} /
-         std::chrono::day{static_cast<unsigned>(lt.tm_mday)};
+  return {lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min};
 }
+
+std::chrono::year_month_day DateOf(const LocalDateTime& now) {
+  return std::chrono::year{now.year} / std::chrono::month{static_cast<unsigned>(now.month)} /
+         std::chrono::day{static_cast<unsigned>(now.day)};
+}
+
+std::chrono::year_month_day LocalToday() { return DateOf(LocalNow()); }
 
 Clock* SetClock(Clock* c) {
   Clock* prev = g_clock;

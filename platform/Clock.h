@@ -15,6 +15,15 @@ class Clock {
 };
 
 Clock& clock();
+
+// A wall-clock reading in the local time zone, to the minute.
+struct LocalDateTime {
+  int year = 2000, month = 1, day = 1, hour = 0, minute = 0;
+};
+// clock() in the local time zone.
+LocalDateTime LocalNow();
+// The date part.
+std::chrono::year_month_day DateOf(const LocalDateTime& now);
 // Today's date in the local time zone, by clock().
 std::chrono::year_month_day LocalToday();
 // Installs c (not owned) and returns the previous one; nullptr restores the system clock.

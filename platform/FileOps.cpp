@@ -7,22 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
+
+#include "PlainText.h"
 
 namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 bool Fail(int* error, int code) {
   if (error) *error = code;
@@ -74,7 +67,7 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to, int* error) {
     struct stat a{}, b{};
     if (::lstat(from.c_str(), &a) == 0 && ::lstat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
         a.st_ino == b.st_ino && from.filename() != to.filename() &&
-        SameIgnoringAsciiCase(from.filename().string(), to.filename().string())) {
+        SameTextIgnoringAsciiCase(from.filename().string(), to.filename().string())) {
       if (::rename(from.c_str(), to.c_str()) == 0) return true;
       return Fail(error, errno);
     }

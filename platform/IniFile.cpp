@@ -1,10 +1,10 @@
 #include "IniFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <climits>
 
+#include "PlainText.h"
 #include "TextFile.h"
 
 namespace platform {
@@ -15,14 +15,6 @@ std::string Trim(const std::string& s) {
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
   while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
   return s.substr(b, e - b);
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 // A section header line "[name]" gives name.
@@ -65,7 +57,7 @@ bool FindSection(const std::vector<std::string>& lines, const std::string& secti
                  size_t& header, size_t& end) {
   std::string name;
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (SectionName(lines[i], name) && SameText(name, section)) {
+    if (SectionName(lines[i], name) && SameTextIgnoringAsciiCase(name, section)) {
       header = i;
       end = i + 1;
       while (end < lines.size() && !SectionName(lines[end], name)) ++end;
@@ -79,7 +71,7 @@ bool FindKey(const std::vector<std::string>& lines, size_t from, size_t to,
              const std::string& key, size_t& at, std::string& value) {
   std::string k;
   for (size_t i = from; i < to; ++i) {
-    if (KeyValue(lines[i], k, value) && SameText(k, key)) {
+    if (KeyValue(lines[i], k, value) && SameTextIgnoringAsciiCase(k, key)) {
       at = i;
       return true;
     }
@@ -165,21 +157,24 @@ bool IniFile::WriteString(const std::string& section, const std::string& key,
   return WriteTextLines(file_, lines);
 }
 
-bool IniFile::RewriteSection(const std::string& section,
-                             const std::vector<std::pair<std::string, std::string>>& values) {
+bool IniFile::RewriteSection(const std::string& section, const IniValues& values) {
   if (section.find_first_of("\r\n") != std::string::npos) return false;
-  for (const auto& [key, value] : values)
-    if ((key + value).find_first_of("\r\n") != std::string::npos) return false;
+  // A pair with a line break is refused alone, as WriteString refuses it.
+  IniValues kept;
+  for (const auto& kv : values)
+    if ((kv.first + kv.second).find_first_of("\r\n") == std::string::npos) kept.push_back(kv);
+  const bool allKept = kept.size() == values.size();
+  if (kept.empty() && !values.empty()) return false;
   std::vector<std::string> lines;
   if (!LoadForChange(file_, lines)) return false;
   std::vector<std::string> body;
-  for (const auto& [key, value] : values) body.push_back(key + "=" + value);
+  for (const auto& [key, value] : kept) body.push_back(key + "=" + value);
   size_t h, e;
   if (!FindSection(lines, section, h, e)) {
     if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
     lines.push_back("[" + section + "]");
     lines.insert(lines.end(), body.begin(), body.end());
-    return WriteTextLines(file_, lines);
+    return WriteTextLines(file_, lines) && allKept;
   }
   size_t end = e;
   while (end > h + 1 && Trim(lines[end - 1]).empty()) --end;
@@ -187,13 +182,13 @@ bool IniFile::RewriteSection(const std::string& section,
     std::string k, v;
     bool ours = false;
     if (KeyValue(lines[i], k, v))
-      for (const auto& kv : values)
-        if (SameText(kv.first, k)) ours = true;
+      for (const auto& kv : kept)
+        if (SameTextIgnoringAsciiCase(kv.first, k)) ours = true;
     if (!ours) body.push_back(lines[i]);
   }
   lines.erase(lines.begin() + static_cast<long>(h + 1), lines.begin() + static_cast<long>(end));
   lines.insert(lines.begin() + static_cast<long>(h + 1), body.begin(), body.end());
-  return WriteTextLines(file_, lines);
+  return WriteTextLines(file_, lines) && allKept;
 }
 
 bool IniFile::WriteInteger(const std::string& section, const std::string& key, int value) {

@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// Keys and their values, in the order they are to stand.
+using IniValues = std::vector<std::pair<std::string, std::string>>;
+
 // A settings file with the semantics of Windows profile files: sections and
 // keys are matched without regard to case, values are kept verbatim (only the
 // blanks around them are dropped), every write goes straight to the file and
@@ -32,8 +35,9 @@ class IniFile {
   bool WriteBool(const std::string& section, const std::string& key, bool value);
   // Several keys of one section in one atomic write: the section then lists
   // these keys first, in this order, followed by any other keys it held.
-  bool RewriteSection(const std::string& section,
-                      const std::vector<std::pair<std::string, std::string>>& values);
+  // A key or value with a CR or LF is left out (its old line stays) and the
+  // result is false, as if each key had been written alone.
+  bool RewriteSection(const std::string& section, const IniValues& values);
 
   bool SectionExists(const std::string& section) const;
   bool ValueExists(const std::string& section, const std::string& key) const;

@@ -1,10 +1,10 @@
 #include "SoundPlayer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "Folders.h"
+#include "PlainText.h"
 
 namespace platform {
 namespace {
@@ -26,17 +26,6 @@ SoundPlayer* SetSoundPlayer(SoundPlayer* p) {
   return prev == &g_silent ? nullptr : prev;
 }
 
-namespace {
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-}  // namespace
-
 std::string SoundFilePath(const std::string& name) {
   namespace fs = std::filesystem;
   if (name.empty()) return name;
@@ -48,7 +37,7 @@ std::string SoundFilePath(const std::string& name) {
   if (!fs::exists(p, ec) && fs::is_directory(p.parent_path(), ec)) {
     const std::string wanted = p.filename().string();
     for (const auto& entry : fs::directory_iterator(p.parent_path(), ec))
-      if (SameNameIgnoringCase(entry.path().filename().string(), wanted)) return entry.path().string();
+      if (SameTextIgnoringAsciiCase(entry.path().filename().string(), wanted)) return entry.path().string();
   }
   return p.string();
 }

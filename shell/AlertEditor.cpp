@@ -6,6 +6,7 @@
 
 #include "AlertFile.h"
 #include "Notifier.h"
+#include "PlainText.h"
 #include "ResStrings.h"
 #include "TextUtil.h"
 
@@ -465,24 +466,9 @@ AlertSaveResult SaveAlertRows(const fs::path& file, const std::vector<AlertRow>&
   return r;
 }
 
-void MarkTabsAndBreaks(std::vector<std::string>& lines) {
-  for (auto& l : lines) {
-    if (l.empty()) {
-      l = "<cr>";
-      continue;
-    }
-    std::string s;
-    for (char c : l) {
-      if (c == '\t') s += "->";
-      s += c;
-    }
-    l = s;
-  }
-}
-
 std::vector<std::string> TabViewLines(std::vector<std::string> fileLines) {
   SortAlertLines(fileLines);
-  MarkTabsAndBreaks(fileLines);
+  platform::MarkTabsAndBreaks(fileLines);
   return fileLines;
 }
 

@@ -167,8 +167,6 @@ inline UndoStatus UndoAlertSave(const std::filesystem::path& file) {
   return platform::RestoreBackup(file);
 }
 
-// TABs shown with "->" before each, empty lines as "<cr>".
-void MarkTabsAndBreaks(std::vector<std::string>& lines);
 // The file sorted, with its TABs and empty lines marked.
 std::vector<std::string> TabViewLines(std::vector<std::string> fileLines);
 

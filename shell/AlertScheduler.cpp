@@ -10,6 +10,7 @@
 #include "AlertFile.h"
 #include "Clock.h"
 #include "Locale.h"
+#include "PlainText.h"
 #include "ResStrings.h"
 #include "TextFile.h"
 #include "TextUtil.h"
@@ -39,14 +40,6 @@ int EnglishWeekday(const std::string& spec2) {
 }
 
 int Y(year_month_day d) { return static_cast<int>(d.year()); }
-
-
-std::string AsciiLower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 
 std::size_t CharCount(const std::string& text) {
   std::size_t n = 0;
@@ -85,7 +78,7 @@ int NextMatchingDay(const std::string& spec2, const AlertToday& today) {
 // "Daily" and the workday words come back the next day, a weekday a week later.
 bool RepeatsNextDay(const std::string& spec2) {
   int iso = EnglishWeekday(spec2);
-  return iso == kEveryDay || iso == kWorkdays || AsciiLower(spec2) == "ar";
+  return iso == kEveryDay || iso == kWorkdays || platform::LowerAscii(spec2) == "ar";
 }
 
 std::string WithSerial(int serial, const std::vector<std::string>& f, std::size_t from) {
@@ -161,18 +154,6 @@ void ReportOnce(AlertPassState& state, std::vector<AlertAction>& actions, const 
 
 }  // namespace
 
-LocalDateTime LocalNow() {
-  std::time_t t = system_clock::to_time_t(platform::clock().Now());
-  std::tm lt{};
-  localtime_r(&t, &lt);
-  return {lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min};
-}
-
-year_month_day DateOf(const LocalDateTime& now) {
-  return year{now.year} / month{static_cast<unsigned>(now.month)} /
-         day{static_cast<unsigned>(now.day)};
-}
-
 int SerialOf(const LocalDateTime& now) { return DaySerial(DateOf(now)); }
 
 std::string EventTimeText(const std::string& field6) {
@@ -241,9 +222,9 @@ bool DayWordMatches(const std::string& spec2, const std::string& letters, int is
   if (english == kEveryDay) return true;
   if (english == kWorkdays) return workday;
   if (english > 0) return english == isoWeekday;
-  if (AsciiLower(spec2) == "ar") return workday;
+  if (platform::LowerAscii(spec2) == "ar") return workday;
   if (letters.empty()) return false;
-  return spec2 == letters || AsciiLower(spec2) == AsciiLower(letters);
+  return spec2 == letters || platform::LowerAscii(spec2) == platform::LowerAscii(letters);
 }
 
 bool MakeAlertToday(const LocalDateTime& now, AlertToday& t) {

@@ -5,17 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "Clock.h"
+
 // The per-minute alert pass over the alert file (see AlertFile.h). Dates,
 // weekday names and date texts come from platform::locale().
 namespace shell {
 
-struct LocalDateTime {
-  int year = 2000, month = 1, day = 1, hour = 0, minute = 0;
-};
-// platform::clock() in the local time zone.
-LocalDateTime LocalNow();
-// The date part.
-std::chrono::year_month_day DateOf(const LocalDateTime& now);
+// The pass runs on the platform's local wall clock.
+using platform::DateOf;
+using platform::LocalDateTime;
+using platform::LocalNow;
 // Day serial of the date (see AlertFile.h), for RollForwardYearlyAlerts.
 int SerialOf(const LocalDateTime& now);
 

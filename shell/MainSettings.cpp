@@ -72,20 +72,21 @@ MainSettings ReadMainSettings(const platform::IniFile& ini, const ScreenInfo& sc
 bool SaveMainSettings(platform::IniFile& ini, const MainWindowState& st, const ScreenInfo& screen) {
   const std::string S = kMainSection;
   int h = st.height < MinimumMainHeight(screen) ? MinimumMainHeight(screen) : st.height;
-  bool ok = ini.WriteString(S, "fAm", "0," + std::to_string(st.top) + "," +
-                                          std::to_string(st.left) + "," + std::to_string(h));
-  ok = ini.WriteString(S, "Sound", st.sound) && ok;
-  ok = ini.WriteString(S, "Max", st.max) && ok;
-  ok = ini.WriteString(S, "Mcolor", st.messColor) && ok;
-  ok = ini.WriteString(S, "Tcolor", st.textColor) && ok;
-  ok = ini.WriteString(S, "File", st.file) && ok;
-  ok = ini.WriteString(S, kUtcKey, st.digital == "1" ? "1" : "0") && ok;
-  ok = ini.WriteString(S, "OnTop", st.onTop ? "1" : "0") && ok;
+  platform::IniValues values = {
+      {"fAm", "0," + std::to_string(st.top) + "," + std::to_string(st.left) + "," + std::to_string(h)},
+      {"Sound", st.sound},
+      {"Max", st.max},
+      {"Mcolor", st.messColor},
+      {"Tcolor", st.textColor},
+      {"File", st.file},
+      {kUtcKey, st.digital == "1" ? "1" : "0"},
+      {"OnTop", st.onTop ? "1" : "0"},
+  };
   if (st.height > 230)
-    ok = ini.WriteInteger(S, "Height", st.height) && ok;
+    values.emplace_back("Height", std::to_string(st.height));
   else if (st.expandedHeight > 230)
-    ok = ini.WriteInteger(S, "Height", st.expandedHeight) && ok;
-  return ok;
+    values.emplace_back("Height", std::to_string(st.expandedHeight));
+  return ini.RewriteSection(S, values);
 }
 
 std::string ReadBackupFolder(const platform::IniFile& ini) {
@@ -104,7 +105,7 @@ bool BackupAlertFile(const std::string& alertFile, const std::string& backupFold
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (!fs::is_directory(folder, ec)) {
-    error = DriveReady(folder, noDisk) ? "cannot create " + folder : "not ready: " + folder;
+    error = platform::DriveReady(folder, noDisk) ? "cannot create " + folder : "not ready: " + folder;
     return false;
   }
   fs::path target = fs::path(folder) / fs::path(alertFile).filename();

@@ -138,13 +138,13 @@ bool WriteSettingsValues(platform::IniFile& ini, const SettingsValues& v) {
     s.Pressure = v.pressure;
     ok = nav::WriteObserverLocation(ini, s) && ok;
   }
-  ok = ini.WriteString(kMainSection, kUtcKey, Flag(v.utc)) && ok;
-  ok = ini.WriteString(kMainSection, kMemoScrollKey, Flag(v.memoScroll)) && ok;
-  ok = ini.WriteString(kMainSection, kCalendarScrollKey, Flag(v.calendarScroll)) && ok;
-  ok = ini.WriteString(kMainSection, kMoonAzKey, Flag(v.moonAz)) && ok;
+  platform::IniValues main = {{kUtcKey, Flag(v.utc)},
+                               {kMemoScrollKey, Flag(v.memoScroll)},
+                               {kCalendarScrollKey, Flag(v.calendarScroll)},
+                               {kMoonAzKey, Flag(v.moonAz)}};
   // An emptied box switches the backup at close off.
-  if (!v.backup.empty() || v.backupStored)
-    ok = ini.WriteString(kMainSection, kBackupFolderKey, v.backup) && ok;
+  if (!v.backup.empty() || v.backupStored) main.emplace_back(kBackupFolderKey, v.backup);
+  ok = ini.RewriteSection(kMainSection, main) && ok;
   ok = nav::WriteAlmaEvery(ini, v.almaEvery) && ok;
   return ok;
 }

@@ -14,6 +14,7 @@
 #include "HttpsFetcher.h"
 #include "IniFile.h"
 #include "Notifier.h"
+#include "PlainText.h"
 #include "ProgramStarter.h"
 #include "ProgramVersion.h"
 #include "ResStrings.h"
@@ -133,8 +134,7 @@ VersionFileInfo ReadVersionFile(const fs::path& file) {
   }
   std::string sha = Trim(ini.ReadString("Kaprol3", "Sha256", ""));
   if (sha.size() == kSha256HexLength && sha.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
-    for (char& c : sha) c = char(std::tolower(static_cast<unsigned char>(c)));
-    info.sha256 = sha;
+    info.sha256 = platform::LowerAscii(sha);
   }
   return info;
 }
@@ -255,8 +255,7 @@ void UpdateCheck::DownloadFailed() {
 
 bool UpdateCheck::WriteUpdaterInfo() {
   platform::IniFile ini(platform::DataDir + "loc4.ini");
-  return ini.WriteString(kSection, "NewVersion", newVersion_) && ini.WriteString(kSection, "Restore", "0") &&
-         ini.WriteString(kSection, "Server", CurrentMirror().name);
+  return ini.RewriteSection(kSection, {{"NewVersion", newVersion_}, {"Restore", "0"}, {"Server", CurrentMirror().name}});
 }
 
 bool UpdateCheck::StartUpdater(const std::function<void()>& closeMain) {

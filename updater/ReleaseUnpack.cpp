@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +19,7 @@
 
 #include "DiskSpace.h"
 #include "Folders.h"
+#include "PlainText.h"
 #include "ProgramStarter.h"
 #include "ReleaseMove.h"
 #include "UpdStrings.h"
@@ -157,9 +157,7 @@ bool IsDataFileName(const std::string& name) {
                                               "Valuta.txt", "portable.ini"};
   if (names.count(name)) return true;
   if (name.size() < 4) return false;
-  std::string ext = name.substr(name.size() - 4);
-  for (char& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-  return ext == ".ini";
+  return platform::LowerAscii(name.substr(name.size() - 4)) == ".ini";
 }
 
 bool Exists(const fs::path& p) {

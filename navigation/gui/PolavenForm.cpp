@@ -300,9 +300,10 @@ nav::PolavenSettings TPolavenForm::ControlTexts() const {
 
 void TPolavenForm::SavePolavenSettings() {
   platform::IniFile ini(nav::SettingsPath());
-  nav::WritePolavenSettings(ini, ControlTexts());
+  platform::IniValues place;
   if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
-    ini.WriteString(nav::kPolavenSection, "fPolaven", nav::WindowPosText(true, y(), x()));
+    place.emplace_back("fPolaven", nav::WindowPosText(true, y(), x()));
+  nav::WritePolavenSettings(ini, ControlTexts(), place);
   emit Closed();
 }
 

@@ -54,6 +54,19 @@ TEST(IniFile, RewriteSectionPutsTheGivenKeysFirstInOrder) {
   EXPECT_EQ(ini.ReadString("New", "z", "-1"), "0");
 }
 
+// A window saving its section in one write loses no other key to one odd value.
+TEST(IniFile, RewriteSectionRefusesALineBreakKeyByKey) {
+  auto dir = MakeTempDir();
+  WriteBytes(dir / "s.ini", "[S]\nfPos=0,1,2\nDirectory=/old\n");
+  IniFile ini(dir / "s.ini");
+  EXPECT_FALSE(ini.RewriteSection("S", {{"fPos", "0,5,6"}, {"Directory", "/a\nb"}, {"Lbls", "x"}}));
+  EXPECT_EQ(ReadBytes(dir / "s.ini"), "[S]\nfPos=0,5,6\nLbls=x\nDirectory=/old\n");
+  EXPECT_FALSE(ini.RewriteSection("S", {{"Directory", "\r"}}));
+  EXPECT_FALSE(ini.RewriteSection("New", {{"k\n", "v"}}));
+  EXPECT_EQ(ReadBytes(dir / "s.ini"), "[S]\nfPos=0,5,6\nLbls=x\nDirectory=/old\n");
+  EXPECT_FALSE(ini.RewriteSection("S\n[T]", {{"k", "v"}}));
+}
+
 TEST(IniFile, CreatesFileAndDeletes) {
   auto dir = MakeTempDir();
   IniFile ini(dir / "new.ini");

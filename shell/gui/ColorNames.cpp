@@ -6,6 +6,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "PlainText.h"
+
 namespace colornames {
 namespace {
 
@@ -53,14 +55,6 @@ constexpr std::array<Rgb, 31> kSystemRgb{{
     {240, 240, 240},
 }};
 
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::optional<std::uint32_t> ParseNumber(std::string_view s) {
   bool hex = false;
   if (!s.empty() && s.front() == '$') {
@@ -103,7 +97,7 @@ std::optional<std::uint32_t> ParseColorText(const std::string& text) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   std::optional<std::uint32_t> v;
   for (const Named& n : kNames) {
-    if (SameText(n.name, s)) {
+    if (platform::SameTextIgnoringAsciiCase(n.name, s)) {
       v = n.value;
       break;
     }

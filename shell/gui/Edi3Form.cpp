@@ -21,7 +21,6 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -32,6 +31,7 @@
 #include "IniFile.h"
 #include "MamForm.h"
 #include "Notifier.h"
+#include "PlainPrint.h"
 #include "ResStrings.h"
 #include "StartupForms.h"
 #include "TextUtil.h"
@@ -417,17 +417,15 @@ void TEdi3Form::closeEvent(QCloseEvent* e) {
 
 void TEdi3Form::Settings() {
   platform::IniFile ini(platform::MainSettingsFile());
-  bool ok = true;
-  if (windowState() == Qt::WindowNoState) {
-    std::string pos = "0," + std::to_string(y()) + "," + std::to_string(x()) + "," +
-                      std::to_string(height()) + "," + std::to_string(width());
-    ok = ini.WriteString("MamForm", "fEdi", pos) && ok;
-  }
-  ok = ini.WriteString("MamForm", "Set", Set) && ok;
-  ok = ini.WriteString("MamForm", "Marks", S(edMarks->text())) && ok;
-  ok = ini.WriteString("MamForm", "Lines", S(edLines->text())) && ok;
-  ok = ini.WriteString("Edi3Form", "mDay", S(mDay)) && ok;
-  ok = ini.WriteInteger("Edi3Form", "iMeet", iMeet) && ok;
+  platform::IniValues main;
+  if (windowState() == Qt::WindowNoState)
+    main.emplace_back("fEdi", "0," + std::to_string(y()) + "," + std::to_string(x()) + "," +
+                                  std::to_string(height()) + "," + std::to_string(width()));
+  main.emplace_back("Set", Set);
+  main.emplace_back("Marks", S(edMarks->text()));
+  main.emplace_back("Lines", S(edLines->text()));
+  bool ok = ini.RewriteSection("MamForm", main);
+  ok = ini.RewriteSection("Edi3Form", {{"mDay", S(mDay)}, {"iMeet", std::to_string(iMeet)}}) && ok;
   if (!ok) platform::ShowMessage(astro::ResStr(65214) + ": " + ini.FileName().string());
 }
 
@@ -769,19 +767,7 @@ void TEdi3Form::Print1Click() {
     return;
   }
   QPrinter printer;
-  if (PrinterSetup && PrinterSetup(printer)) PrintText(printer, lines);
-}
-
-void TEdi3Form::PrintText(QPrinter& printer, const std::vector<std::string>& lines) {
-  QStringList text;
-  for (const auto& l : lines) text << Q(l);
-  QTextDocument doc;
-  QFont font("Courier New");
-  font.setStyleHint(QFont::Monospace);
-  font.setPointSize(9);
-  doc.setDefaultFont(font);
-  doc.setPlainText(text.join('\n'));
-  doc.print(&printer);
+  if (PrinterSetup && PrinterSetup(printer)) PrintPlainLines(printer, lines);
 }
 
 void TEdi3Form::Show1Click() {

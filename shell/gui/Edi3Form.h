@@ -168,9 +168,6 @@ class TEdi3Form : public QWidget {
   std::function<void(QWidget* owner)> OpenTextEditor;
   std::function<void(QWidget* owner)> OpenSearch;
 
-  // Prints lines as plain text.
-  static void PrintText(QPrinter& printer, const std::vector<std::string>& lines);
-
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;

@@ -268,14 +268,14 @@ void TEggForm::btTestClick() {
 
 void TEggForm::SaveEggSettings() {
   platform::IniFile ini(platform::MainSettingsFile());
-  ini.WriteString(kSection, "fEgg", "0," + std::to_string(y()) + "," + std::to_string(x()));
-  ini.WriteString(kSection, "EggSnd", cbxSound->currentText().toStdString());
-  ini.WriteString(kSection, "EggMax", edMax->text().toStdString());
-  bool stopwatch = rbTime->isChecked();
-  ini.WriteString(kSection, "StopWatch", stopwatch ? "1" : "0");
-  ini.WriteString(kSection, stopwatch ? "EggSec" : "AlSec", edSec->text().toStdString());
-  ini.WriteString(kSection, stopwatch ? "EggMin" : "AlMin", edMin->text().toStdString());
-  ini.WriteString(kSection, stopwatch ? "EggHrs" : "AlHrs", edHrs->text().toStdString());
+  const bool stopwatch = rbTime->isChecked();
+  ini.RewriteSection(kSection, {{"fEgg", "0," + std::to_string(y()) + "," + std::to_string(x())},
+                                {"EggSnd", cbxSound->currentText().toStdString()},
+                                {"EggMax", edMax->text().toStdString()},
+                                {"StopWatch", stopwatch ? "1" : "0"},
+                                {stopwatch ? "EggSec" : "AlSec", edSec->text().toStdString()},
+                                {stopwatch ? "EggMin" : "AlMin", edMin->text().toStdString()},
+                                {stopwatch ? "EggHrs" : "AlHrs", edHrs->text().toStdString()}});
   edMin->setReadOnly(false);
   UpDown1->setEnabled(true);
   UpDown3->setEnabled(true);

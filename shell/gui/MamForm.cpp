@@ -46,6 +46,7 @@
 #include "MessForm.h"
 #include "MonvelForm.h"
 #include "MsgForm.h"
+#include "PlanetAlert.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
 #include "PolavenSettings.h"
@@ -407,9 +408,8 @@ void TMamForm::FormShow() {
 }
 
 void TMamForm::RunPlanetAlerts(const char* Moon) {
-  for (const std::string& body : {std::string("JUPITER"), std::string("MARS"), std::string("VENUS"),
-                                  astro::ResStr(65162), std::string(Moon)})
-    AlmForm->PlanetAlert(body);
+  for (nav::Planet planet : nav::kAlertPlanets) AlmForm->PlanetAlert(nav::BodyOf(planet).Name);
+  AlmForm->PlanetAlert(Moon);
 }
 
 void TMamForm::RollForwardYearlyAlerts() {

@@ -18,7 +18,6 @@ TMessForm* MessForm = nullptr;
 TCalForm* CalForm = nullptr;
 TEdi3Form* Edi3Form = nullptr;
 TPolavenForm* PolavenForm = nullptr;
-TMsgForm* MsgForm = nullptr;
 TAboutBox* AboutBox = nullptr;
 TPlanetForm* PlanetForm = nullptr;
 

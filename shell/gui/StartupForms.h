@@ -7,7 +7,6 @@ class TCalForm;
 class TEdi3Form;
 class TPolavenForm;
 class TForm2;
-class TMsgForm;
 class TAboutBox;
 class TPlanetForm;
 
@@ -19,9 +18,9 @@ extern TCalForm* CalForm;
 extern TEdi3Form* Edi3Form;
 extern TPolavenForm* PolavenForm;
 extern TForm2* Form2;
-extern TMsgForm* MsgForm;
 extern TAboutBox* AboutBox;
 extern TPlanetForm* PlanetForm;
+// The notice window's MsgForm is declared with its class (MsgForm.h).
 
 // The Celestial Body window, created (owned by the main window) when absent.
 TPlanetForm* EnsurePlanetForm();

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <system_error>
 
-#include "AlertEditor.h"
 #include "BackupFile.h"
 #include "Folders.h"
 #include "IniFile.h"
+#include "PlainText.h"
 #include "ResStrings.h"
 #include "TextFile.h"
 #include "TextUtil.h"
@@ -19,12 +19,6 @@ namespace {
 constexpr char kBom[] = "\xEF\xBB\xBF";
 constexpr char kMarkedBreak[] = "<cr>";
 constexpr char kTabMark[] = "->";
-
-std::string LowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 std::size_t FileNameStart(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
@@ -114,7 +108,7 @@ std::string JoinMemoLines(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> ShowMarks(std::vector<std::string> lines) {
-  shell::MarkTabsAndBreaks(lines);
+  platform::MarkTabsAndBreaks(lines);
   return lines;
 }
 
@@ -165,10 +159,10 @@ fs::path BatchFileFor(const std::string& fileName, const std::string& dataDir) {
   if (n[0] != '/') n = platform::WithSlash(dataDir) + n;
   std::string name = n.substr(FileNameStart(n));
   // Windows names ignore letter case: "SPEAK.BAT" is a batch file too.
-  if (name.find('.') != std::string::npos && LowerAscii(name).find(".bat") == std::string::npos)
+  if (name.find('.') != std::string::npos && platform::LowerAscii(name).find(".bat") == std::string::npos)
     n = NameBase(n) + ".bat";
   std::error_code ec;
-  if (!fs::is_regular_file(n, ec) || LowerAscii(NameExtension(n)) != "bat") return {};
+  if (!fs::is_regular_file(n, ec) || platform::LowerAscii(NameExtension(n)) != "bat") return {};
   return n;
 }
 
@@ -198,7 +192,7 @@ OpenDialogSetup OpenSetup(OpenKind kind) {
 std::string SaveFilter(const std::string& fileName) {
   const std::string text = "Text file (*.txt *.TXT)", bat = "Bat file (*.bat *.BAT)",
                     ini = "Ini file (*.ini *.INI)";
-  const std::string ext = LowerAscii(NameExtension(fileName));
+  const std::string ext = platform::LowerAscii(NameExtension(fileName));
   if (ext == "txt") return text;
   if (ext == "bat") return bat;
   if (ext == "ini") return ini;
@@ -227,8 +221,7 @@ bool WriteEditorSettings(const EditorSettings& s, bool withPosition) {
   platform::IniFile ini(EditorSettingsFile());
   bool ok = true;
   if (withPosition) ok = ini.WriteString("MamForm", "fEdi", s.fEdi) && ok;
-  ok = ini.WriteString("EdiForm", "Font", s.font) && ok;
-  ok = ini.WriteString("EdiForm", "FontSize", s.fontSize) && ok;
+  ok = ini.RewriteSection("EdiForm", {{"Font", s.font}, {"FontSize", s.fontSize}}) && ok;
   return ok;
 }
 

@@ -1,6 +1,6 @@
 #include "Currencies.h"
 
-#include <cctype>
+#include "PlainText.h"
 
 namespace kolvex {
 
@@ -82,9 +82,8 @@ const std::array<std::string_view, kStoredRateCount>& StoredRateOrder() {
 }
 
 std::string ControlSuffix(std::string_view code) {
-  std::string s(code);
-  for (size_t i = 1; i < s.size(); ++i) s[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
-  return s;
+  if (code.empty()) return {};
+  return code[0] + platform::LowerAscii(std::string(code.substr(1)));
 }
 
 std::string ButtonName(std::string_view code) {

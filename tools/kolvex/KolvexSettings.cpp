@@ -1,6 +1,6 @@
 #include "KolvexSettings.h"
 
-#include "AlertScheduler.h"
+#include "Clock.h"
 #include "Currencies.h"
 #include "Folders.h"
 #include "TextUtil.h"
@@ -66,7 +66,7 @@ bool WriteSavedState(platform::IniFile& ini, const SavedState& s) {
 }
 
 std::string TodayText() {
-  const shell::LocalDateTime now = shell::LocalNow();
+  const platform::LocalDateTime now = platform::LocalNow();
   return astro::ShortDateText(now.year, now.month, now.day);
 }
 

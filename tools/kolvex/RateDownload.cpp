@@ -11,6 +11,7 @@
 #include <set>
 
 #include "Folders.h"
+#include "PlainText.h"
 #include "TextFile.h"
 #include "TextUtil.h"
 
@@ -19,11 +20,6 @@ namespace {
 
 constexpr int kPollMs = 100;  // how soon a stop request is seen
 constexpr int kMaxPathSegments = 9;
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // Characters that could end the request line or add a header are sent
 // percent-encoded; everything else goes as typed.
@@ -131,7 +127,7 @@ TransferSettings& transferSettings() {
 RateAddress SplitRateAddress(const std::string& address) {
   RateAddress a;
   const size_t slashes = address.find("//");
-  const std::string scheme = slashes == std::string::npos ? "" : Lower(address.substr(0, slashes));
+  const std::string scheme = slashes == std::string::npos ? "" : platform::LowerAscii(address.substr(0, slashes));
   const std::string rest = astro::GetFields(address, "//", 2, 9);
   a.host = astro::GetFields(rest, "/", 1, 1);
   const std::string tail = astro::GetFields(rest, "/", 2, kMaxPathSegments);

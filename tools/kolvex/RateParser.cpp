@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "ExactNumber.h"
+#include "PlainText.h"
 #include "TextFile.h"
 #include "TextUtil.h"
 
@@ -54,11 +55,6 @@ std::optional<std::string> RateText(const std::string& field) {
   return text;
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // The response's status and headers; false with a reason when the page
 // cannot be read as plain text.
 bool CheckHead(const std::vector<std::string>& head, std::string& reason) {
@@ -79,8 +75,8 @@ bool CheckHead(const std::vector<std::string>& head, std::string& reason) {
   for (size_t i = 1; i < head.size(); ++i) {
     const size_t colon = head[i].find(':');
     if (colon == std::string::npos) continue;
-    const std::string name = Lower(TrimControls(head[i].substr(0, colon)));
-    const std::string value = Lower(TrimControls(head[i].substr(colon + 1)));
+    const std::string name = platform::LowerAscii(TrimControls(head[i].substr(0, colon)));
+    const std::string value = platform::LowerAscii(TrimControls(head[i].substr(colon + 1)));
     if ((name == "transfer-encoding" || name == "content-encoding") && value != "identity") {
       reason = "the page is encoded (" + name + ")";
       return false;

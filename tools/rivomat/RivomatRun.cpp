@@ -426,13 +426,6 @@ std::string DisplayName(const std::string& name) {
   return platform::IsValidUtf8(name) ? name : platform::Cp1252ToUtf8(name);
 }
 
-std::string LowerAscii(const std::string& s) {
-  std::string out = s;
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 std::string FirstUpper(const std::string& name) {
   std::string out = LowerAscii(name);
   if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PlainText.h"
 #include "RivomatCore.h"
 
 // One OK run of the file utility: the preparation, the questions, the list or
@@ -67,7 +68,7 @@ struct RunOutcome {
 RunOutcome RunOk(const RunRequest& request, RunState& state, RunSink& sink);
 
 // Name rules (ASCII letters only change case).
-std::string LowerAscii(const std::string& s);
+using platform::LowerAscii;
 std::string FirstUpper(const std::string& name);
 // Every occurrence of oldStr, found without regard to case, replaced; the name
 // unchanged when oldStr is empty or does not occur in it with case.

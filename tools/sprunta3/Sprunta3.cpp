@@ -333,7 +333,7 @@ RunResult CopyTree(const RunSetup& setup, RunSink& sink) {
 std::string CheckRunTexts(const std::string& fromText, const std::string& toText) {
   if (fromText.empty() || toText.empty()) return kNotSet;
   bool noDisk = false;
-  if (toText[0] != '/' || !shell::DriveReady(toText, noDisk))
+  if (toText[0] != '/' || !platform::DriveReady(toText, noDisk))
     return "Drive " + astro::FirstChars(toText, 1) + " does not exist or is not available";
   return {};
 }

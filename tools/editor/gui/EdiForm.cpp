@@ -25,10 +25,10 @@
 #include <filesystem>
 
 #include "BackupFile.h"
-#include "Edi3Form.h"
 #include "Folders.h"
 #include "MsgForm.h"
 #include "Notifier.h"
+#include "PlainPrint.h"
 #include "ResStrings.h"
 #include "TextFile.h"
 
@@ -78,7 +78,7 @@ TEdiForm::TEdiForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     QPrintDialog dialog(&printer, this);
     return dialog.exec() == QDialog::Accepted;
   };
-  PrintOut = &TEdi3Form::PrintText;
+  PrintOut = &PrintPlainLines;
   CreateComponents();
   FormCreate();
 }

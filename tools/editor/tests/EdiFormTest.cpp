@@ -14,14 +14,8 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "Edi3Form.h"
-#include "EdiForm.h"
-#include "Folders.h"
+#include "EdiFormFixture.h"
 #include "IniFile.h"
-#include "MsgForm.h"
-#include "Notifier.h"
-#include "StartupForms.h"
-#include "TempHome.h"
 
 namespace fs = std::filesystem;
 using testsupport::MakeTempDir;
@@ -32,27 +26,8 @@ namespace {
 
 QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-class EdiFormTest : public ::testing::Test {
+class EdiFormTest : public EdiFormFixture {
  protected:
-  void SetUp() override {
-    savedData = platform::DataDir;
-    savedDoc = platform::DocDir;
-    data = MakeTempDir("data");
-    docs = MakeTempDir("docs");
-    platform::DataDir = data.string() + "/";
-    platform::DocDir = docs.string() + "/";
-    TMsgForm::HintHidePause = 0;
-  }
-  void TearDown() override {
-    delete EdiForm;
-    FlushDeletes();
-    TMsgForm::HintHidePause = 2500;
-    platform::DataDir = savedData;
-    platform::DocDir = savedDoc;
-  }
-
   // An editor whose dialogs answer from the queue (an empty answer cancels).
   TEdiForm* Editor() {
     OpenEdiForm(nullptr);
@@ -69,77 +44,11 @@ class EdiFormTest : public ::testing::Test {
     if (MsgForm) MsgForm->lbMes->clear();
   }
 
-  std::string savedData, savedDoc;
-  fs::path data, docs;
   std::vector<QString> answers;
   std::vector<TEdiForm::FileRequest> requests;
-  platform::RecordingNotifier notes;
 };
 
 }  // namespace
-
-TEST_F(EdiFormTest, CheckOpensOneEditorAndClosingWritesItsSettings) {
-  const fs::path prog = MakeTempDir("prog");
-  platform::SetProgramDir(prog.string());
-  const fs::path xdg = MakeTempDir("xdg");
-  setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-  CreateStartupForms();
-  const fs::path loc4 = fs::path(platform::DataDir) / "loc4.ini";
-  WriteBytes(loc4, "[VerForm]\nNewVersion=3.1\nServer=mirror1\n");
-
-  Edi3Form->Check1->trigger();
-  Edi3Form->Check1->trigger();
-  ASSERT_NE(EdiForm, nullptr);
-  EXPECT_EQ(Edi3Form->findChildren<TEdiForm*>().size(), 1);
-  EXPECT_EQ(EdiForm->parentWidget(), Edi3Form);
-  EXPECT_TRUE(EdiForm->isWindow());
-  EXPECT_TRUE(EdiForm->isVisible());
-  EXPECT_EQ(EdiForm->windowTitle(), "Editor");
-  EXPECT_EQ(EdiForm->size(), QSize(601, 429));
-  for (const char* name : {"Memo1", "cbFont", "cbSize", "Label2", "edFname", "ProgressBar1",
-                           "lbError", "Label1"})
-    EXPECT_NE(EdiForm->findChild<QWidget*>(name), nullptr) << name;
-  for (const char* name : {"Close1", "IniFile1", "TextFile1", "BatFile1", "MakeWav1", "MakeLines1",
-                           "Copy1", "Cut1", "Paste1", "Clear1", "ShowTab", "ShowWithout",
-                           "ToNormal1", "ToOfficial1", "Save1", "Undo1", "Print1", "Search1"})
-    EXPECT_NE(EdiForm->findChild<QAction*>(name), nullptr) << name;
-  EXPECT_EQ(EdiForm->Label2->text(), "Tiedosto");
-  EXPECT_FALSE(EdiForm->ProgressBar1->isVisible());
-  EXPECT_EQ(EdiForm->cbFont->currentText(), "MS Sans Serif");
-  EXPECT_EQ(EdiForm->cbFont->count(), 6);
-  EXPECT_EQ(EdiForm->cbSize->currentText(), "10");
-  EXPECT_EQ(EdiForm->Memo1->font().pointSize(), 10);
-  EXPECT_EQ(EdiForm->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
-  EXPECT_FALSE(EdiForm->Memo1->tabChangesFocus());
-
-  EdiForm->cbFont->setCurrentText("Courier New");
-  EdiForm->cbSize->setCurrentText("12");
-  EXPECT_EQ(EdiForm->Memo1->font().pointSize(), 12);
-  EdiForm->move(40, 30);
-  const QRect g(EdiForm->pos(), EdiForm->size());
-  EdiForm->Close1->trigger();
-  FlushDeletes();
-  EXPECT_EQ(EdiForm, nullptr);
-  platform::IniFile ini(loc4);
-  EXPECT_EQ(ini.ReadString("MamForm", "fEdi", ""),
-            QString("0,%1,%2,%3,%4").arg(g.y()).arg(g.x()).arg(g.height()).arg(g.width()).toStdString());
-  EXPECT_EQ(ini.ReadString("EdiForm", "Font", ""), "Courier New");
-  EXPECT_EQ(ini.ReadString("EdiForm", "FontSize", ""), "12");
-  EXPECT_EQ(ini.ReadString("VerForm", "Server", ""), "mirror1");
-  EXPECT_EQ(ini.ReadString("VerForm", "NewVersion", ""), "3.1");
-  // The alert editor's own fEdi lives in settings.ini and is not touched.
-  EXPECT_EQ(platform::IniFile(platform::MainSettingsFile()).ReadString("MamForm", "fEdi", "-1"), "-1");
-
-  // Opened again: the stored place, font and size come back.
-  Edi3Form->Check1->trigger();
-  ASSERT_NE(EdiForm, nullptr);
-  EXPECT_EQ(EdiForm->pos(), g.topLeft());
-  EXPECT_EQ(EdiForm->cbFont->currentText(), "Courier New");
-  EXPECT_EQ(EdiForm->Memo1->font().pointSize(), 12);
-  DestroyStartupForms();
-  EXPECT_EQ(EdiForm, nullptr);
-  platform::SetProgramDir("");
-}
 
 TEST_F(EdiFormTest, BadStoredPlaceAndSize) {
   WriteBytes(data / "loc4.ini", "[MamForm]\nfEdi=0,-90000,-90000,429,601\n[EdiForm]\nFontSize=big\n");

@@ -62,15 +62,16 @@ void TCopyForm::Reread() {
     item->setData(Qt::UserRole, QByteArray::fromStdString(n));
   }
   lbFiles->setText(QString::fromStdString(
-      rivomat::FilesLabel(static_cast<int>(names.size()), shell::FolderSizeKB(folder))));
+      rivomat::FilesLabel(static_cast<int>(names.size()), platform::FolderSizeKB(folder))));
 }
 
 void TCopyForm::WriteSettings() {
-  platform::IniFile ini(rivomat::SettingsFile());
+  platform::IniValues values;
   if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-    ini.WriteString("CopyForm", "fCopy", rivomat::GeometryText({y(), x(), height(), width()}));
-  ini.WriteString("CopyForm", "Drive2", boxes_->Drive().toStdString());
-  ini.WriteString("CopyForm", "Directory2", Folder().toStdString());
+    values.emplace_back("fCopy", rivomat::GeometryText({y(), x(), height(), width()}));
+  values.emplace_back("Drive2", boxes_->Drive().toStdString());
+  values.emplace_back("Directory2", Folder().toStdString());
+  platform::IniFile(rivomat::SettingsFile()).RewriteSection("CopyForm", values);
 }
 
 void TCopyForm::closeEvent(QCloseEvent* e) {

@@ -68,7 +68,7 @@ bool FolderBoxes::SetDrive(const QString& path) {
 
 void FolderBoxes::Restore(const std::string& stored, const QString& dir, const QString& fallback) {
   bool noDisk = false;
-  if (stored.empty() || stored[0] != '/' || !shell::DriveReady(stored, noDisk) ||
+  if (stored.empty() || stored[0] != '/' || !platform::DriveReady(stored, noDisk) ||
       !SetDrive(QString::fromStdString(stored)))
     SetDrive(fallback);
   SetFolder(!dir.isEmpty() && QFileInfo(dir).isDir() ? dir : fallback);

@@ -220,7 +220,7 @@ void TMainForm::FillFileList() {
 void TMainForm::FolderChange() {
   FillFileList();
   lbFiles->setText(QString::fromStdString(rivomat::FilesLabel(
-      FileList->count(), shell::FolderSizeKB(Folder().toStdString()))));
+      FileList->count(), platform::FolderSizeKB(Folder().toStdString()))));
 }
 
 void TMainForm::LabelChange() {
@@ -327,12 +327,12 @@ void TMainForm::PrintFileNames() {
 }
 
 void TMainForm::WriteSettings() {
-  platform::IniFile ini(rivomat::SettingsFile());
-  ini.WriteString("MainForm", "Drive", boxes_->Drive().toStdString());
-  ini.WriteString("MainForm", "Directory", Folder().toStdString());
-  ini.WriteString("MainForm", "Lbls", cbxLbls->currentText().toStdString());
+  platform::IniValues values = {{"Drive", boxes_->Drive().toStdString()},
+                                {"Directory", Folder().toStdString()},
+                                {"Lbls", cbxLbls->currentText().toStdString()}};
   if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-    ini.WriteString("MainForm", "fFiles", rivomat::GeometryText({y(), x(), height(), width()}));
+    values.emplace_back("fFiles", rivomat::GeometryText({y(), x(), height(), width()}));
+  platform::IniFile(rivomat::SettingsFile()).RewriteSection("MainForm", values);
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {

@@ -222,10 +222,6 @@ TVantorForm::~TVantorForm() {
   if (VantorForm == this) VantorForm = nullptr;
 }
 
-void TVantorForm::Write(const std::string& section, const std::string& key, const std::string& value) {
-  if (!ini_.WriteString(section, key, value)) WarnSettings();
-}
-
 void TVantorForm::WarnSettings() {
   if (settingsWarned_) return;
   // The tool goes on working; the user learns once that nothing is kept.
@@ -240,17 +236,19 @@ void TVantorForm::closeEvent(QCloseEvent* e) {
 }
 
 void TVantorForm::Settings() {
+  platform::IniValues values;
   if (windowState() == Qt::WindowNoState)
-    Write(kSection, "fSprunta", std::to_string(y()) + "," + std::to_string(x()));
-  Write(kSection, "FromBox", S(FromBox->currentText()));
-  Write(kSection, "ToFolder", S(ToFolder->currentText()));
-  Write(kSection, "File", S(edFile->text()));
-  Write(kSection, "Prev", S(edPrev->text()));
-  Write(kSection, "Date", sprunta3::DateTimeText(static_cast<std::time_t>(DTPicker1->dateTime().toSecsSinceEpoch())));
-  if (!lbTime->isHidden()) Write(kSection, "Time", S(lbTime->text()));
-  Write(kSection, "Subs", SubBox->isChecked() ? "1" : "0");
-  Write(kSection, "FrmDir", S(lastFrom_));
-  Write(kSection, "ToDir", S(lastTo_));
+    values.emplace_back("fSprunta", std::to_string(y()) + "," + std::to_string(x()));
+  values.emplace_back("FromBox", S(FromBox->currentText()));
+  values.emplace_back("ToFolder", S(ToFolder->currentText()));
+  values.emplace_back("File", S(edFile->text()));
+  values.emplace_back("Prev", S(edPrev->text()));
+  values.emplace_back("Date", sprunta3::DateTimeText(static_cast<std::time_t>(DTPicker1->dateTime().toSecsSinceEpoch())));
+  if (!lbTime->isHidden()) values.emplace_back("Time", S(lbTime->text()));
+  values.emplace_back("Subs", SubBox->isChecked() ? "1" : "0");
+  values.emplace_back("FrmDir", S(lastFrom_));
+  values.emplace_back("ToDir", S(lastTo_));
+  if (!ini_.RewriteSection(kSection, values)) WarnSettings();
 }
 
 // The run.

@@ -91,7 +91,6 @@ class TVantorForm : public QWidget {
   void RecordLastCopy(const std::string& fromText, const std::string& toText);
   void ShowLastCopy(const QDateTime& when, const QString& time);
   void HideLastCopy();
-  void Write(const std::string& section, const std::string& key, const std::string& value);
   void WarnSettings();
 
   platform::IniFile ini_;

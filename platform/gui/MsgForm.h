@@ -23,5 +23,8 @@ class TMsgForm : public QDialog {
   QTimer* Timer1;
 };
 
-// Shows Text in the program's notice window.
+// The program's notice window, empty until created.
+extern TMsgForm* MsgForm;
+
+// Shows Text in the program's notice window (made when absent).
 void ShowMsg(const QString& Text);

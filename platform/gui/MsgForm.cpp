@@ -9,8 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "StartupForms.h"
-
+TMsgForm* MsgForm = nullptr;
 int TMsgForm::HintHidePause = 2500;
 
 namespace {

@@ -3,7 +3,7 @@
 #include "DriveHelpers.h"
 #include "TempHome.h"
 
-using namespace shell;
+using namespace platform;
 
 TEST(DriveHelpers, FolderSizeCountsFilesDirectlyInFolder) {
   auto dir = testsupport::MakeTempDir();

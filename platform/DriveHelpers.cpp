@@ -3,7 +3,7 @@
 #include <QStorageInfo>
 #include <filesystem>
 
-namespace shell {
+namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
@@ -47,4 +47,4 @@ int64_t FolderSizeKB(const std::string& Folder) {
   return sum / 1000;
 }
 
-}  // namespace shell
+}  // namespace platform

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-namespace shell {
+namespace platform {
 
 // This platform has mount points, not drive letters: each helper takes any
 // path and asks about the file system that holds it.
@@ -15,4 +15,4 @@ bool DriveReady(const std::string& path, bool& NoDisk);
 // Total size of the files directly in Folder, in thousands of bytes, truncated.
 int64_t FolderSizeKB(const std::string& Folder);
 
-}  // namespace shell
+}  // namespace platform
