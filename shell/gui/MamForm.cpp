@@ -50,6 +50,7 @@
 #include "RivomatForms.h"
 #include "SetForm.h"
 #include "StartupForms.h"
+#include "TextFit.h"
 #include "VantorForm.h"
 #include "SunMoon.h"
 #include "TimeForm.h"
@@ -294,6 +295,16 @@ void TMamForm::ApplyLayout() {
 void TMamForm::FormCreate() {
   screen_ = CurrentScreen();
   ApplyLayout();
+  // The weekday label's texts: every weekday of a two-digit week.
+  QStringList weekdays;
+  for (int day = 0; day < 7; ++day) {
+    shell::AlertToday t;
+    if (shell::MakeAlertToday({day < 4 ? 2020 : 2021, day < 4 ? 12 : 1, day < 4 ? 28 + day : day - 3, 0, 0}, t))
+      weekdays << QString::fromStdString(t.weekdayText);
+  }
+  platform::ReserveTexts(lbWeekday, weekdays);
+  platform::ReserveTexts(edUtc, {"23:59"});
+  const platform::TextFit fit(this);
 
   // Folders, and the seed files on the first run; nothing is ever overwritten.
   if (!platform::ChooseFolders(platform::ProgramDir(), DataSubDir()))
@@ -322,7 +333,7 @@ void TMamForm::FormCreate() {
   move(left, top);
   resize(width(), m.height);
   SavedHeight = m.savedHeight;
-  setMinimumHeight(shell::MinimumMainHeight(screen_));
+  setMinimumHeight(shell::MinimumMainHeight(screen_) + fit.AddedHeight(Panel1));
 
   MemoLineWidth = m.memoLineWidth;
   MemoLineCount = m.memoLineCount;

@@ -12,6 +12,7 @@
 #include "Notifier.h"
 #include "ProgramStarter.h"
 #include "ReleaseUnpack.h"
+#include "TextFit.h"
 
 TUpdForm::TUpdForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName("UpdForm");
@@ -47,6 +48,7 @@ void TUpdForm::btDownLoadClick() {
     case updater::LoadStatus::MoveFailed:
       // Nothing was changed; the user may close or try again.
       StatusBar1->showMessage(QString::fromStdString(r.detail));
+      platform::WidenWindowFor(StatusBar1);
       platform::ShowMessage(r.detail);
       return;
     case updater::LoadStatus::NoProgram:

@@ -16,6 +16,7 @@
 #include "RateDownload.h"
 #include "RateParser.h"
 #include "TextFile.h"
+#include "TextFit.h"
 
 TLoadForm* LoadForm = nullptr;
 
@@ -210,6 +211,7 @@ void TLoadForm::ReadRates() {
       MonvelForm->lbRefresh->setText("Cancelled");
     }
     MonvelForm->StatusBar1->showMessage(QString::fromStdString(kolvex::RateStatusText(page)));
+    platform::WidenWindowFor(MonvelForm->StatusBar1);
   }
   close();
 }

@@ -190,12 +190,19 @@ void TMonvelForm::CreateComponents() {
     ed_[static_cast<size_t>(i)] = sum;
   }
   connect(edFeed, &QLineEdit::textChanged, this, &TMonvelForm::CountThemClick);
+
+  // Room for the download's status words, ten-digit rates and sums.
+  platform::ReserveTexts(lbRefresh, {"Updated:", "Loading rates ...", "Cancelled"});
+  for (QLineEdit* e : edc_) platform::ReserveTexts(e, {"99999.9999"});
+  for (QLineEdit* e : ed_) platform::ReserveTexts(e, {"9999999.99"});
 }
 
 void TMonvelForm::FormCreate() {
   bt_[0]->setChecked(true);
   lblFeed->setText("EUR");
   resize(kDesignSize);
+  fit_ = platform::TextFit(this, platform::TextFit::Window::Kept);
+  resize(Fitted(kDesignSize));
 
   const platform::IniFile ini(kolvex::SettingsPath());
   const kolvex::StoredState s = kolvex::ReadStoredState(ini);
@@ -212,7 +219,13 @@ void TMonvelForm::FormCreate() {
   }
   move(place);
   lbRefresh->setCursor(Qt::PointingHandCursor);
-  if (PixelsPerInch() == kLargeFontsPpi) resize(kCompactLarge);
+  if (PixelsPerInch() == kLargeFontsPpi) resize(Fitted(kCompactLarge));
+}
+
+QSize TMonvelForm::Fitted(QSize designed) const {
+  const QWidget* body = centralWidget();
+  const int top = body->y();
+  return {fit_.X(body, designed.width()), top + fit_.Y(body, designed.height() - top)};
 }
 
 QLineEdit* TMonvelForm::RateEdit(const std::string& code) const {
@@ -285,8 +298,9 @@ void TMonvelForm::SaveSettings() {
 
 void TMonvelForm::Size1Click() {
   const bool large = PixelsPerInch() >= kLargeClassPpi;
-  if (height() >= kFullFromHeight) resize(large ? kCompactLarge : kCompactSmall);
-  else resize(large ? kFullLarge : kFullSmall);
+  if (height() >= Fitted({0, kFullFromHeight}).height()) resize(Fitted(large ? kCompactLarge : kCompactSmall));
+  else resize(Fitted(large ? kFullLarge : kFullSmall));
+  platform::WidenWindowFor(StatusBar1);  // the last result stays readable
 }
 
 void TMonvelForm::GetRates1Click() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Converter.h"
+#include "TextFit.h"
 
 class QAction;
 class QCheckBox;
@@ -80,7 +81,10 @@ class TMonvelForm : public QMainWindow {
   kolvex::RowTexts RateTexts() const;
   void Apply(const kolvex::ConversionResult& r);
   int SelectedIndex() const;
+  // A designed window size with the room the texts took in it.
+  QSize Fitted(QSize designed) const;
 
+  platform::TextFit fit_;
   std::array<QRadioButton*, kolvex::kCurrencyCount> bt_{};
   std::array<QLineEdit*, kolvex::kCurrencyCount> edc_{};
   std::array<QLineEdit*, kolvex::kCurrencyCount> ed_{};

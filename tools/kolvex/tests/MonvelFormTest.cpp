@@ -24,6 +24,7 @@
 #include "Notifier.h"
 #include "RateDownload.h"
 #include "TempHome.h"
+#include "TextFitCheck.h"
 #include "TestServers.h"
 
 using namespace kolvextest;
@@ -185,22 +186,31 @@ TEST_F(MonvelFormTest, AmountAndSourceButtonsComputeTheSums) {
 }
 
 TEST_F(MonvelFormTest, SizesFollowThePixelsPerInch) {
-  // Creation tests exactly 120 pixels per inch, the toggle 100 or more.
+  // Creation tests exactly 120 pixels per inch, the toggle 100 or more. In a
+  // font small enough for every text the sizes are the designed ones; in the
+  // default font they grow by the room the texts take.
   const struct {
     int ppi;
     QSize created, full, compact;
   } cases[] = {{120, {412, 212}, {995, 680}, {412, 212}},
                {96, {342, 184}, {805, 550}, {340, 184}},
                {110, {342, 184}, {995, 680}, {412, 212}}};
-  for (const auto& c : cases) {
-    ppi_ = c.ppi;
-    Open();
-    EXPECT_EQ(MonvelForm->size(), c.created) << c.ppi;
-    Trigger("Size1");
-    EXPECT_EQ(MonvelForm->size(), c.full) << c.ppi;
-    Trigger("Size1");
-    EXPECT_EQ(MonvelForm->size(), c.compact) << c.ppi;
-    delete MonvelForm;
+  for (double scale : {0.6, 1.0}) {
+    testsupport::ScaledAppFont font(scale);
+    auto expect = [scale](const QSize& size, const QSize& designed, int ppi) {
+      if (scale < 1) EXPECT_EQ(size, designed) << ppi;
+      else EXPECT_TRUE(size.width() >= designed.width() && size.height() >= designed.height()) << ppi;
+    };
+    for (const auto& c : cases) {
+      ppi_ = c.ppi;
+      Open();
+      expect(MonvelForm->size(), c.created, c.ppi);
+      Trigger("Size1");
+      expect(MonvelForm->size(), c.full, c.ppi);
+      Trigger("Size1");
+      expect(MonvelForm->size(), c.compact, c.ppi);
+      delete MonvelForm;
+    }
   }
 }
 
