@@ -11,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -131,6 +132,7 @@ class Checker {
       else if (auto* e = qobject_cast<QLineEdit*>(w)) CheckEdit(e);
       else if (auto* m = qobject_cast<QMenuBar*>(w)) CheckMenuBar(m);
       else if (auto* s = qobject_cast<QStatusBar*>(w)) CheckStatusBar(s);
+      else if (auto* d = qobject_cast<QDateTimeEdit*>(w)) CheckDate(d);
       if (auto* v = qobject_cast<QTableView*>(w)) CheckCells(v);
       else if (auto* v = qobject_cast<QTreeView*>(w)) CheckCells(v);
     }
@@ -326,6 +328,16 @@ class Checker {
     room = room.marginsRemoved(tm).adjusted(2, 0, -2, 0);  // the edit's own side margins
     const QSize size(e->fontMetrics().horizontalAdvance(e->displayText()), e->fontMetrics().height());
     CheckTextRect(e, e->displayText(), size, room, e->alignment());
+  }
+
+  // A date box's text in its edit part, beside the drop-down button.
+  void CheckDate(QDateTimeEdit* d) {
+    auto* e = d->findChild<QLineEdit*>();
+    if (!e || d->text().isEmpty()) return;
+    const QRect room = e->geometry().adjusted(2, 0, -2, 0);  // the edit's own side margins
+    const QSize size(d->fontMetrics().horizontalAdvance(d->text()), d->fontMetrics().height());
+    if (size.width() > room.width())
+      Add(d, d->text(), "needs " + Px(size) + " px, has " + Px(room.size()));
   }
 
   void CheckMenuBar(QMenuBar* m) {

@@ -134,8 +134,9 @@ void TStarForm::LoadStarGrid() {
 }
 
 void TStarForm::FitColumns() {
+  constexpr int kHeadingAir = 6;  // between one heading and the next, as between cell texts
   for (int c = 0; c < 7; ++c)
-    StringGrid1->setColumnWidth(c, std::max(StringGrid1->columnWidth(c), headings_[c]->sizeHint().width()));
+    StringGrid1->setColumnWidth(c, std::max(StringGrid1->columnWidth(c), headings_[c]->sizeHint().width() + kHeadingAir));
   platform::FitGridToTexts(StringGrid1);
   int x = 10;
   for (int c = 0; c < 7; ++c) {

@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,6 +36,7 @@ namespace platform {
 namespace {
 
 constexpr const char* kReservedTexts = "kaprolReservedTexts";
+constexpr const char* kOwnSpace = "kaprolOwnSpace";
 constexpr int kGap = 2;  // between a text that grew over its neighbour and that neighbour
 
 enum class Axis { Across, Down };
@@ -43,10 +45,11 @@ int Start(const QRect& r, Axis a) { return a == Axis::Across ? r.x() : r.y(); }
 int Extent(const QRect& r, Axis a) { return a == Axis::Across ? r.width() : r.height(); }
 int End(const QRect& r, Axis a) { return Start(r, a) + Extent(r, a); }
 int Extent(const QSize& s, Axis a) { return a == Axis::Across ? s.width() : s.height(); }
-// Whether two rectangles share pixels on the other axis.
+// Whether two rectangles share more than a touching edge on the other axis.
 bool SideBySide(const QRect& p, const QRect& q, Axis a) {
-  return a == Axis::Across ? (p.top() < q.bottom() + 1 && q.top() < p.bottom() + 1)
-                           : (p.left() < q.right() + 1 && q.left() < p.right() + 1);
+  constexpr int kTouch = 2;
+  return a == Axis::Across ? std::min(p.bottom(), q.bottom()) - std::max(p.top(), q.top()) + 1 > kTouch
+                           : std::min(p.right(), q.right()) - std::max(p.left(), q.left()) + 1 > kTouch;
 }
 
 // Controls whose inner widgets are their own business.
@@ -87,11 +90,6 @@ void SetExtent(QWidget* w, Axis a, int extent) {
   const QRect r = Place(w);
   if (a == Axis::Across) w->resize(extent, r.height());
   else w->resize(r.width(), extent);
-}
-
-void Shift(QWidget* w, Axis a, int by) {
-  if (a == Axis::Across) w->move(w->x() + by, w->y());
-  else w->move(w->x(), w->y() + by);
 }
 
 QStringList TextsOf(const QWidget* w, const QString& current) {
@@ -179,6 +177,8 @@ QSize NeedSize(QWidget* w) {
     return need(text, room);
   }
   if (auto* m = qobject_cast<QMenuBar*>(w)) return QSize(m->sizeHint().width(), size.height());
+  // A date shows whole beside its button, as the box's own size hint has it.
+  if (auto* d = qobject_cast<QDateTimeEdit*>(w)) return QSize(d->sizeHint().width(), size.height());
   return {};
 }
 
@@ -201,8 +201,9 @@ QRect Ink(const QWidget* w) {
 bool Stretches(const QWidget* w) {
   if (auto* l = qobject_cast<const QLabel*>(w))
     return l->pixmap().isNull() && !TextsOf(l, l->text()).join(QString()).isEmpty();
+  // Qt's own controls stretch; a control of ours that paints itself does not.
   const QMetaObject* m = w->metaObject();
-  return !(m != &QWidget::staticMetaObject && m->superClass() == &QWidget::staticMetaObject && !HasKids(w));
+  return QByteArray(m->className()).startsWith('Q') || HasKids(w);
 }
 
 void RaiseMinimum(QWidget* w, Axis a, int extent) {
@@ -217,101 +218,144 @@ void RaiseMinimum(QWidget* w, Axis a, int extent) {
 
 }  // namespace
 
+// Controls placed by pixels form spaces: the window, or a control that a
+// layout places, with every control inside placed by pixels (panels within
+// panels included). Room opens across a whole space at once, so that columns
+// in different panels stay in line.
 class TextFitter {
  public:
   TextFitter(TextFit& out, const QWidget* window, bool keepWindow)
       : out_(out), window_(window), keepWindow_(keepWindow) {}
 
-  // Fits c's controls along one axis; the room c needs in addition.
+  // Fits c and what it holds along one axis; the room c's own pixel-placed
+  // controls need in addition.
   int Fit(QWidget* c, Axis a) {
-    std::map<QWidget*, int> grown;
-    for (QWidget* k : Kids(c))
-      if (!Compound(k) && HasKids(k))
-        if (int g = Fit(k, a); g > 0) grown[k] = g;
-
     const QLayout* layout = c->layout();
-    int inner = End(c->contentsRect(), a);
-    // A window that shows part of its controls: they stand where they stand.
-    if (keepWindow_)
-      for (QWidget* k : Kids(c))
-        if (!InLayout(layout, k)) inner = std::max(inner, End(Place(k), a));
-    std::map<int, Cut> cuts;  // by place
-    auto cut = [&](int at, int by, QWidget* grower, int growth, bool edge) {
-      Cut& k = cuts[at];
-      k.by = std::max(k.by, by);
-      k.edge = k.edge || edge;
-      if (grower) k.growers[grower] = std::max(k.growers[grower], growth);
-    };
     for (QWidget* k : Kids(c)) {
-      QRect r = Place(k);
+      if (!InLayout(layout, k)) continue;
+      int grown = 0;
+      if (!Compound(k) && HasKids(k)) grown = Fit(k, a);
       const QSize needSize = NeedSize(k);
-      const int need = needSize.isValid() ? Extent(needSize, a) : -1;
-      if (InLayout(layout, k)) {
-        if (grown[k] > 0 && !(keepWindow_ && c == window_)) RaiseMinimum(k, a, Extent(k->size(), a) + grown[k]);
-        else if (need > 0) RaiseMinimum(k, a, need);
-        continue;
-      }
-      if (!k->testAttribute(Qt::WA_Resized)) {
-        // It sizes itself to its text: no designed size to widen, only room to find.
-        if (need <= 0) continue;
-        r.setSize(needSize);
-        if (!k->property(kReservedTexts).toStringList().isEmpty()) k->resize(needSize);
-      }
-      const int want = std::max(Extent(r, a) + grown[k], need);
-      if (want > Extent(r, a)) cut(End(r, a), want - Extent(r, a), k, want - Extent(r, a), false);
-      if (need <= 0) continue;
-      // A control that stood over its neighbour and now needs the room: the
-      // neighbour moves on.
-      // Where its text ends: a control drawn wider than its text by design
-      // overlaps nothing with the rest of its rectangle.
-      const int needEnd = Start(r, a) + std::max(need, grown[k] > 0 ? want : 0);
-      QRect ink = Ink(k);
-      ink.setLeft(r.left());
-      ink.setWidth(std::max(r.width(), a == Axis::Across ? want : 0));
-      for (QWidget* s : Kids(c)) {
-        if (s == k || InLayout(layout, s)) continue;
-        const QRect q = Place(s);
-        if (Start(q, a) > Start(r, a) && Start(q, a) < End(r, a) && Start(q, a) < needEnd + kGap &&
-            SideBySide(ink, Ink(s), a) && !q.contains(r))
-          cut(Start(q, a), needEnd + kGap - Start(q, a), nullptr, 0, false);
-      }
-      if (needEnd > inner) cut(Extent(c->size(), a), needEnd - inner, nullptr, 0, true);
+      if (grown > 0 && !(keepWindow_ && c == window_)) RaiseMinimum(k, a, Extent(k->size(), a) + grown);
+      else if (needSize.isValid()) RaiseMinimum(k, a, Extent(needSize, a));
     }
-    int total = 0;
-    for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
-      Open(c, a, it->first, it->second);
-      total += it->second.by;
-    }
-    return total;
+    return FitSpace(c, a);
   }
 
  private:
-  struct Cut {
-    int by = 0;
-    bool edge = false;
-    std::map<QWidget*, int> growers;
+  struct Member {
+    QWidget* w;
+    QRect r;          // in the space's pixels
+    QRect inner;      // its parent's contents, in the space's pixels
   };
 
-  // Opens room of cut.by at `at` inside c.
-  void Open(QWidget* c, Axis a, int at, const Cut& cut) {
-    (a == Axis::Across ? out_.across_ : out_.down_)[c].push_back({at, cut.by});
-    for (QWidget* s : Kids(c)) {
-      if (InLayout(c->layout(), s)) continue;
-      const QRect r = Place(s);
-      if (auto g = cut.growers.find(s); g != cut.growers.end()) {
-        SetExtent(s, a, Extent(r, a) + g->second);
-      } else if (Start(r, a) >= at) {
-        Shift(s, a, cut.by);
-      } else if (End(r, a) > at && !cut.edge && s->testAttribute(Qt::WA_Resized) && Stretches(s)) {
-        SetExtent(s, a, Extent(r, a) + cut.by);
-        if (!Compound(s) && !s->layout() && HasKids(s)) Open(s, a, at - Start(r, a), Cut{cut.by, false, {}});
+  // The controls placed by pixels in `space`, parents before their children.
+  void Gather(QWidget* c, const QPoint& origin, std::vector<Member>& out, Axis a) {
+    const QRect inner = c->contentsRect().translated(origin);
+    for (QWidget* k : Kids(c)) {
+      if (InLayout(c->layout(), k)) continue;
+      const QRect r = Place(k).translated(origin);
+      out.push_back({k, r, inner});
+      if (Compound(k) || !HasKids(k)) continue;
+      if (k->layout()) {
+        // Its own layout places what it holds: fit that, then count it as one control.
+        Fit(k, a);
+        continue;
       }
+      if (k->property(kOwnSpace).toBool()) {
+        // Its controls line up with each other only: it counts as one control.
+        grown_[k] = FitSpace(k, a);
+        continue;
+      }
+      Gather(k, r.topLeft(), out, a);
     }
+  }
+
+  int FitSpace(QWidget* space, Axis a) {
+    std::vector<Member> members;
+    Gather(space, QPoint(), members, a);
+    if (members.empty()) return 0;
+    std::map<int, int> cuts;  // place -> room
+    auto cut = [&](int at, int by) {
+      if (by > 0) cuts[at] = std::max(cuts[at], by);
+    };
+    const int spaceEnd = Extent(space->size(), a);
+    for (Member& m : members) {
+      QWidget* k = m.w;
+      QSize needSize = NeedSize(k);
+      if (k->layout() && !Compound(k)) needSize = needSize.isValid() ? needSize.expandedTo(k->minimumSizeHint())
+                                                                      : k->minimumSizeHint();
+      if (auto g = grown_.find(k); g != grown_.end() && g->second > 0)
+        needSize = m.r.size() + (a == Axis::Across ? QSize(g->second, 0) : QSize(0, g->second));
+      if (!needSize.isValid()) continue;
+      const int need = Extent(needSize, a);
+      if (!k->testAttribute(Qt::WA_Resized)) {
+        // It sizes itself to its text: no designed size to widen, only room to find.
+        m.r.setSize(needSize);
+        if (!k->property(kReservedTexts).toStringList().isEmpty()) k->resize(needSize);
+      }
+      // A label that grows keeps a little air before its neighbour.
+      const int air = qobject_cast<QLabel*>(k) && a == Axis::Across ? kGap : 0;
+      if (need > Extent(m.r, a)) cut(End(m.r, a), need + air - Extent(m.r, a));
+      // Where its text ends; a control drawn wider than its text overlaps
+      // nothing with the rest of its rectangle.
+      const int needEnd = Start(m.r, a) + need;
+      // A neighbour that starts where the text now runs moves on.
+      QRect ink = Ink(k).translated(m.r.topLeft() - Place(k).topLeft());
+      ink.setLeft(m.r.left());
+      ink.setWidth(std::max(m.r.width(), a == Axis::Across ? need : 0));
+      for (const Member& n : members) {
+        if (n.w == k || n.w->parentWidget() != k->parentWidget()) continue;
+        const QRect inkN = Ink(n.w).translated(n.r.topLeft() - Place(n.w).topLeft());
+        if (Start(n.r, a) > Start(m.r, a) && Start(n.r, a) < End(m.r, a) && Start(n.r, a) < needEnd + kGap &&
+            SideBySide(ink, inkN, a) && !n.r.contains(m.r))
+          cut(Start(n.r, a), needEnd + kGap - Start(n.r, a));
+      }
+      // A text that runs past its parent's edge widens the parent there.
+      int innerEnd = End(m.inner, a);
+      if (keepWindow_ && k->parentWidget() == space) innerEnd = std::max(innerEnd, End(m.r, a));
+      const int outerEnd = k->parentWidget() == space ? spaceEnd
+                                                       : End(m.inner, a) + (Extent(k->parentWidget()->size(), a) -
+                                                                            End(k->parentWidget()->contentsRect(), a));
+      if (needEnd > innerEnd) cut(outerEnd, needEnd - innerEnd);
+    }
+    if (cuts.empty()) return 0;
+
+    auto moved = [&](int x) {
+      int to = x;
+      for (const auto& [at, by] : cuts)
+        if (at <= x) to += by;
+      return to;
+    };
+    // New places in the space's pixels, then each relative to its parent.
+    std::map<const QWidget*, QPoint> placed;
+    placed[space] = QPoint();
+    for (const Member& m : members) {
+      QWidget* k = m.w;
+      const int start = moved(Start(m.r, a));
+      int extent = Extent(m.r, a);
+      if (k->testAttribute(Qt::WA_Resized) && Stretches(k)) extent = moved(End(m.r, a)) - start;
+      QPoint at = m.r.topLeft();
+      if (a == Axis::Across) at.setX(start);
+      else at.setY(start);
+      placed[k] = at;
+      const QPoint rel = at - placed[k->parentWidget()];
+      k->move(rel);
+      if (k->testAttribute(Qt::WA_Resized)) SetExtent(k, a, extent);
+    }
+    int total = 0;
+    auto& strips = (a == Axis::Across ? out_.across_ : out_.down_)[space];
+    for (const auto& [at, by] : cuts) {
+      strips.push_back({at, by});
+      total += by;
+    }
+    return total;
   }
 
   TextFit& out_;
   const QWidget* window_;
   bool keepWindow_;
+  std::map<const QWidget*, int> grown_;  // room opened inside a control that keeps apart
 };
 
 TextFit::TextFit(QWidget* window, Window size) {
@@ -383,6 +427,8 @@ int TextFit::AddedHeight(const QWidget* container) const {
 }
 
 void ReserveTexts(QWidget* control, const QStringList& texts) { control->setProperty(kReservedTexts, texts); }
+
+void KeepApart(QWidget* panel) { panel->setProperty(kOwnSpace, true); }
 
 void FitGridToTexts(QTableView* grid) {
   QAbstractItemModel* model = grid->model();

@@ -13,7 +13,9 @@ namespace platform {
 // heightens) the controls whose text does not fit and opens the layout by as
 // much at that place: everything right of (below) the control moves on, what
 // spans the place grows, and so do the control's parents and the window.
-// Order, relative positions and the designed sizes of everything else stay.
+// Room opens across all the panels a window places by pixels, so that their
+// columns stay in line. Order, relative positions and the designed sizes of
+// everything else stay.
 class TextFit {
  public:
   // Grows: the window is made as large as its controls need. Kept: the window
@@ -49,6 +51,11 @@ inline void FitToTexts(QWidget* window) { TextFit fit(window); }
 // Texts that `control` shows at other times (status words, results): the fit
 // makes room for the widest of them and its current text.
 void ReserveTexts(QWidget* control, const QStringList& texts);
+
+// Room opened inside `panel` stays there: its controls line up with each
+// other only, not with the columns of the rest of the window (a row of unit
+// buttons of its own). The panel grows as one control.
+void KeepApart(QWidget* panel);
 
 // Grows columns to their header and widest cell, and rows and the header to
 // the text's height; designed sizes are never reduced. Call it after filling.

@@ -1,5 +1,7 @@
 #include "MessForm.h"
 
+#include <algorithm>
+
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -106,7 +108,9 @@ void TMessForm::ShowAlertMessage(const QString& text) {
   } else if (len > 25) {
     w = 350;
   }
-  if (w > 0) setFixedWidth(w);
+  // The width by the text's length, or more where the font needs it.
+  const int need = 2 * target->x() + target->width();
+  if (w > 0 || need > width()) setFixedWidth(std::max(w, need));
 }
 
 void TMessForm::ShowAlertMessage(const std::string& text) {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -175,10 +176,21 @@ TEST_P(WindowTextTest, MainWindowAndItsSmallWindows) {
     MamForm->lbWeekdayClick();  // the week's alarm list
     MessForm->ShowAlertMessage(QString("07:00 Birthday Matti Meikalainen 54 years"));
     MessForm->ShowAlertMessage(QString("10:30 Appointment with the dentist Meikalainen, Hameenkatu 12 B"));
+    MessForm->ShowAlertMessage(
+        QString("12:00 Meeting of the board of the Tampere housing cooperative, Hameenkatu 12 B, second floor"));
     ShowMsg("Task performed");
     Look();
     for (const char* name : {"EggClock1", "Backup1", "CheckTime1", "Settings1", "Update1"}) Entry(name)->trigger();
     Look();
+    // No time server there: the card's status says so.
+    TTimeForm* card = TTimeForm::Instance(MamForm);
+    card->findChild<QComboBox*>("cbHost1")->setEditText("127.0.0.1");
+    card->btGetTimeClick();
+    ASSERT_FALSE(card->PanelText(1).isEmpty());
+    for (QRadioButton* mode : {EggForm->rbAlarm, EggForm->rbTime}) {
+      mode->click();
+      Look();
+    }
     LookAtModal([] { Entry("About1")->trigger(); });
     QApplication::closeAllWindows();
     delete TimeForm.data();

@@ -129,6 +129,7 @@ TConvForm::TConvForm(QWidget* owner) : QMainWindow(owner) {
     auto* panel = new QFrame(body);
     panel->setFrameStyle(QFrame::NoFrame);
     panel->setGeometry(kButtonsX, y, kWidth - kButtonsX, kLineHeight);
+    platform::KeepApart(panel);
     const auto& names = units::UnitNames(g.group);
     auto handler = handlers[static_cast<size_t>(gi)];
     const int step = (kWidth - kButtonsX - 4) / std::max<int>(3, static_cast<int>(g.buttons.size()));
