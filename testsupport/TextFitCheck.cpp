@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TextFit.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
@@ -228,15 +230,7 @@ class Checker {
   // The style sizes the title's rectangle to the title; it must lie inside the box.
   void CheckGroupBox(QGroupBox* g) {
     if (g->title().isEmpty()) return;
-    QStyleOptionGroupBox opt;
-    opt.initFrom(g);
-    opt.text = g->title();
-    opt.lineWidth = 1;
-    opt.textAlignment = g->alignment();
-    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    if (g->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
-    if (g->isFlat()) opt.features |= QStyleOptionFrame::Flat;
-    const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    const QRect label = platform::GroupBoxTitleRect(g);
     if (!g->rect().contains(label)) {
       Add(g, g->title(), "title runs past the frame");
       return;

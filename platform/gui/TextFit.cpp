@@ -144,13 +144,7 @@ QSize NeedSize(QWidget* w) {
   }
   if (auto* g = qobject_cast<QGroupBox*>(w)) {
     if (g->title().isEmpty()) return {};
-    QStyleOptionGroupBox opt;
-    opt.initFrom(g);
-    opt.text = g->title();
-    opt.lineWidth = 1;
-    opt.textAlignment = g->alignment();
-    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    const QRect label = GroupBoxTitleRect(g);
     const int text = g->fontMetrics().size(Qt::TextShowMnemonic, g->title()).width();
     return QSize(2 * label.left() + std::max(text, label.width()), size.height());
   }
@@ -394,36 +388,39 @@ TextFit::TextFit(QWidget* window, Window size) {
   window->resize(want);
 }
 
-int TextFit::X(const QWidget* container, int x) const {
-  auto it = across_.find(container);
-  if (it == across_.end()) return x;
-  int moved = x;
-  for (const Strip& s : it->second)
-    if (s.at <= x) moved += s.by;
+int TextFit::Moved(const Strips& strips, const QWidget* container, int v) {
+  int moved = v;
+  if (auto it = strips.find(container); it != strips.end())
+    for (const Strip& s : it->second)
+      if (s.at <= v) moved += s.by;
   return moved;
 }
 
-int TextFit::Y(const QWidget* container, int y) const {
-  auto it = down_.find(container);
-  if (it == down_.end()) return y;
-  int moved = y;
-  for (const Strip& s : it->second)
-    if (s.at <= y) moved += s.by;
-  return moved;
-}
+int TextFit::X(const QWidget* container, int x) const { return Moved(across_, container, x); }
 
-int TextFit::AddedWidth(const QWidget* container) const {
+int TextFit::Y(const QWidget* container, int y) const { return Moved(down_, container, y); }
+
+int TextFit::Added(const Strips& strips, const QWidget* container) {
   int sum = 0;
-  if (auto it = across_.find(container); it != across_.end())
+  if (auto it = strips.find(container); it != strips.end())
     for (const Strip& s : it->second) sum += s.by;
   return sum;
 }
 
-int TextFit::AddedHeight(const QWidget* container) const {
-  int sum = 0;
-  if (auto it = down_.find(container); it != down_.end())
-    for (const Strip& s : it->second) sum += s.by;
-  return sum;
+int TextFit::AddedWidth(const QWidget* container) const { return Added(across_, container); }
+
+int TextFit::AddedHeight(const QWidget* container) const { return Added(down_, container); }
+
+QRect GroupBoxTitleRect(const QGroupBox* box) {
+  QStyleOptionGroupBox opt;
+  opt.initFrom(box);
+  opt.text = box->title();
+  opt.lineWidth = 1;
+  opt.textAlignment = box->alignment();
+  opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  if (box->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+  if (box->isFlat()) opt.features |= QStyleOptionFrame::Flat;
+  return box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
 }
 
 void ReserveTexts(QWidget* control, const QStringList& texts) { control->setProperty(kReservedTexts, texts); }

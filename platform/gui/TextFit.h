@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+class QGroupBox;
+class QRect;
 class QTableView;
 class QWidget;
 
@@ -42,7 +44,10 @@ class TextFit {
     int at;
     int by;
   };
-  std::map<const QWidget*, std::vector<Strip>> across_, down_;
+  using Strips = std::map<const QWidget*, std::vector<Strip>>;
+  static int Moved(const Strips& strips, const QWidget* container, int v);
+  static int Added(const Strips& strips, const QWidget* container);
+  Strips across_, down_;
 };
 
 // Fits a window whose sizes need not be known afterwards.
@@ -60,6 +65,9 @@ void KeepApart(QWidget* panel);
 // Grows columns to their header and widest cell, and rows and the header to
 // the text's height; designed sizes are never reduced. Call it after filling.
 void FitGridToTexts(QTableView* grid);
+
+// Where the style draws a group box's title.
+QRect GroupBoxTitleRect(const QGroupBox* box);
 
 // Widens control's window as far as control's text needs now (a status text
 // that came after the window was laid out).

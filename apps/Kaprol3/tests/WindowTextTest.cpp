@@ -153,7 +153,14 @@ class WindowTextTest : public ::testing::TestWithParam<double> {
                                  << unexpected.join("\n").toStdString();
   }
 
+  // The program as it starts: its start-up windows, the main window shown.
+  static void Start() {
+    CreateStartupForms();
+    MamForm->show();
+  }
+
   fs::path prog, data;
+  platform::FixedLocale locale{"d.M.yyyy"};  // English; a test may put the Finnish one over it
   platform::FakeClock clock{sys_days{year{2024} / 3 / 13} + hours{20}};
   platform::RecordingNotifier notes;
   std::unique_ptr<testsupport::ScaledAppFont> font;
@@ -166,10 +173,9 @@ QAction* Entry(const char* name) { return MamForm->findChild<QAction*>(name); }
 
 TEST_P(WindowTextTest, MainWindowAndItsSmallWindows) {
   for (bool finnish : {false, true}) {
-    platform::FixedLocale locale("d.M.yyyy");
-    if (finnish) locale.Finnish();
-    CreateStartupForms();
-    MamForm->show();
+    platform::FixedLocale shown("d.M.yyyy");
+    if (finnish) shown.Finnish();
+    Start();
     Look();
     MamForm->Calendar1Click();  // the upcoming alerts
     Look();
@@ -201,9 +207,7 @@ TEST_P(WindowTextTest, MainWindowAndItsSmallWindows) {
 }
 
 TEST_P(WindowTextTest, AlertEditorWithItsGridPresetsAndHelpers) {
-  platform::FixedLocale locale("d.M.yyyy");
-  CreateStartupForms();
-  MamForm->show();
+  Start();
   Entry("Alarm1")->trigger();
   ASSERT_TRUE(Edi3Form->isVisible());
   ASSERT_GE(Edi3Form->DataRowCount(), 160);
@@ -219,9 +223,7 @@ TEST_P(WindowTextTest, AlertEditorWithItsGridPresetsAndHelpers) {
 }
 
 TEST_P(WindowTextTest, NavigationWindows) {
-  platform::FixedLocale locale("d.M.yyyy");
-  CreateStartupForms();
-  MamForm->show();
+  Start();
   Entry("Polaven1")->trigger();
   ASSERT_TRUE(PolavenForm->isVisible());
   Look();
@@ -248,9 +250,7 @@ TEST_P(WindowTextTest, NavigationWindows) {
 }
 
 TEST_P(WindowTextTest, FileUtilityInEveryOption) {
-  platform::FixedLocale locale("d.M.yyyy");
-  CreateStartupForms();
-  MamForm->show();
+  Start();
   Entry("Rivomat1")->trigger();
   ASSERT_TRUE(MainForm->isVisible());
   Look();
@@ -268,9 +268,7 @@ TEST_P(WindowTextTest, FileUtilityInEveryOption) {
 }
 
 TEST_P(WindowTextTest, CurrencyConverterInBothSizes) {
-  platform::FixedLocale locale("d.M.yyyy");
-  CreateStartupForms();
-  MamForm->show();
+  Start();
   Entry("Kolvex1")->trigger();
   ASSERT_NE(MonvelForm, nullptr);
   MonvelForm->edFeed->setText("100");
@@ -300,9 +298,7 @@ TEST_P(WindowTextTest, CurrencyConverterInBothSizes) {
 }
 
 TEST_P(WindowTextTest, ConversionsEggTimerAndCopyTool) {
-  platform::FixedLocale locale("d.M.yyyy");
-  CreateStartupForms();
-  MamForm->show();
+  Start();
   Entry("Convert1")->trigger();
   ASSERT_NE(ConvForm, nullptr);
   for (int g = 0; g < 8; ++g) ConvForm->Edit(static_cast<units::Group>(g))->setText("12");
