@@ -37,7 +37,7 @@ namespace {
 
 constexpr const char* kReservedTexts = "kaprolReservedTexts";
 constexpr const char* kOwnSpace = "kaprolOwnSpace";
-constexpr int kGap = 2;  // between a text that grew over its neighbour and that neighbour
+constexpr int kGap = 2;  // air between a grown text and the control it now reaches
 
 enum class Axis { Across, Down };
 
@@ -466,21 +466,34 @@ void FitGridToTexts(QTableView* grid) {
     header->setFixedHeight(header->sizeHint().height());
 }
 
+namespace {
+
+// How much wider control must be for its text now, counting its window's edge.
+int Shortfall(QWidget* control) {
+  if (auto* bar = qobject_cast<QStatusBar*>(control)) {
+    int need = 0;
+    if (!bar->currentMessage().isEmpty()) {
+      // Where the bar draws its message: 6 pixels in, 12 off the far end.
+      need = bar->fontMetrics().horizontalAdvance(bar->currentMessage()) + 18 - bar->width();
+      if (auto* grip = bar->findChild<QSizeGrip*>(); grip && grip->isVisible()) need += grip->width();
+    }
+    // And the labels that keep a result in the bar.
+    for (QLabel* l : bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+      if (!l->isHidden()) need = std::max(need, Shortfall(l));
+    return need;
+  }
+  const QSize s = NeedSize(control);
+  if (!s.isValid()) return 0;
+  QWidget* window = control->window();
+  const int right = control->mapTo(window, QPoint(s.width(), 0)).x();
+  return std::max(s.width() - control->width(), right - window->width());
+}
+
+}  // namespace
+
 void WidenWindowFor(QWidget* control) {
   QWidget* window = control->window();
-  int need = 0;
-  if (auto* bar = qobject_cast<QStatusBar*>(control)) {
-    // Where the bar draws its message: 6 pixels in, 12 off the far end.
-    need = bar->fontMetrics().horizontalAdvance(bar->currentMessage()) + 18;
-    if (auto* grip = bar->findChild<QSizeGrip*>(); grip && grip->isVisible()) need += grip->width();
-    need -= bar->width();
-  } else {
-    const QSize s = NeedSize(control);
-    if (!s.isValid()) return;
-    const int right = control->mapTo(window, QPoint(s.width(), 0)).x();
-    need = std::max(s.width() - control->width(), right - window->width());
-  }
-  if (need > 0) window->resize(window->width() + need, window->height());
+  if (const int need = Shortfall(control); need > 0) window->resize(window->width() + need, window->height());
 }
 
 }  // namespace platform

@@ -30,8 +30,9 @@ class TextFit {
   // its designed size and controls.
   explicit TextFit(QWidget* window, Window size = Window::Grows);
 
-  // A designed coordinate of `container` (in its own pixels) after the fit:
-  // the room opened before it is added.
+  // A designed coordinate of `container` (the window, or a panel that a
+  // layout places), in its own pixels, after the fit: the room opened before
+  // it is added.
   int X(const QWidget* container, int x) const;
   int Y(const QWidget* container, int y) const;
   // The room opened inside `container` in all.
@@ -69,8 +70,9 @@ void FitGridToTexts(QTableView* grid);
 // Where the style draws a group box's title.
 QRect GroupBoxTitleRect(const QGroupBox* box);
 
-// Widens control's window as far as control's text needs now (a status text
-// that came after the window was laid out).
+// Widens control's window as far as control's text needs now (a result that
+// came after the window was laid out); for a status bar, its message and the
+// labels in it.
 void WidenWindowFor(QWidget* control);
 
 }  // namespace platform

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 
 namespace {
@@ -108,6 +111,27 @@ TEST(TextFit, ReservedTextsAMenuBarAndAPanelKeptApart) {
   EXPECT_EQ(below->x(), 120 + status->width() - 40);
   EXPECT_GE(window.minimumWidth(), menu->sizeHint().width());
   EXPECT_GE(window.width(), menu->sizeHint().width());
+}
+
+TEST(TextFit, AResultInTheStatusBarWidensTheWindow) {
+  QMainWindow window;
+  window.setCentralWidget(new QWidget);
+  window.resize(150, 100);
+  auto* result = new QLabel(window.statusBar());
+  window.statusBar()->addWidget(result, 1);
+  window.show();
+  const QString text = "Rates not updated: the server answered HTTP/1.1 404 Not Found";
+  for (bool inLabel : {false, true}) {
+    window.resize(150, 100);
+    QApplication::processEvents();
+    if (inLabel) result->setText(text);
+    else window.statusBar()->showMessage(text);
+    platform::WidenWindowFor(window.statusBar());
+    QApplication::processEvents();
+    const int shown = inLabel ? result->contentsRect().width() : window.statusBar()->width() - 18;
+    EXPECT_GE(shown, window.fontMetrics().horizontalAdvance(text)) << inLabel;
+    window.statusBar()->clearMessage();
+  }
 }
 
 TEST(TextFit, GridColumnsAndRowsGrowToTheirTexts) {

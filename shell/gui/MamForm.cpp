@@ -295,11 +295,15 @@ void TMamForm::ApplyLayout() {
 void TMamForm::FormCreate() {
   screen_ = CurrentScreen();
   ApplyLayout();
-  // The weekday label's texts: every weekday of a two-digit week.
+  // The weekday label's texts: every day of a two-digit week (week 53 of 2020).
   QStringList weekdays;
-  for (int day = 0; day < 7; ++day) {
+  const std::chrono::sys_days monday = std::chrono::year{2020} / 12 / 28;
+  for (int d = 0; d < 7; ++d) {
+    const std::chrono::year_month_day date{monday + std::chrono::days{d}};
     shell::AlertToday t;
-    if (shell::MakeAlertToday({day < 4 ? 2020 : 2021, day < 4 ? 12 : 1, day < 4 ? 28 + day : day - 3, 0, 0}, t))
+    if (shell::MakeAlertToday({static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                               static_cast<int>(static_cast<unsigned>(date.day())), 0, 0},
+                              t))
       weekdays << QString::fromStdString(t.weekdayText);
   }
   platform::ReserveTexts(lbWeekday, weekdays);
