@@ -14,6 +14,9 @@
 
 namespace {
 
+constexpr int kDesignedWidth = 283;
+constexpr int kEmailLeft = 223;  // the "Email" button in the designed width
+
 QLabel* MakeLine(QWidget* parent, const char* name, int top) {
   auto* l = new QLabel(parent);
   l->setObjectName(name);
@@ -49,7 +52,7 @@ TMessForm::TMessForm(const QString& messColor, const QString& textColor, QWidget
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPointSize(8);
   setFont(font);
-  setFixedSize(283, 81);
+  setFixedSize(kDesignedWidth, 81);
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -68,8 +71,9 @@ TMessForm::TMessForm(const QString& messColor, const QString& textColor, QWidget
 
   btEmail = new QPushButton(QStringLiteral("Email"), Panel1);
   btEmail->setObjectName(QStringLiteral("btEmail"));
-  btEmail->setGeometry(223, 48, 41, 25);
+  btEmail->setGeometry(kEmailLeft, 48, 41, 25);
   btEmail->hide();
+  btEmail->installEventFilter(this);
   connect(btEmail, &QPushButton::clicked, this, &TMessForm::btEmailClick);
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -109,8 +113,27 @@ void TMessForm::ShowAlertMessage(const QString& text) {
     w = 350;
   }
   // The width by the text's length, or more where the font needs it.
-  const int need = 2 * target->x() + target->width();
+  const int need = NeededWidth();
   if (w > 0 || need > width()) setFixedWidth(std::max(w, need));
+}
+
+int TMessForm::NeededWidth() const {
+  const int margin = lbMessage->x();
+  int need = 0;
+  for (const QLabel* l : {lbMessage, lbMessage2, lbMessage3}) {
+    int right = l->x() + l->width() + margin;
+    const bool besideButton = !btEmail->isHidden() && l->y() < btEmail->y() + btEmail->height() &&
+                              btEmail->y() < l->y() + l->height();
+    if (besideButton) right += btEmail->width() + (kDesignedWidth - kEmailLeft - btEmail->width());
+    need = std::max(need, right);
+  }
+  return need;
+}
+
+bool TMessForm::eventFilter(QObject* watched, QEvent* e) {
+  // The button comes after the text: the line beside it must stay readable.
+  if (watched == btEmail && e->type() == QEvent::Show && NeededWidth() > width()) setFixedWidth(NeededWidth());
+  return QWidget::eventFilter(watched, e);
 }
 
 void TMessForm::ShowAlertMessage(const std::string& text) {
@@ -189,4 +212,6 @@ void TMessForm::hideEvent(QHideEvent* e) {
 void TMessForm::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   Panel1->setGeometry(rect());
+  // The button keeps its place at the right edge of a wider window.
+  btEmail->move(width() - (kDesignedWidth - kEmailLeft), btEmail->y());
 }

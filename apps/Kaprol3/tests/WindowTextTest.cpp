@@ -184,6 +184,7 @@ TEST_P(WindowTextTest, MainWindowAndItsSmallWindows) {
     MessForm->ShowAlertMessage(QString("10:30 Appointment with the dentist Meikalainen, Hameenkatu 12 B"));
     MessForm->ShowAlertMessage(
         QString("12:00 Meeting of the board of the Tampere housing cooperative, Hameenkatu 12 B, second floor"));
+    MessForm->btEmail->show();  // an alert that offers its e-mail address
     ShowMsg("Task performed");
     Look();
     for (const char* name : {"EggClock1", "Backup1", "CheckTime1", "Settings1", "Update1"}) Entry(name)->trigger();
