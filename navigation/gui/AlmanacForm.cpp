@@ -24,6 +24,7 @@
 #include "PolavenForm.h"
 #include "PolavenSettings.h"
 #include "ResultSink.h"
+#include "TextFit.h"
 
 TAlmanacForm* AlmanacForm = nullptr;
 
@@ -95,11 +96,13 @@ TAlmanacForm::TAlmanacForm(QWidget* parent)
   StringGrid1->horizontalHeader()->hide();
   StringGrid1->verticalHeader()->hide();
   StringGrid1->setColumnWidth(0, kColumnWidth);
+  // The style's smallest row would otherwise overrule the designed height.
+  StringGrid1->verticalHeader()->setMinimumSectionSize(kRowHeight);
   StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  StringGrid1->setFixedSize(kColumnWidth + StringGrid1->verticalScrollBar()->sizeHint().width() + 4, 400);
+  FitGridWidth();
 
   auto* top = new QHBoxLayout;
   top->addWidget(Label1);
@@ -196,6 +199,16 @@ void TAlmanacForm::FillAlmanacGrid() {
   StringGrid1->setRowCount(search_.Table.Count);
   for (int i = 0; i < search_.Table.Count; ++i)
     StringGrid1->setItem(i, 0, new QTableWidgetItem(Q(nav::AlmanacRowText(search_, i))));
+  // Every row whole, and the list from its first row.
+  platform::FitGridToTexts(StringGrid1);
+  FitGridWidth();
+  StringGrid1->scrollToTop();
+}
+
+void TAlmanacForm::FitGridWidth() {
+  StringGrid1->setFixedSize(StringGrid1->columnWidth(0) + StringGrid1->verticalScrollBar()->sizeHint().width() +
+                                2 * StringGrid1->frameWidth(),
+                            400);
 }
 
 void TAlmanacForm::Start(int MaxDays) {

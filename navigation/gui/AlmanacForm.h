@@ -54,6 +54,8 @@ class TAlmanacForm : public QWidget, private nav::ScanProgress {
   void ClearGrid();
   void BuildAlmanac();
   void FillAlmanacGrid();
+  // The grid as wide as its column and the scroll bar.
+  void FitGridWidth();
   void Print1Click();
 
   // The pair scan's progress.

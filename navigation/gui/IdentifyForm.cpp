@@ -13,6 +13,7 @@
 #include "Notifier.h"
 #include "PolavenSettings.h"
 #include "StarFile.h"
+#include "TextFit.h"
 
 TIdentifyForm* IdentifyForm = nullptr;
 
@@ -123,6 +124,7 @@ TIdentifyForm::TIdentifyForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     pnlSearch[i] = p;
     p->hide();
   }
+  platform::FitToTexts(this);
 
   nav::PlaceFromSettings(this, "fIdentify");
 }

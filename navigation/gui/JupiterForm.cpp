@@ -16,6 +16,7 @@
 #include "Notifier.h"
 #include "PolavenSettings.h"
 #include "ResStrings.h"
+#include "TextFit.h"
 #include "TextUtil.h"
 
 TJupiterForm* JupiterForm = nullptr;
@@ -132,6 +133,19 @@ TJupiterForm::TJupiterForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   cbTelescope->setGeometry(x0, 300, 160, 22);
   connect(cbTelescope, &QCheckBox::clicked, this, &TJupiterForm::cbTelescopeClick);
   ShowLetters();
+
+  // Room for the letters of both views, the farthest moon's coordinates and any pixel.
+  const nav::ViewLetters plain = nav::LettersOfView(false), inverted = nav::LettersOfView(true);
+  const char* const letters[4][2] = {{plain.Above, inverted.Above},
+                                     {plain.Below, inverted.Below},
+                                     {plain.Left, inverted.Left},
+                                     {plain.Right, inverted.Right}};
+  for (int i = 0; i < 4; ++i) platform::ReserveTexts(Letters[i], {letters[i][0], letters[i][1]});
+  for (int i = 0; i < 4; ++i) {
+    for (QLineEdit* e : {edX[i], edY[i]}) platform::ReserveTexts(e, {Q(nav::CoordinateText(-30.0))});
+    for (QLineEdit* e : {edPx[i], edPy[i]}) platform::ReserveTexts(e, {QString::number(-kBoxWidth)});
+  }
+  platform::FitToTexts(this);
 }
 
 TJupiterForm::~TJupiterForm() {

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "AngleText.h"
 #include "JupiterForm.h"
 #include "NavWindow.h"
 #include "NavigationLink.h"
@@ -14,6 +15,7 @@
 #include "Notifier.h"
 #include "PolavenSettings.h"
 #include "SunMoon.h"
+#include "TextFit.h"
 #include "TextUtil.h"
 
 namespace {
@@ -147,6 +149,15 @@ TPlanetForm::TPlanetForm(QWidget* parent) : QWidget(parent) {
 
   Edit20 = Box(this, "Edit20", 10, 530, 60);
   Edit20->hide();
+
+  // Room for the widest value of each angle and time.
+  platform::ReserveTexts(Edit5, {Q(astro::FormatHMS(23.99999))});
+  platform::ReserveTexts(Edit7, {Q(astro::FormatDegMinSec(-89.99999) + "  S")});
+  platform::ReserveTexts(Edit9, {Q(astro::FormatDegMinSec(359.99999))});
+  platform::ReserveTexts(Edit10, {Q(astro::FormatDegMin(359.999))});
+  platform::ReserveTexts(Edit11, {Q("-" + astro::FormatDegMin(89.999))});
+  platform::ReserveTexts(Edit13, {Q(astro::FormatDegMin(89.999))});
+  platform::FitToTexts(this);
 
   // The position the navigation window keeps for this one.
   nav::PlaceFromSettings(this, "fPlanet");

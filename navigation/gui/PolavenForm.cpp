@@ -37,6 +37,7 @@
 #include "PlanetForm.h"
 #include "ResStrings.h"
 #include "StarForm.h"
+#include "TextFit.h"
 #include "TextUtil.h"
 
 namespace {
@@ -220,6 +221,13 @@ TPolavenForm::TPolavenForm(QWidget* parent)
   });
   connect(Identify, &QPushButton::clicked, this, &TPolavenForm::IdentifyClick);
   connect(Almanac, &QPushButton::clicked, this, &TPolavenForm::AlmanacClick);
+
+  // Room for any time of day and weekday name.
+  platform::ReserveTexts(edLocTime, {"23:59:59"});
+  QStringList weekdays;
+  for (int d = 1; d <= 7; ++d) weekdays << Q(astro::DayName(std::chrono::year{2024} / 1 / d));
+  platform::ReserveTexts(lbWeekday, weekdays);
+  platform::FitToTexts(this);
 
   previousInputs_ = astro::SetObserverInputs(this);
   previousSource_ = nav::SetObserverSource(this);

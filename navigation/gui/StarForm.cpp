@@ -16,6 +16,7 @@
 #include "NavWindow.h"
 #include "Notifier.h"
 #include "PolavenSettings.h"
+#include "TextFit.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kColumnWidth = 75;
 constexpr int kRowHeight = 18;
+constexpr int kGridRoom = 20;  // the scroll bar and frame beside the columns
 
 }  // namespace
 
@@ -42,8 +44,8 @@ TStarForm::TStarForm(QWidget* parent) : QWidget(parent) {
 
   const char* headings[7] = {"Name", "RAscension", "Declination", "PrpA", "PrpD", "SAO", "Vmagn"};
   for (int c = 0; c < 7; ++c) {
-    auto* l = new QLabel(headings[c], this);
-    l->setGeometry(10 + c * kColumnWidth, 30, kColumnWidth, 18);
+    headings_[c] = new QLabel(headings[c], this);
+    headings_[c]->setGeometry(10 + c * kColumnWidth, 30, kColumnWidth, 18);
   }
   StringGrid1 = new QTableWidget(0, 7, this);
   StringGrid1->setObjectName("StringGrid1");
@@ -56,7 +58,7 @@ TStarForm::TStarForm(QWidget* parent) : QWidget(parent) {
   StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  StringGrid1->setGeometry(10, 50, 7 * kColumnWidth + 20, 260);
+  StringGrid1->setGeometry(10, 50, 7 * kColumnWidth + kGridRoom, 260);
   connect(StringGrid1, &QTableWidget::cellClicked, this, [this] { StringGrid1Click(); });
 
   struct EditSpec {
@@ -92,6 +94,8 @@ TStarForm::TStarForm(QWidget* parent) : QWidget(parent) {
   btnValues->setToolTip("Count the values of the star in left side boxes");
   btnValues->setGeometry(440, 412, 120, 30);
   connect(btnValues, &QPushButton::clicked, this, &TStarForm::btnValuesClick);
+  FitColumns();
+  platform::FitToTexts(this);
 
   // Without a kept place the window is centred on the screen.
   QScreen* screen = QGuiApplication::primaryScreen();
@@ -126,6 +130,24 @@ void TStarForm::LoadStarGrid() {
     for (int c = 0; c < 7; ++c)
       StringGrid1->setItem(static_cast<int>(r), c, new QTableWidgetItem(Q((*rows)[r][c])));
   lblNumberStars->setText(Q(nav::StarCountText(rows->size())));
+  FitColumns();
+}
+
+void TStarForm::FitColumns() {
+  constexpr int kHeadingAir = 6;  // between one heading and the next, as between cell texts
+  for (int c = 0; c < 7; ++c)
+    StringGrid1->setColumnWidth(c, std::max(StringGrid1->columnWidth(c), headings_[c]->sizeHint().width() + kHeadingAir));
+  platform::FitGridToTexts(StringGrid1);
+  int x = 10;
+  for (int c = 0; c < 7; ++c) {
+    headings_[c]->setGeometry(x, headings_[c]->y(), StringGrid1->columnWidth(c), headings_[c]->height());
+    x += StringGrid1->columnWidth(c);
+  }
+  // The grid keeps its designed room beside the columns; the window grows with it.
+  const int wider = x - 10 + kGridRoom - StringGrid1->width();
+  if (wider <= 0) return;
+  StringGrid1->resize(StringGrid1->width() + wider, StringGrid1->height());
+  resize(width() + wider, height());
 }
 
 void TStarForm::StringGrid1Click() {

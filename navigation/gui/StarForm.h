@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include <array>
 #include <functional>
 
 #include "StarFile.h"
@@ -40,4 +41,10 @@ class TStarForm : public QWidget {
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+
+ private:
+  // Columns as wide as their heading and widest value, the headings above them.
+  void FitColumns();
+
+  std::array<QLabel*, 7> headings_{};
 };

@@ -10,7 +10,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +123,31 @@ TEST_F(AlmanacFormTest, PartialYear2000) {
   TAlmanacForm f;
   Count(f, "1500");
   for (const QString& r : Rows(f)) EXPECT_FALSE(r.endsWith("EASTER SUNDAY"));
+}
+
+TEST_F(AlmanacFormTest, RowsAreWholeOfTheDesignedHeightAndANewCountStartsAtTheTop) {
+  TAlmanacForm f;
+  f.show();
+  Count(f, "2000");
+  QTableWidget* grid = f.StringGrid1;
+  // The column holds the longest row ("Partial solar ECLIPSE, greatest magnitude = 0.580"),
+  // and the grid shows the whole column.
+  int widest = 0;
+  for (const QString& r : Rows(f)) widest = std::max(widest, grid->fontMetrics().horizontalAdvance(r));
+  const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+  EXPECT_GE(grid->columnWidth(0), widest + margins);
+  EXPECT_GE(grid->viewport()->width(), grid->columnWidth(0));
+  // Rows of the designed 16 pixels where the font's line fits in them, else as high as the line.
+  if (grid->fontMetrics().height() + 1 <= 16) {
+    EXPECT_EQ(grid->rowHeight(0), 16);
+  }
+  EXPECT_GT(grid->rowHeight(0), grid->fontMetrics().height());
+
+  // The list of a new count shows from its first row.
+  grid->scrollToBottom();
+  ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+  Count(f, "2001");
+  EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(AlmanacFormTest, YearsBeforeChrist) {

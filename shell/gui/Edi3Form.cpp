@@ -34,6 +34,7 @@
 #include "PlainPrint.h"
 #include "ResStrings.h"
 #include "StartupForms.h"
+#include "TextFit.h"
 #include "TextUtil.h"
 #include "UniForm.h"
 
@@ -351,6 +352,13 @@ void TEdi3Form::FormCreate() {
     widths[shell::kColMessage] = edMess->width() - 10;
   }
   for (int c = 0; c < shell::kAlertColumns; ++c) StringGrid1->setColumnWidth(c, widths[c]);
+  // Line numbers, repeats and weekday names in their boxes.
+  QStringList weekdays;
+  for (int d = 1; d <= 7; ++d) weekdays << Q(astro::DayName(year{2024} / January / std::chrono::day(d)));
+  platform::ReserveTexts(lbWeekday, weekdays);
+  platform::ReserveTexts(edNro, {"9999"});
+  platform::ReserveTexts(edMax, {"10"});
+  platform::FitToTexts(this);
 
   LoadAlertFile();
   cbxSound->addItems({"qtc.wav", "baby.wav", "bird.wav", "bugle.wav", "horn.wav", "rooster.wav",
@@ -529,6 +537,7 @@ bool TEdi3Form::LoadAlertFile() {
       ok = false;
     }
   }
+  platform::FitGridToTexts(StringGrid1);
   inLoad_ = false;
   return ok;
 }
@@ -655,6 +664,7 @@ void TEdi3Form::btChangeClick() {
     if (!extra.empty()) line += "\t" + extra;
   }
   PutLineInRow(row, line);
+  platform::FitGridToTexts(StringGrid1);
   RememberEntry();
   SetRow(row);
   StringGrid1->setFocus();
@@ -708,7 +718,10 @@ void TEdi3Form::Cut1Click() {
   SetCells(selCol_, selRow_, QString());
 }
 
-void TEdi3Form::Paste1Click() { SetCells(selCol_, selRow_, clip_); }
+void TEdi3Form::Paste1Click() {
+  SetCells(selCol_, selRow_, clip_);
+  platform::FitGridToTexts(StringGrid1);
+}
 
 // Saving.
 

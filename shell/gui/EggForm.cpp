@@ -16,6 +16,7 @@
 #include "Folders.h"
 #include "IniFile.h"
 #include "SoundPlayer.h"
+#include "TextFit.h"
 #include "TextUtil.h"
 
 TEggForm* EggForm = nullptr;
@@ -126,6 +127,8 @@ TEggForm::TEggForm(QWidget* parent) : QWidget(parent) {
   connect(btStop, &QPushButton::clicked, this, [this] { btStopClick(); });
   connect(btZero, &QPushButton::clicked, this, [this] { btZeroClick(); });
   connect(btTest, &QPushButton::clicked, this, [this] { btTestClick(); });
+  if (logicalDpiY() >= 120) setFixedSize(kLargeWidth, kLargeHeight);
+  platform::FitToTexts(this);
 }
 
 TEggForm::~TEggForm() {
@@ -174,7 +177,6 @@ void TEggForm::LoadFields(bool stopwatch, bool resetMissing) {
 
 void TEggForm::FormShow() {
   platform::IniFile ini(platform::MainSettingsFile());
-  if (logicalDpiY() >= 120) setFixedSize(kLargeWidth, kLargeHeight);
   std::string f = ini.ReadString(kSection, "fEgg", "-1");
   int top = 0, left = 0;
   if (ini.ValueExists(kSection, "fEgg") &&

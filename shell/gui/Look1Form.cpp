@@ -4,6 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ResStrings.h"
+#include "TextFit.h"
+
 TLook1Form* Look1Form = nullptr;
 
 TLook1Form::TLook1Form(QWidget* owner, Grid grid) : QWidget(owner), grid_(std::move(grid)) {
@@ -37,6 +40,11 @@ TLook1Form::TLook1Form(QWidget* owner, Grid grid) : QWidget(owner), grid_(std::m
   connect(btClose, &QPushButton::clicked, this, &TLook1Form::btCloseClick);
   connect(edSearch, &QLineEdit::textChanged, this, &TLook1Form::edSearchChange);
   btSearch->setDefault(true);
+  // Room for every status of the search.
+  QStringList status;
+  for (int id : {65151, 65127, 65128}) status << QString::fromStdString(astro::ResStr(id));
+  platform::ReserveTexts(lbNotFound, status);
+  platform::FitToTexts(this);
 }
 
 TLook1Form::~TLook1Form() {

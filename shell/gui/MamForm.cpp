@@ -54,6 +54,7 @@
 #include "RivomatForms.h"
 #include "SetForm.h"
 #include "StartupForms.h"
+#include "TextFit.h"
 #include "VantorForm.h"
 #include "SunMoon.h"
 #include "TimeForm.h"
@@ -304,6 +305,20 @@ void TMamForm::ApplyLayout() {
 void TMamForm::FormCreate() {
   screen_ = CurrentScreen();
   ApplyLayout();
+  // The weekday label's texts: every day of a two-digit week (week 53 of 2020).
+  QStringList weekdays;
+  const std::chrono::sys_days monday = std::chrono::year{2020} / 12 / 28;
+  for (int d = 0; d < 7; ++d) {
+    const std::chrono::year_month_day date{monday + std::chrono::days{d}};
+    shell::AlertToday t;
+    if (shell::MakeAlertToday({static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                               static_cast<int>(static_cast<unsigned>(date.day())), 0, 0},
+                              t))
+      weekdays << QString::fromStdString(t.weekdayText);
+  }
+  platform::ReserveTexts(lbWeekday, weekdays);
+  platform::ReserveTexts(edUtc, {"23:59"});
+  const platform::TextFit fit(this);
 
   // Folders, and the seed files on the first run; nothing is ever overwritten.
   if (!platform::ChooseFolders(platform::ProgramDir(), DataSubDir()))
@@ -332,7 +347,7 @@ void TMamForm::FormCreate() {
   move(left, top);
   resize(width(), m.height);
   SavedHeight = m.savedHeight;
-  setMinimumHeight(shell::MinimumMainHeight(screen_));
+  setMinimumHeight(shell::MinimumMainHeight(screen_) + fit.AddedHeight(Panel1));
 
   MemoLineWidth = m.memoLineWidth;
   MemoLineCount = m.memoLineCount;

@@ -1,5 +1,7 @@
 #include "MessForm.h"
 
+#include <algorithm>
+
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -11,6 +13,9 @@
 #include "ResStrings.h"
 
 namespace {
+
+constexpr int kDesignedWidth = 283;
+constexpr int kEmailLeft = 223;  // the "Email" button in the designed width
 
 QLabel* MakeLine(QWidget* parent, const char* name, int top) {
   auto* l = new QLabel(parent);
@@ -47,7 +52,7 @@ TMessForm::TMessForm(const QString& messColor, const QString& textColor, QWidget
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPointSize(8);
   setFont(font);
-  setFixedSize(283, 81);
+  setFixedSize(kDesignedWidth, 81);
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -66,8 +71,9 @@ TMessForm::TMessForm(const QString& messColor, const QString& textColor, QWidget
 
   btEmail = new QPushButton(QStringLiteral("Email"), Panel1);
   btEmail->setObjectName(QStringLiteral("btEmail"));
-  btEmail->setGeometry(223, 48, 41, 25);
+  btEmail->setGeometry(kEmailLeft, 48, 41, 25);
   btEmail->hide();
+  btEmail->installEventFilter(this);
   connect(btEmail, &QPushButton::clicked, this, &TMessForm::btEmailClick);
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -106,7 +112,28 @@ void TMessForm::ShowAlertMessage(const QString& text) {
   } else if (len > 25) {
     w = 350;
   }
-  if (w > 0) setFixedWidth(w);
+  // The width by the text's length, or more where the font needs it.
+  const int need = NeededWidth();
+  if (w > 0 || need > width()) setFixedWidth(std::max(w, need));
+}
+
+int TMessForm::NeededWidth() const {
+  const int margin = lbMessage->x();
+  int need = 0;
+  for (const QLabel* l : {lbMessage, lbMessage2, lbMessage3}) {
+    int right = l->x() + l->width() + margin;
+    const bool besideButton = !btEmail->isHidden() && l->y() < btEmail->y() + btEmail->height() &&
+                              btEmail->y() < l->y() + l->height();
+    if (besideButton) right += btEmail->width() + (kDesignedWidth - kEmailLeft - btEmail->width());
+    need = std::max(need, right);
+  }
+  return need;
+}
+
+bool TMessForm::eventFilter(QObject* watched, QEvent* e) {
+  // The button comes after the text: the line beside it must stay readable.
+  if (watched == btEmail && e->type() == QEvent::Show && NeededWidth() > width()) setFixedWidth(NeededWidth());
+  return QWidget::eventFilter(watched, e);
 }
 
 void TMessForm::ShowAlertMessage(const std::string& text) {
@@ -185,4 +212,6 @@ void TMessForm::hideEvent(QHideEvent* e) {
 void TMessForm::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   Panel1->setGeometry(rect());
+  // The button keeps its place at the right edge of a wider window.
+  btEmail->move(width() - (kDesignedWidth - kEmailLeft), btEmail->y());
 }

@@ -51,9 +51,12 @@ class TMessForm : public QWidget {
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void ApplyColors();
+  // The width every line needs, beside the "Email" button where it shows.
+  int NeededWidth() const;
 
   QString messColor_;
   QString textColor_;

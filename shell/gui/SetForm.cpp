@@ -22,6 +22,7 @@
 #include "PolavenForm.h"
 #include "ResStrings.h"
 #include "StartupForms.h"
+#include "TextFit.h"
 
 namespace fs = std::filesystem;
 
@@ -196,6 +197,10 @@ void TSetForm::CreateComponents() {
   connect(ChangeType1, &QPushButton::clicked, this, &TSetForm::ChangeType1Click);
   connect(Button2, &QPushButton::clicked, this, &TSetForm::Button2Click);
   connect(btnOk, &QPushButton::clicked, this, &TSetForm::btnOkClick);
+
+  platform::ReserveTexts(lbProgram, {Q(shell::ProgramTypeText(shell::ProgramType::Normal)),
+                                     Q(shell::ProgramTypeText(shell::ProgramType::Portable))});
+  platform::FitToTexts(this);
 }
 
 void TSetForm::showEvent(QShowEvent* e) {

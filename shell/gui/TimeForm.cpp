@@ -18,6 +18,7 @@
 #include "IniFile.h"
 #include "Notifier.h"
 #include "ResStrings.h"
+#include "TextFit.h"
 #include "TextUtil.h"
 
 QPointer<TTimeForm> TimeForm;
@@ -111,6 +112,12 @@ TTimeForm::TTimeForm(QWidget* owner) : QMainWindow(owner, Qt::Window) {
   connect(TmtTimer1, &QTimer::timeout, this, &TTimeForm::TmtCounter);
 
   resize(380, 270);
+  // Room for every status word, the longest difference and clock text.
+  platform::ReserveTexts(panels_[0], {Res(65196), Res(65159)});
+  platform::ReserveTexts(panels_[1], {Res(65188), Res(65183), Res(65148), Res(65160)});
+  platform::ReserveTexts(lbDiff, {"-86399.99 s"});
+  platform::ReserveTexts(btClock, {"23:59:59"});
+  platform::FitToTexts(this);
   FormCreate();
 }
 

@@ -118,18 +118,26 @@ TEST(MessForm, WidthFollowsTheLongestRecentText) {
     QString text;
     int width;
   };
+  // Narrow letters, which fit the width their count gives in any font.
   const std::vector<Step> steps = {
-      {QString(25, 'a'), 283},  {QString(26, 'a'), 350}, {QString(10, 'a'), 350},
-      {QString(36, 'a'), 450},  {QString(30, 'a'), 350}, {QString(46, 'a'), 550},
-      {QString(55, 'a'), 550},  {QString(56, 'a'), 650}, {QString(60, 'a'), 650},
-      // Characters, not bytes: 26 letters "ä" are 52 bytes in UTF-8.
-      {QString(26, QChar(0xE4)), 350},
+      {QString(25, 'i'), 283},  {QString(26, 'i'), 350}, {QString(10, 'i'), 350},
+      {QString(36, 'i'), 450},  {QString(30, 'i'), 350}, {QString(46, 'i'), 550},
+      {QString(55, 'i'), 550},  {QString(56, 'i'), 650}, {QString(60, 'i'), 650},
+      // Characters, not bytes: 26 letters "ï" are 52 bytes in UTF-8.
+      {QString(26, QChar(0xEF)), 350},
   };
   TMessForm f;
   for (const Step& s : steps) {
     f.ShowAlertMessage(s.text);
     EXPECT_EQ(f.width(), s.width) << s.text.size();
   }
+
+  // A text wider than its count's width: the window grows until it shows whole.
+  TMessForm g;
+  const QString wide(26, 'W');
+  g.ShowAlertMessage(wide);
+  EXPECT_GE(g.width(), 2 * g.lbMessage->x() + g.lbMessage->fontMetrics().horizontalAdvance(wide));
+  EXPECT_GT(g.width(), 350);
 }
 
 TEST(MessForm, VisibleFlagFollowsTheWindow) {

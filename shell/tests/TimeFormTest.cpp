@@ -239,22 +239,22 @@ TEST_F(TimeFormTest, SyncClockUsesTheHostBox) {
 
 TEST_F(TimeFormTest, SettingsReadAndWritten) {
   platform::IniFile ini(platform::DataDir + "settings.ini");
-  ini.WriteString("MamForm", "fTim", "0,40,30,280,390");
+  ini.WriteString("MamForm", "fTim", "0,40,30,280,590");
   ini.WriteString("TimeForm", "TimeServer", "time.example.org");
   TTimeForm* f = TTimeForm::Instance(nullptr);
   EXPECT_EQ(f->y(), 40);
   EXPECT_EQ(f->x(), 30);
   EXPECT_EQ(f->height(), 280);
-  EXPECT_EQ(f->width(), 390);
+  EXPECT_EQ(f->width(), 590);
   EXPECT_EQ(Get<QComboBox>("cbHost1")->currentText(), "time.example.org");
 
   Get<QComboBox>("cbHost1")->setEditText("127.0.0.1");
   f->move(50, 60);
-  f->resize(400, 300);
+  f->resize(600, 300);
   f->close();
   Flush();
   EXPECT_TRUE(TimeForm.isNull());  // freed on close
-  EXPECT_EQ(ini.ReadString("MamForm", "fTim", "-1"), "0,60,50,300,400");
+  EXPECT_EQ(ini.ReadString("MamForm", "fTim", "-1"), "0,60,50,300,600");
   EXPECT_EQ(ini.ReadString("TimeForm", "TimeServer", "-1"), "127.0.0.1");
 }
 

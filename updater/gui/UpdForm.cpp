@@ -17,14 +17,13 @@
 #include "ProgramStarter.h"
 #include "ReleaseMove.h"
 #include "StatusText.h"
+#include "TextFit.h"
 #include "UpdStrings.h"
 
 namespace {
 constexpr int kScale = 1000;
 // Unpacking takes the time; moving is renames only.
 constexpr int kUnpackShare = 900;
-// Room the window keeps beside a status text (margins, size grip).
-constexpr int kStatusPadding = 32;
 
 int Permille(const updater::LoadProgress& p) {
   const double part = p.total ? double(std::min(p.done, p.total)) / double(p.total) : 1.0;
@@ -133,9 +132,7 @@ void TUpdForm::ShowProgress(int permille) { ProgressBar1->setValue(permille); }
 
 void TUpdForm::ShowStatus(const QString& text) {
   StatusText->setText(text);
-  // The window widens rather than cut the text.
-  const int wanted = StatusBar1->fontMetrics().horizontalAdvance(text) + kStatusPadding;
-  if (wanted > width()) resize(wanted, height());
+  platform::WidenWindowFor(StatusBar1);
 }
 
 void TUpdForm::Loaded(const updater::LoadResult& r) {

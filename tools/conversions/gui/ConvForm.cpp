@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "Notifier.h"
+#include "TextFit.h"
 
 TConvForm* ConvForm = nullptr;
 
@@ -128,6 +129,7 @@ TConvForm::TConvForm(QWidget* owner) : QMainWindow(owner) {
     auto* panel = new QFrame(body);
     panel->setFrameStyle(QFrame::NoFrame);
     panel->setGeometry(kButtonsX, y, kWidth - kButtonsX, kLineHeight);
+    platform::KeepApart(panel);
     const auto& names = units::UnitNames(g.group);
     auto handler = handlers[static_cast<size_t>(gi)];
     const int step = (kWidth - kButtonsX - 4) / std::max<int>(3, static_cast<int>(g.buttons.size()));
@@ -151,6 +153,25 @@ TConvForm::TConvForm(QWidget* owner) : QMainWindow(owner) {
       pnlChoice(rows[k])->setGeometry(x + kResultWidth + 2, y + kLineHeight + 4, kChoiceWidth, kLineHeight);
     }
   }
+
+  // Room for every unit name a result row can show, whichever unit is chosen
+  // (a hundred inches show in metres, one in centimetres), and for the values
+  // of small numbers such as the Beaufort bands.
+  std::array<QStringList, kRows> units, values;
+  for (int gi = 0; gi < kGroups; ++gi) {
+    const auto g = static_cast<Group>(gi);
+    for (int u = 0; u < static_cast<int>(units::UnitNames(g).size()); ++u)
+      for (const char* x : {"1", "100", "12"})
+        for (const units::ResultRow& row : units::ConvertGroup(g, u, x).rows) {
+          units[static_cast<size_t>(row.row - 1)] << QString::fromStdString(row.unit);
+          if (std::string_view(x) != "100") values[static_cast<size_t>(row.row - 1)] << QString::fromStdString(row.value);
+        }
+  }
+  for (int r = 1; r <= kRows; ++r) {
+    platform::ReserveTexts(pnlChoice(r), units[static_cast<size_t>(r - 1)]);
+    platform::ReserveTexts(pnlResult(r), values[static_cast<size_t>(r - 1)]);
+  }
+  platform::FitToTexts(this);
 }
 
 TConvForm::~TConvForm() {

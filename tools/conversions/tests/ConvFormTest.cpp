@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "Notifier.h"
+#include "TextFitCheck.h"
 #include "TempHome.h"
 
 namespace {
@@ -33,9 +34,17 @@ class ConvFormTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ConvFormTest, GroupsHaveTheirControlsAndDefaults) {
+  {
+    // The designed size where every text fits; larger where the texts need it.
+    testsupport::ScaledAppFont small(0.6);
+    TConvForm::ShowWindow(nullptr);
+    EXPECT_EQ(ConvForm->size(), QSize(452, 572));
+    delete ConvForm;
+  }
   TConvForm::ShowWindow(nullptr);
   EXPECT_EQ(ConvForm->windowTitle(), "Conversions");
-  EXPECT_EQ(ConvForm->size(), QSize(452, 572));
+  EXPECT_GE(ConvForm->width(), 452);
+  EXPECT_GE(ConvForm->height(), 572);
   const std::pair<const char*, const char*> defaults[] = {
       {"RadioButton1", "Celsius"}, {"RadioButton4", "m/s"},      {"RadioButton7", "feet"},
       {"RadioButton10", "mb"},     {"rbPounds", "pounds"},       {"rbUSgallons", "USgallons"},

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "RateDownload.h"
 #include "RateParser.h"
 #include "TextFile.h"
+#include "TextFit.h"
 
 TLoadForm* LoadForm = nullptr;
 
@@ -209,6 +211,7 @@ void TLoadForm::ReadRates() {
       MonvelForm->lbRefresh->setText("Cancelled");
     }
     MonvelForm->StatusText->setText(QString::fromStdString(kolvex::RateStatusText(page)));
+    platform::WidenWindowFor(MonvelForm->StatusBar1);
   }
   close();
 }

@@ -217,12 +217,19 @@ void TMonvelForm::CreateComponents() {
     ed_[static_cast<size_t>(i)] = sum;
   }
   connect(edFeed, &QLineEdit::textChanged, this, &TMonvelForm::CountThemClick);
+
+  // Room for the download's status words, ten-digit rates and sums.
+  platform::ReserveTexts(lbRefresh, {"Updated:", "Loading rates ...", "Cancelled"});
+  for (QLineEdit* e : edc_) platform::ReserveTexts(e, {"99999.9999"});
+  for (QLineEdit* e : ed_) platform::ReserveTexts(e, {"9999999.99"});
 }
 
 void TMonvelForm::FormCreate() {
   bt_[0]->setChecked(true);
   lblFeed->setText("EUR");
   resize(Widened(kDesignSize, 1));
+  fit_ = platform::TextFit(this, platform::TextFit::Window::Kept);
+  resize(Fitted(Widened(kDesignSize, 1)));
 
   const platform::IniFile ini(kolvex::SettingsPath());
   const kolvex::StoredState s = kolvex::ReadStoredState(ini);
@@ -239,7 +246,13 @@ void TMonvelForm::FormCreate() {
   }
   move(place);
   lbRefresh->setCursor(Qt::PointingHandCursor);
-  if (PixelsPerInch() == kLargeFontsPpi) resize(Widened(kCompactLarge, 1));
+  if (PixelsPerInch() == kLargeFontsPpi) resize(Fitted(Widened(kCompactLarge, 1)));
+}
+
+QSize TMonvelForm::Fitted(QSize designed) const {
+  const QWidget* body = centralWidget();
+  const int top = body->y();
+  return {fit_.X(body, designed.width()), top + fit_.Y(body, designed.height() - top)};
 }
 
 QSize TMonvelForm::Widened(QSize size, int columns) const { return size + QSize(columns * sumGrowth_, 0); }
@@ -314,8 +327,11 @@ void TMonvelForm::SaveSettings() {
 
 void TMonvelForm::Size1Click() {
   const bool large = PixelsPerInch() >= kLargeClassPpi;
-  if (height() >= kFullFromHeight) resize(Widened(large ? kCompactLarge : kCompactSmall, 1));
-  else resize(Widened(large ? kFullLarge : kFullSmall, 3));
+  if (height() >= Fitted({0, kFullFromHeight}).height())
+    resize(Fitted(Widened(large ? kCompactLarge : kCompactSmall, 1)));
+  else
+    resize(Fitted(Widened(large ? kFullLarge : kFullSmall, 3)));
+  platform::WidenWindowFor(StatusBar1);  // the last result stays readable
 }
 
 void TMonvelForm::GetRates1Click() {

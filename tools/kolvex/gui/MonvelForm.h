@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Converter.h"
+#include "TextFit.h"
 
 class QAction;
 class QCheckBox;
@@ -83,7 +84,10 @@ class TMonvelForm : public QMainWindow {
   int SelectedIndex() const;
   // A size of the layout, wider by the sum boxes' growth in the columns shown.
   QSize Widened(QSize size, int columns) const;
+  // A size of the layout with the room the texts took in it.
+  QSize Fitted(QSize designed) const;
 
+  platform::TextFit fit_;
   std::array<QRadioButton*, kolvex::kCurrencyCount> bt_{};
   std::array<QLineEdit*, kolvex::kCurrencyCount> edc_{};
   std::array<QLineEdit*, kolvex::kCurrencyCount> ed_{};

@@ -28,6 +28,7 @@
 #include "Notifier.h"
 #include "RateDownload.h"
 #include "TempHome.h"
+#include "TextFitCheck.h"
 #include "TestServers.h"
 
 using namespace kolvextest;
@@ -250,26 +251,37 @@ TEST_F(MonvelFormTest, WideSumsAreShownWhole) {
 }
 
 TEST_F(MonvelFormTest, SizesFollowThePixelsPerInch) {
-  // Creation tests exactly 120 pixels per inch, the toggle 100 or more.
+  // Creation tests exactly 120 pixels per inch, the toggle 100 or more. In a
+  // font small enough for every text the sizes are the designed ones; in the
+  // default font they grow by the room the texts take.
   const struct {
     int ppi;
     QSize created, full, compact;
   } cases[] = {{120, {412, 212}, {995, 680}, {412, 212}},
                {96, {342, 184}, {805, 550}, {340, 184}},
                {110, {342, 184}, {995, 680}, {412, 212}}};
-  for (const auto& c : cases) {
-    ppi_ = c.ppi;
-    Open();
-    // Sum boxes wider than the designed 92 pixels widen the window by as much
-    // per column shown: one compact, three full.
-    const int growth = MonvelForm->SumEdit("EUR")->width() - 92;
-    EXPECT_GE(growth, 0);
-    EXPECT_EQ(MonvelForm->size(), c.created + QSize(growth, 0)) << c.ppi;
-    Trigger("Size1");
-    EXPECT_EQ(MonvelForm->size(), c.full + QSize(3 * growth, 0)) << c.ppi;
-    Trigger("Size1");
-    EXPECT_EQ(MonvelForm->size(), c.compact + QSize(growth, 0)) << c.ppi;
-    delete MonvelForm;
+  for (double scale : {0.6, 1.0}) {
+    testsupport::ScaledAppFont font(scale);
+    for (const auto& c : cases) {
+      ppi_ = c.ppi;
+      Open();
+      // Sum boxes wider than the designed 92 pixels widen the window by as much
+      // per column shown: one compact, three full.
+      const int growth = MonvelForm->SumEdit("EUR")->width() - 92;
+      EXPECT_GE(growth, 0);
+      auto expect = [&](const QSize& size, const QSize& designed, int columns) {
+        const QSize widened = designed + QSize(columns * growth, 0);
+        if (scale < 1) EXPECT_EQ(size, widened) << c.ppi;
+        // Text room and sum room meet in the same boxes, so only a floor here.
+        else EXPECT_TRUE(size.width() >= designed.width() && size.height() >= designed.height()) << c.ppi;
+      };
+      expect(MonvelForm->size(), c.created, 1);
+      Trigger("Size1");
+      expect(MonvelForm->size(), c.full, 3);
+      Trigger("Size1");
+      expect(MonvelForm->size(), c.compact, 1);
+      delete MonvelForm;
+    }
   }
 }
 

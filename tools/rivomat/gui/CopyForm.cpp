@@ -15,6 +15,7 @@
 #include "IniFile.h"
 #include "RivomatCore.h"
 #include "RivomatRun.h"
+#include "TextFit.h"
 
 TCopyForm::TCopyForm(QWidget* parent) : QDialog(parent) {
   setObjectName("CopyForm");
@@ -34,6 +35,7 @@ TCopyForm::TCopyForm(QWidget* parent) : QDialog(parent) {
   lbFiles->setObjectName("lbFiles");
   lbFiles->setGeometry(4, 246, 284, 20);
   boxes_->changed = [this] { Reread(); };
+  platform::FitToTexts(this);
 
   platform::IniFile ini(rivomat::SettingsFile());
   rivomat::Geometry g{y(), x(), height(), width()};

@@ -31,6 +31,7 @@
 #include "ResStrings.h"
 #include "RivomatForms.h"
 #include "RivomatPrint.h"
+#include "TextFit.h"
 
 namespace {
 
@@ -170,6 +171,8 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent) {
   connect(btOk, &QPushButton::clicked, this, [this] { OkClick(); });
   connect(btCancel, &QPushButton::clicked, this, [this] { state_.CancelFlag = true; });
   connect(btClose, &QPushButton::clicked, this, &TMainForm::close);
+  platform::ReserveTexts(lbFiles, {QString::fromStdString(rivomat::FilesLabel(99999, 999949))});
+  platform::FitToTexts(this);
 
   // Creation: settings, then the other windows, then the mask lists.
   platform::IniFile ini(rivomat::SettingsFile());

@@ -102,6 +102,7 @@ TEST_F(RivomatForms, FirstCreationShowsProgramFolderAndEveryFile) {
   EXPECT_NE(Form3, nullptr);
 
   // Closing stores the place and the folder; a stored place moves the window only.
+  const QSize designed = f->size();
   f->SetFolder(QString::fromStdString(work.string()));
   f->close();
   platform::IniFile ini(ToolDir() / "settings.ini");
@@ -114,7 +115,9 @@ TEST_F(RivomatForms, FirstCreationShowsProgramFolderAndEveryFile) {
   TMainForm* again = new TMainForm();
   MainForm = again;
   EXPECT_EQ(again->pos(), QPoint(200, 100));
-  EXPECT_EQ(again->size(), QSize(391, 627));
+  EXPECT_EQ(again->size(), designed);
+  EXPECT_GE(designed.width(), 391);  // the designed size, or more where the texts need it
+  EXPECT_GE(designed.height(), 627);
   EXPECT_EQ(again->Folder().toStdString(), work.string());
 }
 

@@ -24,6 +24,7 @@
 #include "Folders.h"
 #include "Locale.h"
 #include "Notifier.h"
+#include "TextFit.h"
 #include "TextUtil.h"
 
 TVantorForm* VantorForm = nullptr;
@@ -189,6 +190,15 @@ void TVantorForm::CreateComponents() {
   connect(btCopy, &QPushButton::clicked, this, &TVantorForm::btCopyClick);
   connect(btPath, &QPushButton::clicked, this, &TVantorForm::btPathClick);
   connect(btPath2, &QPushButton::clicked, this, &TVantorForm::btPath2Click);
+
+  // Room for what the run and the last copy write into the labels.
+  QStringList weekdays;
+  for (int d = 1; d <= 7; ++d) weekdays << Q(sprunta3::WeekdayName(d));
+  platform::ReserveTexts(lbWeekday, weekdays);
+  platform::ReserveTexts(lbTime, {"23:59:59"});
+  platform::ReserveTexts(lblNumberFound, {kChecking, Q(sprunta3::SummaryText(99999, 999999999))});
+  platform::ReserveTexts(Label7, {Q(sprunta3::ElapsedText(999 * 60000 + 59999))});
+  platform::FitToTexts(this);
 }
 
 void TVantorForm::FormCreate() {

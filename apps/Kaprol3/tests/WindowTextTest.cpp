@@ -1,0 +1,318 @@
+// Every window of Kaprol3, opened the way the user opens it, at the default
+// font and at 1.25 times its size: no text of a control may be cut.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "AlmForm.h"
+#include "AlmanacForm.h"
+#include "BckForm.h"
+#include "Clock.h"
+#include "ConvForm.h"
+#include "Edi3Form.h"
+#include "EggForm.h"
+#include "Folders.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "Form3.h"
+#include "IdentifyForm.h"
+#include "JupiterForm.h"
+#include "KolboutBox.h"
+#include "LoadForm.h"
+#include "Locale.h"
+#include "MainForm.h"
+#include "MamForm.h"
+#include "MessForm.h"
+#include "MonvelForm.h"
+#include "MsgForm.h"
+#include "Notifier.h"
+#include "PlanetForm.h"
+#include "PolavenForm.h"
+#include "RivomatForms.h"
+#include "SetForm.h"
+#include "StarForm.h"
+#include "StartupForms.h"
+#include "TempHome.h"
+#include "TextFitCheck.h"
+#include "TimeForm.h"
+#include "VantorForm.h"
+#include "AboutBoxer.h"
+#include "VerForm.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+using testsupport::CutText;
+using testsupport::KnownCut;
+using testsupport::MakeTempDir;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+namespace {
+
+// Cuts the windows make on purpose.
+const std::vector<KnownCut> kKnownCuts = {
+    {"Edi3Form", "edEmail", "an e-mail address of any length: the box scrolls"},
+    {"MonvelForm", "edUrl", "a web address of any length: the box scrolls"},
+    {"LoadForm", "lvLataukset[column 0]", "the download list hides the item name in a column 10 pixels wide"},
+    {"LoadForm", "QHeaderView in lvLataukset[section 0]", "the same column's caption \"Name\""},
+};
+
+// 160 alerts, so that row and line numbers reach three digits; times, a
+// five-digit day serial, a long message and an e-mail address in every row.
+std::string AlertFixture() {
+  std::string text;
+  for (int i = 0; i < 160; ++i) {
+    const int serial = 45000 + i;
+    text += std::to_string(serial) + "\t0700\t" + std::to_string(1 + i % 28) +
+            ".4.2024\t5\tbird.wav\t1030\tBirthday Matti Meikalainen " + std::to_string(i) +
+            "\t1970\tmatti.meikalainen@example.org\n";
+  }
+  return text;
+}
+
+// Helsinki in the navigation settings; UTC as the local zone; a Wednesday in
+// week 11, whose Finnish name is the longest weekday name.
+class WindowTextTest : public ::testing::TestWithParam<double> {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    prog = MakeTempDir("prog");
+    const fs::path seed = KAPROL_SOURCE_DIR;
+    for (const char* f : {"Mstars.dat", "Positiot.txt", "License.txt", "Readme.txt"})
+      fs::copy_file(seed / "shell/seed" / f, prog / f);
+    platform::SetProgramDir(prog.string());
+    fs::path xdg = MakeTempDir("xdg");
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    platform::FileToolDir.clear();
+    data = xdg / "Tursoli" / "Kaprol3";
+    fs::create_directories(data);
+    WriteBytes(data / "Kaprol3.txt", AlertFixture());
+    for (const char* f : {"Mstars.dat", "Positiot.txt"}) fs::copy_file(seed / "shell/seed" / f, data / f);
+    fs::copy_file(seed / "tools/kolvex/seed/kolvex.ini", data / "kolvex.ini");
+    WriteBytes(data / "settings.ini",
+               "[PolavenForm]\nLatDeg=60\nLatMin=9.7\nLatPos=N\nLonDeg=24\nLonMin=57.3\nLonPos=E\n"
+               "Height=0\nTemp=10\nPressure=1010\n");
+    font = std::make_unique<testsupport::ScaledAppFont>(GetParam());
+  }
+
+  void TearDown() override {
+    QApplication::closeAllWindows();
+    delete TimeForm.data();
+    DestroyStartupForms();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    font.reset();
+    platform::SetProgramDir("");
+    platform::FileToolDir.clear();
+    unsetenv("TZ");
+    tzset();
+  }
+
+  // Checks every window now shown; `allowed` lists cuts of this state only.
+  void Look(const std::vector<KnownCut>& allowed = {}) {
+    QApplication::processEvents();
+    testsupport::SaveWindowShots(testsupport::ShotName());
+    std::vector<KnownCut> known = kKnownCuts;
+    known.insert(known.end(), allowed.begin(), allowed.end());
+    unexpected << testsupport::UnexpectedCuts(testsupport::FindCutTextsInVisibleWindows(), known);
+    unexpected.removeDuplicates();
+  }
+
+  // Opens a modal box, checks it and everything shown, and closes it.
+  void LookAtModal(const std::function<void()>& open, const std::vector<KnownCut>& allowed = {}) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        seen = true;
+        Look(allowed);
+        box->close();
+      }
+    });
+    open();
+    EXPECT_TRUE(seen);
+  }
+
+  void ExpectNoCuts() {
+    EXPECT_TRUE(unexpected.isEmpty()) << "font " << QApplication::font().toString().toStdString() << "\n"
+                                 << unexpected.join("\n").toStdString();
+  }
+
+  // The program as it starts: its start-up windows, the main window shown.
+  static void Start() {
+    CreateStartupForms();
+    MamForm->show();
+  }
+
+  fs::path prog, data;
+  platform::FixedLocale locale{"d.M.yyyy"};  // English; a test may put the Finnish one over it
+  platform::FakeClock clock{sys_days{year{2024} / 3 / 13} + hours{20}};
+  platform::RecordingNotifier notes;
+  std::unique_ptr<testsupport::ScaledAppFont> font;
+  QStringList unexpected;
+};
+
+QAction* Entry(const char* name) { return MamForm->findChild<QAction*>(name); }
+
+}  // namespace
+
+TEST_P(WindowTextTest, MainWindowAndItsSmallWindows) {
+  for (bool finnish : {false, true}) {
+    platform::FixedLocale shown("d.M.yyyy");
+    if (finnish) shown.Finnish();
+    Start();
+    Look();
+    MamForm->Calendar1Click();  // the upcoming alerts
+    Look();
+    MamForm->lbWeekdayClick();  // the week's alarm list
+    MessForm->ShowAlertMessage(QString("07:00 Birthday Matti Meikalainen 54 years"));
+    MessForm->ShowAlertMessage(QString("10:30 Appointment with the dentist Meikalainen, Hameenkatu 12 B"));
+    MessForm->ShowAlertMessage(
+        QString("12:00 Meeting of the board of the Tampere housing cooperative, Hameenkatu 12 B, second floor"));
+    MessForm->btEmail->show();  // an alert that offers its e-mail address
+    ShowMsg("Task performed");
+    Look();
+    for (const char* name : {"EggClock1", "Backup1", "CheckTime1", "Settings1", "Update1"}) Entry(name)->trigger();
+    Look();
+    // No time server there: the card's status says so.
+    TTimeForm* card = TTimeForm::Instance(MamForm);
+    card->findChild<QComboBox*>("cbHost1")->setEditText("127.0.0.1");
+    card->btGetTimeClick();
+    ASSERT_FALSE(card->PanelText(1).isEmpty());
+    for (QRadioButton* mode : {EggForm->rbAlarm, EggForm->rbTime}) {
+      mode->click();
+      Look();
+    }
+    LookAtModal([] { Entry("About1")->trigger(); });
+    QApplication::closeAllWindows();
+    delete TimeForm.data();
+    DestroyStartupForms();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  ExpectNoCuts();
+}
+
+TEST_P(WindowTextTest, AlertEditorWithItsGridPresetsAndHelpers) {
+  Start();
+  Entry("Alarm1")->trigger();
+  ASSERT_TRUE(Edi3Form->isVisible());
+  ASSERT_GE(Edi3Form->DataRowCount(), 160);
+  Edi3Form->SetRow(151);
+  ASSERT_EQ(Edi3Form->edNro->text(), "151");
+  Edi3Form->Birthday1->trigger();  // shows the year and e-mail fields
+  Look();
+  Edi3Form->Search1->trigger();
+  Edi3Form->Show1->trigger();
+  Edi3Form->Check1->trigger();
+  Look();
+  ExpectNoCuts();
+}
+
+TEST_P(WindowTextTest, NavigationWindows) {
+  Start();
+  Entry("Polaven1")->trigger();
+  ASSERT_TRUE(PolavenForm->isVisible());
+  Look();
+  PolavenForm->Sun->click();
+  PolavenForm->Jupiter->click();
+  ASSERT_TRUE(PlanetForm->isVisible());
+  PlanetForm->btnSatellitClick();
+  PolavenForm->Stars->click();
+  PolavenForm->Identify->click();
+  ASSERT_NE(IdentifyForm, nullptr);
+  IdentifyForm->edtHmDeg->setText("30");
+  IdentifyForm->edtHmMin->setText("15.5");
+  IdentifyForm->edtAzim->setText("200");
+  IdentifyForm->Ok1->click();  // the corrected sight and three candidates
+  Look();
+  PolavenForm->Almanac->click();
+  ASSERT_NE(AlmanacForm, nullptr);
+  AlmanacForm->edYear->setText("2000");  // four partial solar eclipses
+  AlmanacForm->CountClick();
+  Look();
+  Entry("Alma1")->trigger();
+  Look();
+  ExpectNoCuts();
+}
+
+TEST_P(WindowTextTest, FileUtilityInEveryOption) {
+  Start();
+  Entry("Rivomat1")->trigger();
+  ASSERT_TRUE(MainForm->isVisible());
+  Look();
+  for (rivomat::Option o : {rivomat::Option::Replace, rivomat::Option::RepFilStr, rivomat::Option::ModDte,
+                            rivomat::Option::Copy, rivomat::Option::Lines}) {
+    MainForm->OptionClick(o);
+    Look();
+  }
+  MainForm->OptionClick(rivomat::Option::Find);
+  MainForm->cbAll->click();
+  MainForm->edString->setText("Birthday");
+  MainForm->OkClick();  // the log window and the result window
+  Look();
+  ExpectNoCuts();
+}
+
+TEST_P(WindowTextTest, CurrencyConverterInBothSizes) {
+  Start();
+  Entry("Kolvex1")->trigger();
+  ASSERT_NE(MonvelForm, nullptr);
+  MonvelForm->edFeed->setText("100");
+  // The compact size is a peek at the first rows, on purpose.
+  const std::vector<KnownCut> compact = {
+      {"MonvelForm", "*", "the compact size shows the amount, the address and the first rows; All Values the rest",
+       "clipped by"}};
+  Look(compact);
+  for (const char* status : {"Loading rates ...", "Cancelled", "Updated:"}) {
+    MonvelForm->lbRefresh->setText(status);
+    Look(compact);
+  }
+  LookAtModal([] { MonvelForm->Help1->trigger(); }, compact);
+  MonvelForm->Size1->trigger();  // all values
+  Look();
+  // A page that gives no rates: the reason in the status bar.
+  MonvelForm->edUrl->setText("http://127.0.0.1:9/rates");
+  MonvelForm->GetRates1->trigger();
+  ASSERT_NE(LoadForm, nullptr);
+  Look();
+  WriteBytes(data / "Valuta.txt", "HTTP/1.1 404 Not Found\r\n\r\n" + std::string(2000, 'x'));
+  LoadForm->ReadRates();
+  Look();
+  MonvelForm->Size1->trigger();  // compact again
+  Look(compact);
+  ExpectNoCuts();
+}
+
+TEST_P(WindowTextTest, ConversionsEggTimerAndCopyTool) {
+  Start();
+  Entry("Convert1")->trigger();
+  ASSERT_NE(ConvForm, nullptr);
+  for (int g = 0; g < 8; ++g) ConvForm->Edit(static_cast<units::Group>(g))->setText("12");
+  Look();
+  Entry("Sprunta3")->trigger();
+  ASSERT_NE(VantorForm, nullptr);
+  Look();
+  VantorForm->About1->trigger();
+  Look();
+  ExpectNoCuts();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, WindowTextTest, ::testing::Values(1.0, 1.25),
+                         [](const ::testing::TestParamInfo<double>& p) {
+                           return p.param == 1.0 ? std::string("DefaultFont") : std::string("Font125");
+                         });

@@ -1,0 +1,153 @@
+#include "TextFit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+
+namespace {
+
+QLabel* Label(QWidget* parent, const QString& text, QRect r) {
+  auto* l = new QLabel(text, parent);
+  l->setGeometry(r);
+  return l;
+}
+
+QLineEdit* Edit(QWidget* parent, QRect r) {
+  auto* e = new QLineEdit(parent);
+  e->setGeometry(r);
+  return e;
+}
+
+// The width a label needs for its text.
+int Need(const QLabel* l) { return l->fontMetrics().horizontalAdvance(l->text()); }
+
+}  // namespace
+
+// A caption column with a panel of its own, as the navigation windows have them.
+TEST(TextFit, TooNarrowTextOpensItsColumnInEveryPanelAndTheWindow) {
+  QWidget window;
+  window.resize(300, 200);
+  QLabel* longCaption = Label(&window, "A caption much longer than its place", {10, 10, 60, 20});
+  QLineEdit* edit1 = Edit(&window, {80, 10, 100, 20});
+  QLabel* shortCaption = Label(&window, "Alt", {10, 40, 60, 20});
+  QLineEdit* edit2 = Edit(&window, {80, 40, 100, 20});
+  auto* panel = new QWidget(&window);
+  panel->setGeometry(0, 70, 200, 30);
+  QLabel* panelCaption = Label(panel, "Az", {10, 5, 60, 20});
+  QLineEdit* panelEdit = Edit(panel, {80, 5, 100, 20});
+  QLineEdit* wide = Edit(&window, {10, 110, 280, 20});  // spans the caption column's end
+  auto* picture = new QLabel(&window);
+  picture->setPixmap(QPixmap(100, 20));
+  picture->setGeometry(40, 140, 100, 20);
+  QLabel* fits = Label(&window, "OK", {200, 10, 60, 20});
+
+  const int grow = Need(longCaption) + 2 - 60;  // the text, and a little air before the edit
+  ASSERT_GT(grow, 0);
+  const platform::TextFit fit(&window);
+
+  EXPECT_EQ(longCaption->geometry(), QRect(10, 10, 60 + grow, 20));
+  EXPECT_GE(longCaption->contentsRect().width(), Need(longCaption));
+  // The edits stay in line, in the window and in the panel.
+  for (QLineEdit* e : {edit1, edit2}) EXPECT_EQ(e->geometry(), QRect(80 + grow, e->y(), 100, 20));
+  EXPECT_EQ(panelEdit->geometry(), QRect(80 + grow, 5, 100, 20));
+  EXPECT_EQ(panel->geometry(), QRect(0, 70, 200 + grow, 30));
+  // What fits keeps its designed size, left of the place also its position.
+  EXPECT_EQ(shortCaption->geometry(), QRect(10, 40, 60 + grow, 20));  // the column's end moved
+  EXPECT_EQ(panelCaption->geometry(), QRect(10, 5, 60 + grow, 20));
+  EXPECT_EQ(fits->geometry(), QRect(200 + grow, 10, 60, 20));
+  // A box across the place grows; a picture keeps its size.
+  EXPECT_EQ(wide->geometry(), QRect(10, 110, 280 + grow, 20));
+  EXPECT_EQ(picture->geometry(), QRect(40, 140, 100, 20));
+  EXPECT_EQ(window.size(), QSize(300 + grow, 200));
+  // A designed place maps past the opened room.
+  EXPECT_EQ(fit.X(&window, 50), 50);
+  EXPECT_EQ(fit.X(&window, 300), 300 + grow);
+  EXPECT_EQ(fit.AddedWidth(&window), grow);
+  EXPECT_EQ(fit.AddedHeight(&window), 0);
+}
+
+TEST(TextFit, WhereEveryTextFitsNothingMoves) {
+  QWidget window;
+  window.setFixedSize(300, 100);
+  QLabel* l = Label(&window, "Fits", {10, 10, 100, 20});
+  QPushButton* b = new QPushButton("OK", &window);
+  b->setGeometry(200, 60, 90, 30);
+  QLabel* status = Label(&window, "Ready", {10, 60, 120, 20});
+  platform::ReserveTexts(status, {"Not ready"});
+  platform::FitToTexts(&window);
+  EXPECT_EQ(l->geometry(), QRect(10, 10, 100, 20));
+  EXPECT_EQ(b->geometry(), QRect(200, 60, 90, 30));
+  EXPECT_EQ(status->geometry(), QRect(10, 60, 120, 20));
+  EXPECT_EQ(window.size(), QSize(300, 100));
+}
+
+TEST(TextFit, ReservedTextsAMenuBarAndAPanelKeptApart) {
+  QWidget window;
+  window.resize(200, 120);
+  auto* menu = new QMenuBar(&window);
+  for (const char* entry : {"&Close Form", "&All Values", "&Get Rates", "&Own Save", "&Reset", "&Help"})
+    menu->addAction(entry);
+  QLabel* status = Label(&window, "Ready", {10, 30, 40, 20});
+  platform::ReserveTexts(status, {"Loading rates ..."});
+  auto* row = new QWidget(&window);
+  row->setGeometry(0, 60, 200, 20);
+  platform::KeepApart(row);
+  QLabel* unit = Label(row, "kilograms and more", {100, 0, 40, 20});
+  QLineEdit* below = Edit(&window, {120, 90, 60, 20});
+  platform::FitToTexts(&window);
+
+  EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance("Loading rates ..."));
+  EXPECT_GE(unit->width(), Need(unit));
+  // The row grew as one control: its room did not move the box below it.
+  EXPECT_EQ(below->x(), 120 + status->width() - 40);
+  EXPECT_GE(window.minimumWidth(), menu->sizeHint().width());
+  EXPECT_GE(window.width(), menu->sizeHint().width());
+}
+
+TEST(TextFit, AResultInTheStatusBarWidensTheWindow) {
+  QMainWindow window;
+  window.setCentralWidget(new QWidget);
+  window.resize(150, 100);
+  auto* result = new QLabel(window.statusBar());
+  window.statusBar()->addWidget(result, 1);
+  window.show();
+  const QString text = "Rates not updated: the server answered HTTP/1.1 404 Not Found";
+  for (bool inLabel : {false, true}) {
+    window.resize(150, 100);
+    QApplication::processEvents();
+    if (inLabel) result->setText(text);
+    else window.statusBar()->showMessage(text);
+    platform::WidenWindowFor(window.statusBar());
+    QApplication::processEvents();
+    const int shown = inLabel ? result->contentsRect().width() : window.statusBar()->width() - 18;
+    EXPECT_GE(shown, window.fontMetrics().horizontalAdvance(text)) << inLabel;
+    window.statusBar()->clearMessage();
+  }
+}
+
+TEST(TextFit, GridColumnsAndRowsGrowToTheirTexts) {
+  QTableWidget grid(2, 3);
+  grid.setHorizontalHeaderLabels({"No", "A caption wider than its column", "Wide"});
+  grid.verticalHeader()->setMinimumSectionSize(4);
+  grid.verticalHeader()->setDefaultSectionSize(4);
+  for (int c = 0; c < 3; ++c) grid.setColumnWidth(c, 20);
+  grid.setColumnWidth(2, 500);
+  grid.setItem(0, 0, new QTableWidgetItem("151"));
+  grid.setItem(1, 2, new QTableWidgetItem("short"));
+  platform::FitGridToTexts(&grid);
+  const QFontMetrics fm = grid.fontMetrics();
+  EXPECT_GT(grid.columnWidth(0), fm.horizontalAdvance("151"));
+  EXPECT_GT(grid.columnWidth(1), grid.horizontalHeader()->fontMetrics().horizontalAdvance("A caption wider than its column"));
+  EXPECT_EQ(grid.columnWidth(2), 500);  // never narrower than designed
+  EXPECT_GE(grid.rowHeight(0), fm.height());
+  EXPECT_EQ(grid.rowHeight(1), grid.rowHeight(0));
+}

@@ -1,0 +1,434 @@
+#include "TextFitCheck.h"
+
+#include <gtest/gtest.h>
+
+#include "TextFit.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QThread>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
+#include <QAbstractScrollArea>
+#include <QSizeGrip>
+#include <QTabBar>
+#include <QTableView>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace testsupport {
+namespace {
+
+QString Name(const QWidget* w) {
+  if (!w->objectName().isEmpty()) return w->objectName();
+  QString n = w->metaObject()->className();
+  if (w->parentWidget() && !w->isWindow()) n += " in " + Name(w->parentWidget());
+  return n;
+}
+
+QString Px(const QSize& s) { return QString("%1x%2").arg(s.width()).arg(s.height()); }
+
+// Controls that belong to a compound control check themselves.
+bool InsideCompound(const QWidget* w, const QWidget* window) {
+  for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+    if (qobject_cast<const QCalendarWidget*>(p) || qobject_cast<const QComboBox*>(p) ||
+        qobject_cast<const QAbstractSpinBox*>(p))
+      return true;
+  return false;
+}
+
+// The part of w (in its own coordinates) that its parents let the user see; a
+// scrolled viewport does not count as a cut.
+QRect VisiblePart(const QWidget* w, const QWidget* window, QString* clippedBy) {
+  QRect r = w->rect();
+  QPoint offset;
+  for (const QWidget* cur = w; cur != window && cur->parentWidget(); cur = cur->parentWidget()) {
+    const QWidget* p = cur->parentWidget();
+    offset += cur->pos();
+    auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+    if (area && area->viewport() == p) return w->rect();
+    const QRect inParent(-offset, p->size());
+    if (!inParent.contains(r) && clippedBy && clippedBy->isEmpty()) *clippedBy = Name(p);
+    r &= inParent;
+    if (p->isWindow()) break;
+  }
+  return r;
+}
+
+// What a text inks of its line box: the font's unused ascent and descent
+// cover nothing.
+QRect InkOf(const QRect& line, const QFontMetrics& fm, const QString& text) {
+  const QRect tight = fm.tightBoundingRect(text);
+  const int baseline = line.top() + fm.ascent();
+  return QRect(line.left(), baseline + tight.top(), line.width(), tight.height());
+}
+
+// A sibling's pixels that hide what lies below: a label's text, or the whole
+// of any other control.
+QRect Opaque(const QWidget* s) {
+  auto* l = qobject_cast<const QLabel*>(s);
+  if (!l || !l->pixmap().isNull() || l->wordWrap() || Qt::mightBeRichText(l->text())) return s->geometry();
+  if (l->text().isEmpty()) return {};
+  const QSize line = l->fontMetrics().size(0, l->text());
+  const QRect box = QStyle::alignedRect(l->layoutDirection(), l->alignment(), line, l->contentsRect());
+  return InkOf(box, l->fontMetrics(), l->text()).translated(l->pos());
+}
+
+// A visible sibling stacked above w that covers part of ink (w's coordinates).
+const QWidget* CoveringSibling(const QWidget* w, const QRect& ink) {
+  const QWidget* p = w->parentWidget();
+  if (!p) return nullptr;
+  const QRect inParent = ink.translated(w->pos());
+  const QObjectList& kids = p->children();
+  bool above = false;
+  for (const QObject* o : kids) {
+    if (o == w) {
+      above = true;
+      continue;
+    }
+    auto* s = qobject_cast<const QWidget*>(o);
+    if (!above || !s || s->isWindow() || !s->isVisible()) continue;
+    // Glyph boxes that merely touch hide nothing.
+    const QRect both = Opaque(s) & inParent;
+    if (both.width() > 1 && both.height() > 1) return s;
+  }
+  return nullptr;
+}
+
+class Checker {
+ public:
+  explicit Checker(QWidget* window) : window_(window) {}
+
+  std::vector<CutText> Run() {
+    for (QWidget* w : window_->findChildren<QWidget*>()) {
+      if (w->window() != window_ || !w->isVisible() || InsideCompound(w, window_)) continue;
+      if (auto* l = qobject_cast<QLabel*>(w)) CheckLabel(l);
+      else if (auto* b = qobject_cast<QPushButton*>(w)) CheckButton(b, QStyle::SE_PushButtonContents, true);
+      else if (auto* c = qobject_cast<QCheckBox*>(w)) CheckButton(c, QStyle::SE_CheckBoxContents, false);
+      else if (auto* r = qobject_cast<QRadioButton*>(w)) CheckButton(r, QStyle::SE_RadioButtonContents, false);
+      else if (auto* g = qobject_cast<QGroupBox*>(w)) CheckGroupBox(g);
+      else if (auto* t = qobject_cast<QTabBar*>(w)) CheckTabBar(t);
+      else if (auto* h = qobject_cast<QHeaderView*>(w)) CheckHeader(h);
+      else if (auto* e = qobject_cast<QLineEdit*>(w)) CheckEdit(e);
+      else if (auto* m = qobject_cast<QMenuBar*>(w)) CheckMenuBar(m);
+      else if (auto* s = qobject_cast<QStatusBar*>(w)) CheckStatusBar(s);
+      else if (auto* d = qobject_cast<QDateTimeEdit*>(w)) CheckDate(d);
+      if (auto* v = qobject_cast<QTableView*>(w)) CheckCells(v);
+      else if (auto* v = qobject_cast<QTreeView*>(w)) CheckCells(v);
+    }
+    return cuts_;
+  }
+
+ private:
+  void Add(const QWidget* w, const QString& text, const QString& why) {
+    cuts_.push_back({window_->objectName(), Name(w), text, why});
+  }
+  void Add(const QString& widget, const QString& text, const QString& why) {
+    cuts_.push_back({window_->objectName(), widget, text, why});
+  }
+
+  // text of `size` drawn aligned in `room` (w's coordinates). Across, the
+  // text's advance counts; down, the pixels its glyphs ink.
+  void CheckTextRect(const QWidget* w, const QString& text, const QSize& size, const QRect& room,
+                     Qt::Alignment align) {
+    if (size.width() > room.width()) {
+      Add(w, text, "needs " + Px(size) + " px, has " + Px(room.size()));
+      return;
+    }
+    const QRect drawn = QStyle::alignedRect(w->layoutDirection(), align, size, room);
+    const QRect ink = text.contains('\n') ? drawn : InkOf(drawn, w->fontMetrics(), text);
+    if (ink.top() < room.top() || ink.bottom() > room.bottom()) {
+      Add(w, text, "needs " + Px(size) + " px, has " + Px(room.size()));
+      return;
+    }
+    QString clipper;
+    const QRect seen = VisiblePart(w, window_, &clipper);
+    if (!seen.contains(ink)) {
+      Add(w, text, "clipped by " + (clipper.isEmpty() ? QString("the window") : clipper));
+      return;
+    }
+    if (const QWidget* s = CoveringSibling(w, ink)) Add(w, text, "covered by " + Name(s));
+  }
+
+  void CheckLabel(QLabel* l) {
+    if (l->text().isEmpty() || !l->pixmap().isNull()) return;
+    QString text = l->text();
+    QSize size;
+    const bool rich = l->textFormat() == Qt::RichText ||
+                      (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    int indent = l->indent();
+    if (indent < 0 && l->frameWidth() > 0) indent = l->fontMetrics().horizontalAdvance('x') / 2;
+    if (indent > 0) {
+      const Qt::Alignment a = l->alignment();
+      if (a & Qt::AlignLeft) room.setLeft(room.left() + indent);
+      if (a & Qt::AlignRight) room.setRight(room.right() - indent);
+      if (a & Qt::AlignTop) room.setTop(room.top() + indent);
+      if (a & Qt::AlignBottom) room.setBottom(room.bottom() - indent);
+    }
+    if (l->wordWrap()) {
+      if (l->heightForWidth(l->width()) > l->height())
+        Add(l, text, QString("wrapped text needs %1 px high, has %2").arg(l->heightForWidth(l->width())).arg(l->height()));
+      return;
+    }
+    if (rich) {
+      QTextDocument doc;
+      doc.setDefaultFont(l->font());
+      doc.setDocumentMargin(0);
+      doc.setHtml(text);
+      size = QSize(qCeil(doc.idealWidth()), qCeil(doc.size().height()));
+      text = doc.toPlainText();
+    } else {
+      const int flags = l->buddy() ? Qt::TextShowMnemonic : 0;
+      size = l->fontMetrics().size(flags, text);
+    }
+    CheckTextRect(l, text, size, room, l->alignment());
+  }
+
+  void CheckButton(QAbstractButton* b, QStyle::SubElement element, bool centred) {
+    if (b->text().isEmpty()) return;
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    if (auto* p = qobject_cast<QPushButton*>(b)) {
+      if (p->isFlat()) opt.features |= QStyleOptionButton::Flat;
+      if (p->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+      if (p->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+      if (p->menu()) opt.features |= QStyleOptionButton::HasMenu;
+    }
+    QRect room = b->style()->subElementRect(element, &opt, b);
+    if (!b->icon().isNull()) room.setLeft(room.left() + b->iconSize().width() + 4);
+    const QSize size = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+    CheckTextRect(b, b->text(), size, room,
+                  centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+  }
+
+  // The style sizes the title's rectangle to the title; it must lie inside the box.
+  void CheckGroupBox(QGroupBox* g) {
+    if (g->title().isEmpty()) return;
+    const QRect label = platform::GroupBoxTitleRect(g);
+    if (!g->rect().contains(label)) {
+      Add(g, g->title(), "title runs past the frame");
+      return;
+    }
+    CheckTextRect(g, g->title(), label.size(), label, Qt::AlignCenter);
+  }
+
+  void CheckTabBar(QTabBar* t) {
+    for (int i = 0; i < t->count(); ++i) {
+      if (!t->isTabVisible(i)) continue;
+      const QRect tab = t->tabRect(i);
+      const QSize size = t->fontMetrics().size(Qt::TextShowMnemonic, t->tabText(i));
+      if (!t->rect().contains(tab)) {
+        Add(QString("%1[tab %2]").arg(Name(t)).arg(i), t->tabText(i), "tab runs past the bar");
+        continue;
+      }
+      CheckTextRect(t, t->tabText(i), size, tab, Qt::AlignCenter);
+    }
+  }
+
+  void CheckHeader(QHeaderView* h) {
+    if (!h->model()) return;
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    for (int i = 0; i < h->count(); ++i) {
+      if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
+      const QString text = h->model()->headerData(i, h->orientation(), Qt::DisplayRole).toString();
+      if (text.isEmpty()) continue;
+      const int need = h->fontMetrics().horizontalAdvance(text) + 2 * margin;
+      const int has = h->orientation() == Qt::Horizontal ? h->sectionSize(i) : h->width();
+      if (need > has)
+        Add(QString("%1[section %2]").arg(Name(h)).arg(i), text,
+            QString("needs %1 px, has %2").arg(need).arg(has));
+    }
+  }
+
+  // One line per column: how many cells are cut, and the widest of them.
+  template <class View>
+  void CheckCells(View* v) {
+    QAbstractItemModel* m = v->model();
+    if (!m || qobject_cast<QFileSystemModel*>(m)) return;
+    const int rows = std::min(m->rowCount(), 5000);
+    for (int c = 0; c < m->columnCount(); ++c) {
+      if (v->isColumnHidden(c) || v->columnWidth(c) == 0) continue;
+      int cut = 0;
+      QString worst, why;
+      int worstWidth = 0;
+      for (int r = 0; r < rows; ++r) {
+        const QModelIndex index = m->index(r, c);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty()) continue;
+        QStyleOptionViewItem opt;
+        opt.initFrom(v);
+        opt.font = v->font();
+        opt.fontMetrics = QFontMetrics(opt.font);
+        opt.widget = v;
+        opt.textElideMode = v->textElideMode();
+        opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        opt.decorationSize = v->iconSize().isValid() ? v->iconSize() : QSize(16, 16);
+        const QSize need = v->itemDelegateForIndex(index)->sizeHint(opt, index);
+        int width = v->columnWidth(c);
+        int height = need.height();
+        if constexpr (std::is_base_of_v<QTableView, View>) {
+          height = v->rowHeight(r);
+          if (v->showGrid()) {  // the grid line is drawn over the cell's last pixels
+            --width;
+            --height;
+          }
+        }
+        if (need.width() > width || need.height() > height) {
+          ++cut;
+          if (need.width() >= worstWidth) {
+            worstWidth = need.width();
+            worst = text;
+            why = QString("row %1 needs %2 px, has %3").arg(r).arg(Px(need), Px(QSize(width, height)));
+          }
+        }
+      }
+      if (cut > 0) Add(QString("%1[column %2]").arg(Name(v)).arg(c), worst, QString("%1 cells cut; %2").arg(cut).arg(why));
+    }
+  }
+
+  void CheckEdit(QLineEdit* e) {
+    if (e->displayText().isEmpty()) return;
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+    const QMargins tm = e->textMargins();
+    room = room.marginsRemoved(tm).adjusted(2, 0, -2, 0);  // the edit's own side margins
+    const QSize size(e->fontMetrics().horizontalAdvance(e->displayText()), e->fontMetrics().height());
+    CheckTextRect(e, e->displayText(), size, room, e->alignment());
+  }
+
+  // A date box's text in its edit part, beside the drop-down button.
+  void CheckDate(QDateTimeEdit* d) {
+    auto* e = d->findChild<QLineEdit*>();
+    if (!e || d->text().isEmpty()) return;
+    const QRect room = e->geometry().adjusted(2, 0, -2, 0);  // the edit's own side margins
+    const QSize size(d->fontMetrics().horizontalAdvance(d->text()), d->fontMetrics().height());
+    if (size.width() > room.width())
+      Add(d, d->text(), "needs " + Px(size) + " px, has " + Px(room.size()));
+  }
+
+  void CheckMenuBar(QMenuBar* m) {
+    auto* more = m->findChild<QToolButton*>("qt_menubar_ext_button");
+    const bool extended = more && more->isVisible();
+    for (QAction* a : m->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      const QRect g = m->actionGeometry(a);
+      if (extended && (g.isEmpty() || g.right() >= more->x()))
+        Add(QString("%1[%2]").arg(Name(m), a->objectName()), a->text(), "hidden behind \u00bb");
+      else if (!g.isEmpty())
+        CheckTextRect(m, a->text(), m->fontMetrics().size(Qt::TextShowMnemonic, a->text()), g, Qt::AlignCenter);
+    }
+  }
+
+  void CheckStatusBar(QStatusBar* s) {
+    const QString text = s->currentMessage();
+    if (text.isEmpty()) return;
+    // Where the status bar draws its message.
+    int left = 6, right = s->width() - 12;
+    if (auto* grip = s->findChild<QSizeGrip*>(); grip && grip->isVisible()) right = grip->x();
+    for (QWidget* c : s->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (c->isVisible() && !qobject_cast<QSizeGrip*>(c) && c->x() > left) right = std::min(right, c->x() - 1);
+    const QRect room(left, 0, right - left, s->height());
+    CheckTextRect(s, text, QSize(s->fontMetrics().horizontalAdvance(text), s->fontMetrics().height()), room,
+                  Qt::AlignLeft | Qt::AlignVCenter);
+  }
+
+  QWidget* window_;
+  std::vector<CutText> cuts_;
+};
+
+bool IsKnown(const CutText& c, const std::vector<KnownCut>& known) {
+  for (const KnownCut& k : known) {
+    if (c.window != QLatin1String(k.window)) continue;
+    const QString w = QString::fromLatin1(k.widget);
+    if (k.why && !c.why.startsWith(QLatin1String(k.why))) continue;
+    if (w == "*" || c.widget == w || c.widget.startsWith(w + "[")) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<CutText> FindCutTexts(QWidget* window) { return Checker(window).Run(); }
+
+QStringList UnexpectedCuts(const std::vector<CutText>& cuts, const std::vector<KnownCut>& known) {
+  QStringList lines;
+  for (const CutText& c : cuts)
+    if (!IsKnown(c, known)) lines << QString("%1 / %2: \"%3\" %4").arg(c.window, c.widget, c.text, c.why);
+  return lines;
+}
+
+std::vector<CutText> FindCutTextsInVisibleWindows(QStringList* seen) {
+  std::vector<CutText> all;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || qobject_cast<QMenu*>(w) || w->windowType() == Qt::Popup) continue;
+    if (seen) {
+      if (seen->contains(w->objectName())) continue;
+      seen->append(w->objectName());
+    }
+    for (CutText& c : FindCutTexts(w)) all.push_back(std::move(c));
+  }
+  return all;
+}
+
+void SaveWindowShots(const std::string& testName) {
+  const QString folder = qEnvironmentVariable("KAPROL_WINDOW_SHOTS");
+  if (folder.isEmpty() || QGuiApplication::platformName() != "xcb") return;
+  QDir().mkpath(folder);
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || qobject_cast<QMenu*>(w) || w->windowType() == Qt::Popup) continue;
+    w->raise();
+    QApplication::processEvents();
+    QThread::msleep(150);  // the X server draws the window
+    QApplication::processEvents();
+    const QString name = QString("%1/%2-%3-%4x%5.png")
+                             .arg(folder, QString::fromStdString(testName).replace('/', '_'), w->objectName())
+                             .arg(w->width())
+                             .arg(w->height());
+    QProcess::execute("import", {"-window", QString::number(w->winId()), name});
+  }
+}
+
+std::string ShotName(const std::string& state) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? info->name() : "window";
+  return state.empty() ? name : name + "-" + state;
+}
+
+ScaledAppFont::ScaledAppFont(double scale) : original_(QApplication::font()) {
+  QFont f = original_;
+  if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * scale);
+  else f.setPixelSize(qRound(f.pixelSize() * scale));
+  QApplication::setFont(f);
+}
+
+ScaledAppFont::~ScaledAppFont() { QApplication::setFont(original_); }
+
+}  // namespace testsupport
