@@ -1,0 +1,58 @@
+#pragma once
+#include <QPointer>
+#include <QStringList>
+#include <vector>
+
+#include "RateGate.h"
+
+class QFontMetricsF;
+class QListWidget;
+class QPlainTextEdit;
+
+// Lines that a long run adds to a list box or memo. They wait and go in
+// together, so that the view lays itself out once per batch, not once per line.
+class LineBatch {
+ public:
+  LineBatch() = default;
+  explicit LineBatch(QListWidget* list);
+  explicit LineBatch(QPlainTextEdit* memo);
+  // The memo the lines go to from now on; lines waiting go there too.
+  void SetMemo(QPlainTextEdit* memo);
+
+  void Add(const QString& line) { waiting_.append(line); }
+  // Appends the waiting lines; a list box then shows its last line.
+  void Flush();
+  // Drops the waiting lines and empties the view.
+  void Clear();
+  qsizetype Waiting() const { return waiting_.size(); }
+
+ private:
+  void FlushList();
+  int Width(const QString& line, const QFontMetricsF& fm) const;
+
+  QPointer<QListWidget> list_;
+  QPointer<QPlainTextEdit> memo_;
+  QStringList waiting_;
+  // The list's item size, measured once: text margins and row height.
+  int margin_ = -1, rowHeight_ = 0;
+  qreal advance_[128] = {};
+};
+
+// Paces a long run on the main thread. After each item the run calls Tick():
+// at most once per kProgressInterval the message loop runs once (so Cancel is
+// seen; the first time at once), and about every second time the waiting
+// lines go in, so the views scroll and repaint about 10 times a second. Lines
+// go in less often while long views make laying them out costly: the window
+// costs the run a small constant per item however long its lists grow.
+class RunPacer {
+ public:
+  explicit RunPacer(std::vector<LineBatch*> batches);
+  // True when the message loop ran.
+  bool Tick();
+  // Appends every waiting line now (before a message box, at the end of a run).
+  void Flush();
+
+ private:
+  std::vector<LineBatch*> batches_;
+  platform::RateGate loop_, lines_;
+};
