@@ -180,6 +180,8 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent) {
   btOk = new QPushButton("&OK", bottom);
   btOk->setObjectName("btOk");
   btOk->setGeometry(300, 52, 86, 24);
+  // No default button: Enter in an edit must not press "Close", the first one.
+  for (QPushButton* b : {btClose, btCancel, btAll, btOk}) b->setAutoDefault(false);
 
   boxes_->changed = [this] { FolderChange(); };
   connect(cbxLbls, &QComboBox::editTextChanged, this, [this] { LabelChange(); });

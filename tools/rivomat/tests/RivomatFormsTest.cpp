@@ -262,6 +262,33 @@ TEST_F(RivomatForms, KeyboardSelectionChoosesTheFilesToDelete) {
   EXPECT_EQ(f->FileList->selectedItems().size(), 2);
 }
 
+TEST_F(RivomatForms, EnterInAnEditNeitherClosesNorRuns) {
+  WriteBytes(work / "a.txt", "needle");
+  TMainForm* f = Open();
+  f->SetFolder(QString::fromStdString(work.string()));
+  f->edString->setText("needle");
+  for (QPushButton* b : f->findChildren<QPushButton*>()) {
+    EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+    EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
+  }
+  Form3->Memo1->setPlainText("old");
+  f->findChild<QRadioButton*>("rbModDte")->click();  // empties the result window
+  f->findChild<QRadioButton*>("rbFind")->click();
+  Form2->show();
+  QWidget* edits[] = {f->edString, f->cbxLbls->lineEdit(), f->DTPicker1, Form2->edOldStr, Form2->edNewStr};
+  for (QWidget* edit : edits) {
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+      edit->setFocus();
+      Key(edit, key);
+      EXPECT_TRUE(f->isVisible()) << edit->objectName().toStdString();
+      EXPECT_TRUE(Form2->isVisible()) << edit->objectName().toStdString();
+    }
+  }
+  EXPECT_FALSE(f->Running());
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(Form3->Memo1->toPlainText(), "");  // emptied by the "Modified after Date" button only
+}
+
 TEST_F(RivomatForms, OkDuringARunStartsNothing) {
   WriteBytes(work / "a.txt", "needle");
   TMainForm* f = Open();
