@@ -23,6 +23,7 @@
 #include "Form2.h"
 #include "Form3.h"
 #include "IniFile.h"
+#include "Locale.h"
 #include "MainForm.h"
 #include "Notifier.h"
 #include "RivomatForms.h"
@@ -393,6 +394,52 @@ TEST_F(RivomatForms, PrintsToPdfAndNothingWhenCancelled) {
   f->findChild<QRadioButton*>("rbPrint")->click();
   Form3->PrintClick();
   EXPECT_FALSE(fs::exists(none));
+}
+
+TEST_F(RivomatForms, FileNamePrintColumnsNeverOverlapAtAnyResolution) {
+  platform::FixedLocale locale{"dd.MM.yyyy"};
+  const std::pair<const char*, std::uintmax_t> files[] = {
+      {"Quarterly report 2024 final.xlsx", 1234567890}, {"b.txt", 0}, {"photo_0001.jpeg", 1234567}};
+  std::vector<std::string> names;
+  for (const auto& [name, size] : files) {
+    WriteBytes(work / name, "");
+    fs::resize_file(work / name, size);  // sparse
+    names.push_back(name);
+  }
+  for (int dpi : {300, 600, 1200}) {
+    SCOPED_TRACE(dpi);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(dpi);
+    printer.setOutputFileName(QString::fromStdString((MakeTempDir("pdf") / "names.pdf").string()));
+    const PrinterMetrics m = MetricsOf(printer);
+    ASSERT_EQ(m.dpiX, dpi);
+    const std::vector<PrintItem> items =
+        FileNamesLayout(work.string(), LookUpFiles(work, names), m.dpiX, m.dpiY, m.pageHeight);
+    std::vector<PaintedText> painted;
+    ASSERT_TRUE(PrintItems(printer, "File Names Print", items, QString(), &painted));
+    int lines = 0;
+    for (size_t i = 0; i < painted.size(); ++i) {
+      for (size_t j = i + 1; j < painted.size(); ++j) {
+        if (painted[i].page != painted[j].page || painted[i].rect.top() != painted[j].rect.top()) continue;
+        EXPECT_FALSE(painted[i].rect.intersects(painted[j].rect))
+            << painted[i].text.toStdString() << " | " << painted[j].text.toStdString();
+      }
+      lines += painted[i].text.endsWith(" KB");
+    }
+    EXPECT_EQ(lines, 3);
+    if (dpi != 300) continue;
+    // Name at 200, size ending at 1500, date ending at 1900, in dots of 300 per inch.
+    for (const PaintedText& t : painted) {
+      if (t.text.endsWith(" KB")) {
+        EXPECT_EQ(t.rect.x() + t.rect.width(), 1500) << t.text.toStdString();
+      } else if (t.text.count('.') == 2 && t.text.size() == 10 && t.text[2] == '.') {
+        EXPECT_EQ(t.rect.x() + t.rect.width(), 1900) << t.text.toStdString();
+      } else {
+        EXPECT_EQ(t.rect.x(), t.text == "3" ? 170 : 200) << t.text.toStdString();
+      }
+    }
+  }
 }
 
 }  // namespace
