@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRawFont>
 #include <QTextDocument>
 #include <cmath>
 
@@ -39,36 +40,49 @@ void LineBatch::Clear() {
   if (list_) list_->clear();
 }
 
-// The width a line needs, from the advances of its characters: measuring each
-// line whole would cost the list more than the run's own work per file.
-int LineBatch::Width(const QString& line, const QFontMetricsF& fm) const {
+// The advance of a line from its characters' advances: measuring each line
+// whole would cost the list more than the run's own work per file. Negative
+// for a line the table cannot tell (control characters, or characters that
+// another font draws, with other heights).
+qreal LineBatch::Advance(const QString& line, const QFontMetricsF& fm) const {
   qreal w = 0;
   for (QChar c : line) {
     const char16_t u = c.unicode();
-    w += u < 128 ? advance_[u] : fm.horizontalAdvance(c);
+    if (u < 32) return -1;
+    if (u < 128) {
+      w += advance_[u];
+    } else {
+      if (c.isSurrogate() || !font_.supportsCharacter(c)) return -1;
+      w += fm.horizontalAdvance(c);
+    }
   }
-  return static_cast<int>(std::ceil(w)) + margin_ + 1;
+  return w;
 }
 
 void LineBatch::FlushList() {
   const QFontMetricsF fm(list_->font());
-  qsizetype first = 0;
-  if (margin_ < 0) {
-    // The view's own measure of one line gives the margins and the row height.
-    auto* probe = new QListWidgetItem(waiting_.front(), list_);
-    const QSize size = list_->sizeHintForIndex(list_->model()->index(list_->row(probe), 0));
+  if (!tableFilled_) {
     for (char16_t u = 0; u < 128; ++u) advance_[u] = fm.horizontalAdvance(QChar(u));
-    margin_ = std::max(0, size.width() - static_cast<int>(std::ceil(fm.horizontalAdvance(waiting_.front()))));
-    rowHeight_ = size.height();
-    probe->setSizeHint(QSize(std::max(size.width(), Width(waiting_.front(), fm)), rowHeight_));
-    first = 1;
+    font_ = QRawFont::fromFont(list_->font());
+    tableFilled_ = true;
   }
-  // Every row carries its size, so a new batch lays the list out without
-  // measuring the rows already there.
-  for (qsizetype i = first; i < waiting_.size(); ++i) {
-    auto* item = new QListWidgetItem(waiting_[i]);
-    item->setSizeHint(QSize(Width(waiting_[i], fm), rowHeight_));
+  for (const QString& line : waiting_) {
+    // Every row carries its size, so a new batch lays the list out without
+    // measuring the rows already there.
+    auto* item = new QListWidgetItem(line);
+    const qreal advance = rowHeight_ > 0 ? Advance(line, fm) : -1;
+    if (advance >= 0) item->setSizeHint(QSize(static_cast<int>(std::ceil(advance)) + margin_, rowHeight_));
     list_->addItem(item);
+    if (advance >= 0) continue;
+    // The view's own measure; the first line the table can tell also gives the
+    // margins and the row height of the others.
+    const QSize size = list_->sizeHintForIndex(list_->model()->index(list_->row(item), 0));
+    item->setSizeHint(size);
+    const qreal own = rowHeight_ > 0 ? -1 : Advance(line, fm);
+    if (own >= 0) {
+      margin_ = std::max(0, size.width() - static_cast<int>(std::ceil(own))) + 1;
+      rowHeight_ = size.height();
+    }
   }
   list_->scrollToBottom();
 }

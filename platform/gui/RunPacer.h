@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <QRawFont>
 #include <QStringList>
 #include <vector>
 
@@ -28,14 +29,16 @@ class LineBatch {
 
  private:
   void FlushList();
-  int Width(const QString& line, const QFontMetricsF& fm) const;
+  qreal Advance(const QString& line, const QFontMetricsF& fm) const;
 
   QPointer<QListWidget> list_;
   QPointer<QPlainTextEdit> memo_;
   QStringList waiting_;
-  // The list's item size, measured once: text margins and row height.
-  int margin_ = -1, rowHeight_ = 0;
+  // The list's rows, measured once: text margins, row height, advances of ASCII.
+  int margin_ = 0, rowHeight_ = 0;
+  bool tableFilled_ = false;
   qreal advance_[128] = {};
+  QRawFont font_;  // the list's own font, without the fonts that stand in for it
 };
 
 // Paces a long run on the main thread. After each item the run calls Tick():
