@@ -12,11 +12,13 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 
+#include "Clock.h"
 #include "CopyForm.h"
 #include "Folders.h"
 #include "Form1.h"
@@ -327,6 +329,37 @@ TEST_F(RivomatForms, SubfolderRunLogsAndCancelStops) {
   QTimer::singleShot(0, f->btCancel, &QPushButton::click);
   f->btOk->click();
   EXPECT_EQ(Form1->Memo1->toPlainText(), "  top.txt");
+}
+
+TEST_F(RivomatForms, LongSubfolderRunListsEveryLineAndRunsTheLoopAbout20TimesASecond) {
+  for (int d = 0; d < 20; ++d) {
+    fs::create_directories(work / ("folder" + std::to_string(d)));
+    for (int f = 0; f < 100; ++f)
+      WriteBytes(work / ("folder" + std::to_string(d)) / ("f" + std::to_string(f) + ".txt"),
+                 f % 10 == 0 ? "a Needle here\r\n" : "hay\r\n");
+  }
+  TMainForm* f = Open();
+  f->SetFolder(QString::fromStdString(work.string()));
+  f->edString->setText("needle");
+  f->cbAll->click();
+  int loopRuns = 0;  // a zero timer fires once per run of the message loop
+  QTimer loop;
+  loop.setInterval(0);
+  QObject::connect(&loop, &QTimer::timeout, [&] { ++loopRuns; });
+  loop.start();
+  {
+    platform::SteppingClock slow(std::chrono::milliseconds(1));  // each file about 1 ms
+    f->btOk->click();
+  }
+  loop.stop();
+  EXPECT_GT(loopRuns, 0);
+  EXPECT_LE(loopRuns, 2020 / 40);  // not once per file
+  ASSERT_EQ(Form1->Memo1->blockCount(), 2020);
+  EXPECT_EQ(Form1->Memo1->document()->findBlockByNumber(2019).text(), "  f99.txt");
+  const QStringList result = Form3->Memo1->toPlainText().split('\n');
+  ASSERT_EQ(result.size(), 201);
+  EXPECT_EQ(result[0], "a Needle here  (" + QString::fromStdString((work / "folder0" / "f0.txt").string()) + ")");
+  EXPECT_EQ(result.back(), "200 lines found");
 }
 
 TEST_F(RivomatForms, CopySelectedFilesNeverOverwrites) {
