@@ -9,19 +9,13 @@
 #include <string>
 
 #include "BenchTrees.h"
+#include "QuietCopySink.h"
 #include "Sprunta3.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFolders = 200;
-
-class QuietSink : public sprunta3::RunSink {
- public:
-  void Copied(const std::string&) override {}
-  void Failed(const std::string&, const std::string&) override {}
-  bool Yield() override { return false; }
-};
 
 void BM_CopyTreeAgainstCpAndRsync(benchmark::State& state) {
   const fs::path root = bench::MakeTempRoot("copybench");
@@ -36,7 +30,7 @@ void BM_CopyTreeAgainstCpAndRsync(benchmark::State& state) {
     setup.target = (root / "tool").string() + "/";
     setup.mask = "*.*";
     for (int pass = 0; pass < 2; ++pass) {
-      QuietSink sink;
+      bench::QuietCopySink sink;
       bench::SyncDisks();
       tool[pass] = bench::Seconds([&] { benchmark::DoNotOptimize(sprunta3::CopyTree(setup, sink)); });
       fs::create_directories(root / "cp");

@@ -16,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextBlock>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +25,7 @@
 
 #include "AlmanacForm.h"
 #include "BenchTrees.h"
+#include "QuietCopySink.h"
 #include "CopyForm.h"
 #include "Folders.h"
 #include "Form1.h"
@@ -76,13 +76,6 @@ double WindowSeconds(F&& click) {
   });
 }
 
-class QuietCopySink : public sprunta3::RunSink {
- public:
-  void Copied(const std::string&) override {}
-  void Failed(const std::string&, const std::string&) override {}
-  bool Yield() override { return false; }
-};
-
 void BM_CopyToolWindow(benchmark::State& state) {
   const int files = static_cast<int>(state.range(0));
   const fs::path root = bench::MakeTempRoot("copywindow");
@@ -104,7 +97,7 @@ void BM_CopyToolWindow(benchmark::State& state) {
     setup.target = (root / "core").string() + "/";
     setup.mask = "*.*";
     for (int pass = 0; pass < 2; ++pass) {
-      QuietCopySink quiet;
+      bench::QuietCopySink quiet;
       bench::SyncDisks();
       core[pass].Take(bench::Seconds([&] { benchmark::DoNotOptimize(sprunta3::CopyTree(setup, quiet)); }));
       bench::SyncDisks();
@@ -154,7 +147,6 @@ class FileUtility {
   }
   void Choose(const char* button) { MainForm->findChild<QRadioButton*>(button)->click(); }
   double Ok() { return WindowSeconds([] { MainForm->btOk->click(); }); }
-  QString LastLine() const { return Form3->Memo1->document()->lastBlock().text(); }
 };
 
 double CoreRun(const fs::path& root, rivomat::Option option, const std::string& oldStr = {},
@@ -172,68 +164,60 @@ double CoreRun(const fs::path& root, rivomat::Option option, const std::string& 
   return bench::Seconds([&] { rivomat::RunOk(r, state, quiet); });
 }
 
-void BM_FindInFilesWindow(benchmark::State& state) {
+// A run with "All Subfolders" over the search tree; each iteration runs the
+// core, then the window's OK, then grep -rli. "Replace String": the core turns
+// "NEEDLE" into "PIN" and the window turns it back, so each reads, lists and
+// rewrites the same files.
+struct FileUtilityRun {
+  const char* name;
+  const char* button;
+  rivomat::Option option;
+  std::string oldStr, newStr;  // the core's; the window's the other way round
+};
+
+void RunFileUtility(benchmark::State& state, const FileUtilityRun& run) {
   const int files = static_cast<int>(state.range(0));
-  const fs::path root = bench::MakeTempRoot("findwindow");
-  bench::MakeSearchTree(root, files / bench::kFilesPerFolder);
+  const int folders = files / bench::kFilesPerFolder;
+  const fs::path root = bench::MakeTempRoot(std::string(run.name) + "window");
+  bench::MakeSearchTree(root, folders);
   Best window, core, grep;
-  bool ok = true, found = true;
+  bool ok = true, listed = true;
   {
     FileUtility tool(root);
-    tool.Choose("rbFind");
+    tool.Choose(run.button);
     MainForm->edString->setText("needle");
+    Form2->edOldStr->setText(QString::fromStdString(run.newStr));
+    Form2->edNewStr->setText(QString::fromStdString(run.oldStr));
     for (auto _ : state) {
-      core.Take(CoreRun(root, rivomat::Option::Find));
+      bench::SyncDisks();
+      core.Take(CoreRun(root, run.option, run.oldStr, run.newStr));
+      bench::SyncDisks();
       window.Take(tool.Ok());
-      found = found && tool.LastLine() == QString("%1 lines found").arg(files / 10) &&
-              Form1->Memo1->blockCount() == files + files / bench::kFilesPerFolder;
+      // A line for every tenth file and the summary; the log names every file and folder.
+      listed = listed && Form3->Memo1->blockCount() == files / 10 + 1 &&
+               Form1->Memo1->blockCount() == files + folders;
       grep.Take(bench::RunPeer({"grep", "-rli", "needle", root.string()}, ok));
       state.SetIterationTime(window.value);
     }
   }
   if (!ok) state.SkipWithError("grep failed");
-  if (!found) state.SkipWithError("the window did not list every line");
+  if (!listed) state.SkipWithError("the window did not list every line");
   state.counters["window_s"] = window.value;
   state.counters["core_s"] = core.value;
   state.counters["grep_s"] = grep.value;
   state.counters["window_to_core"] = window.value / core.value;  // target: at most 1.3
-  state.counters["window_to_grep"] = window.value / grep.value;  // target: at most 2
-  PerFile(state, "find", "window", window.value);
+  state.counters["window_to_grep"] = window.value / grep.value;  // target for "Find in Files": at most 2
+  PerFile(state, run.name, "window", window.value);
   fs::remove_all(root);
+}
+
+void BM_FindInFilesWindow(benchmark::State& state) {
+  RunFileUtility(state, {"find", "rbFind", rivomat::Option::Find, "", ""});
 }
 BENCHMARK(BM_FindInFilesWindow)->Arg(2000)->Arg(20000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The core turns "NEEDLE" into "PIN" and the window turns it back: the same
-// files are read, listed and rewritten by each.
 void BM_ReplaceStringWindow(benchmark::State& state) {
-  const int files = static_cast<int>(state.range(0));
-  const fs::path root = bench::MakeTempRoot("replacewindow");
-  bench::MakeSearchTree(root, files / bench::kFilesPerFolder);
-  Best window, core, grep;
-  bool ok = true, replaced = true;
-  {
-    FileUtility tool(root);
-    tool.Choose("rbReplace");
-    Form2->edOldStr->setText("PIN");
-    Form2->edNewStr->setText("NEEDLE");
-    for (auto _ : state) {
-      bench::SyncDisks();
-      core.Take(CoreRun(root, rivomat::Option::Replace, "NEEDLE", "PIN"));
-      bench::SyncDisks();
-      window.Take(tool.Ok());
-      replaced = replaced && Form3->Memo1->blockCount() == files / 10 + 1;
-      grep.Take(bench::RunPeer({"grep", "-rli", "needle", root.string()}, ok));
-      state.SetIterationTime(window.value);
-    }
-  }
-  if (!ok) state.SkipWithError("grep failed");
-  if (!replaced) state.SkipWithError("the window did not list every replaced line");
-  state.counters["window_s"] = window.value;
-  state.counters["core_s"] = core.value;
-  state.counters["grep_s"] = grep.value;
-  state.counters["window_to_core"] = window.value / core.value;  // target: at most 1.3
-  PerFile(state, "replace", "window", window.value);
-  fs::remove_all(root);
+  RunFileUtility(state, {"replace", "rbReplace", rivomat::Option::Replace, "NEEDLE", "PIN"});
 }
 BENCHMARK(BM_ReplaceStringWindow)->Arg(2000)->Arg(20000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
