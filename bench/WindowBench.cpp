@@ -81,7 +81,8 @@ void BM_CopyToolWindow(benchmark::State& state) {
   const fs::path root = bench::MakeTempRoot("copywindow");
   bench::MakeCopyTree(root / "src", files / bench::kFilesPerFolder);
   const std::string src = (root / "src").string() + "/";
-  Best window[2], core[2], cp[2], rsync[2];
+  // cpSync: the flush of what cp wrote, which the copy tool does at the end of its run.
+  Best window[2], core[2], cp[2], cpSync[2], rsync[2];
   bool ok = true, listed = true;
   for (auto _ : state) {
     for (const char* t : {"window", "core", "cp", "rsync"}) fs::remove_all(root / t);
@@ -105,7 +106,7 @@ void BM_CopyToolWindow(benchmark::State& state) {
       listed = listed && form.ListBox1->count() == (pass == 0 ? files : 0);
       bench::SyncDisks();
       cp[pass].Take(bench::RunPeer({"cp", "-ru", src + ".", (root / "cp").string()}, ok));
-      bench::SyncDisks();
+      cpSync[pass].Take(bench::Seconds(bench::SyncDisks));
       rsync[pass].Take(bench::RunPeer({"rsync", "-a", "--update", src, (root / "rsync").string() + "/"}, ok));
     }
     state.SetIterationTime(window[0].value);
@@ -118,6 +119,7 @@ void BM_CopyToolWindow(benchmark::State& state) {
     state.counters["window_" + n + "_s"] = window[p].value;
     state.counters["core_" + n + "_s"] = core[p].value;
     state.counters["cp_" + n + "_s"] = cp[p].value;
+    state.counters["cp_then_sync_" + n + "_s"] = cp[p].value + cpSync[p].value;
     state.counters["rsync_" + n + "_s"] = rsync[p].value;
     state.counters["window_to_core_" + n] = window[p].value / core[p].value;  // target: at most 1.3
     state.counters["window_to_cp_" + n] = window[p].value / cp[p].value;      // target: at most 2
