@@ -260,6 +260,9 @@ BENCHMARK(BM_AlmanacTotalWindow)->Iterations(10)->UseManualTime()->Unit(benchmar
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The file utility's folder tree watches every folder on the way to the one
+  // shown: the trees go where other programs seldom create and remove folders.
+  setenv("TMPDIR", "/var/tmp", 0);
   // The windows keep settings: a private home and program folder, removed at the end.
   const fs::path home = bench::MakeTempRoot("windowbench");
   for (const char* sub : {".local/share", ".config", ".cache", "prog", "data"}) fs::create_directories(home / sub);
