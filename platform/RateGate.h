@@ -5,8 +5,8 @@
 
 namespace platform {
 
-// How often a long run on the main thread shows its progress and lets the
-// message loop run: about 20 times a second.
+// How often a long run on the main thread lets the message loop run (so Cancel
+// is answered within it) or moves its progress bar: about 20 times a second.
 inline constexpr std::chrono::milliseconds kProgressInterval{50};
 
 // Opens at most once per interval of the monotonic clock (clock().Monotonic(),
