@@ -21,6 +21,16 @@ LineBatch::LineBatch(QPlainTextEdit* memo) : memo_(memo) {}
 void LineBatch::SetMemo(QPlainTextEdit* memo) { memo_ = memo; }
 
 void LineBatch::Flush() {
+  Append();
+  Show();
+}
+
+void LineBatch::Show() {
+  if (list_ && shown_ < list_->count()) list_->scrollToBottom();
+  if (list_) shown_ = list_->count();
+}
+
+void LineBatch::Append() {
   if (waiting_.isEmpty()) return;
   if (memo_) {
     // A run's lines are no edit to undo; recording them would cost a fifth of their time.
@@ -36,6 +46,7 @@ void LineBatch::Flush() {
 
 void LineBatch::Clear() {
   waiting_.clear();
+  shown_ = 0;
   if (memo_) memo_->clear();
   if (list_) list_->clear();
 }
@@ -84,7 +95,6 @@ void LineBatch::FlushList() {
       rowHeight_ = size.height();
     }
   }
-  list_->scrollToBottom();
 }
 
 RunPacer::RunPacer(std::vector<LineBatch*> batches) : batches_(std::move(batches)), lines_(kLineInterval) {
@@ -98,12 +108,15 @@ void RunPacer::Flush() {
 bool RunPacer::Tick() {
   if (!loop_.Due()) return false;
   const bool lines = lines_.Due();
-  if (lines) Flush();
-  const auto flushed = platform::clock().Monotonic();
+  if (lines)
+    for (LineBatch* b : batches_) b->Append();
+  // Showing the new lines lays the views out and paints them, a cost that grows
+  // with their length (adding the lines costs the same however often): it sets
+  // the wait before the next batch.
+  const auto appended = platform::clock().Monotonic();
+  if (lines)
+    for (LineBatch* b : batches_) b->Show();
   QApplication::processEvents();
-  // The views lay themselves out and paint in the message loop, a cost that
-  // grows with their length (adding the lines costs the same however often):
-  // it sets the wait before the next batch.
-  if (lines) lines_.ShutFor((platform::clock().Monotonic() - flushed) * kRunTimePerViewTime);
+  if (lines) lines_.ShutFor((platform::clock().Monotonic() - appended) * kRunTimePerViewTime);
   return true;
 }

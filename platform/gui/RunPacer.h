@@ -21,8 +21,10 @@ class LineBatch {
   void SetMemo(QPlainTextEdit* memo);
 
   void Add(const QString& line) { waiting_.append(line); }
-  // Appends the waiting lines; a list box then shows its last line.
+  // Appends the waiting lines, then shows them (a list box scrolls to its last line).
   void Flush();
+  void Append();
+  void Show();
   // Drops the waiting lines and empties the view.
   void Clear();
   qsizetype Waiting() const { return waiting_.size(); }
@@ -36,6 +38,7 @@ class LineBatch {
   QStringList waiting_;
   // The list's rows, measured once: text margins, row height, advances of ASCII.
   int margin_ = 0, rowHeight_ = 0;
+  int shown_ = 0;  // rows of the list when it last showed its last line
   bool tableFilled_ = false;
   qreal advance_[128] = {};
   QRawFont font_;  // the list's own font, without the fonts that stand in for it
