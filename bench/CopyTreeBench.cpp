@@ -3,66 +3,23 @@
 // each into its own target, in the same run. The counters give the tool's
 // time as a multiple of the faster peer's.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <chrono>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
+#include "BenchTrees.h"
+#include "QuietCopySink.h"
 #include "Sprunta3.h"
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFolders = 200;
-constexpr int kFilesPerFolder = 100;
-
-class QuietSink : public sprunta3::RunSink {
- public:
-  void Copied(const std::string&) override {}
-  void Failed(const std::string&, const std::string&) override {}
-  bool Yield() override { return false; }
-};
-
-fs::path MakeTree() {
-  std::string tmpl = (fs::temp_directory_path() / "copybench.XXXXXX").string();
-  fs::path root = ::mkdtemp(tmpl.data());
-  for (int d = 0; d < kFolders; ++d) {
-    fs::path dir = root / "src" / ("folder " + std::to_string(d / 10)) / ("sub" + std::to_string(d));
-    fs::create_directories(dir);
-    for (int f = 0; f < kFilesPerFolder; ++f)
-      std::ofstream(dir / ("file" + std::to_string(f) + ".txt")) << std::string(100 + f * 7, 'x');
-  }
-  return root;
-}
-
-// Runs a program with an argument list (no shell); false unless it exits 0.
-bool Run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-template <class F>
-double Seconds(F&& f) {
-  auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 void BM_CopyTreeAgainstCpAndRsync(benchmark::State& state) {
-  const fs::path root = MakeTree();
+  const fs::path root = bench::MakeTempRoot("copybench");
+  bench::MakeCopyTree(root / "src", kFolders);
   const std::string src = (root / "src").string() + "/";
   double tool[2] = {}, cp[2] = {}, rsync[2] = {};
   bool peersOk = true;
@@ -73,11 +30,14 @@ void BM_CopyTreeAgainstCpAndRsync(benchmark::State& state) {
     setup.target = (root / "tool").string() + "/";
     setup.mask = "*.*";
     for (int pass = 0; pass < 2; ++pass) {
-      QuietSink sink;
-      tool[pass] = Seconds([&] { benchmark::DoNotOptimize(sprunta3::CopyTree(setup, sink)); });
+      bench::QuietCopySink sink;
+      bench::SyncDisks();
+      tool[pass] = bench::Seconds([&] { benchmark::DoNotOptimize(sprunta3::CopyTree(setup, sink)); });
       fs::create_directories(root / "cp");
-      cp[pass] = Seconds([&] { peersOk &= Run({"cp", "-ru", src + ".", (root / "cp").string()}); });
-      rsync[pass] = Seconds([&] { peersOk &= Run({"rsync", "-a", "--update", src, (root / "rsync").string() + "/"}); });
+      bench::SyncDisks();
+      cp[pass] = bench::RunPeer({"cp", "-ru", src + ".", (root / "cp").string()}, peersOk);
+      bench::SyncDisks();
+      rsync[pass] = bench::RunPeer({"rsync", "-a", "--update", src, (root / "rsync").string() + "/"}, peersOk);
     }
   }
   if (!peersOk) state.SkipWithError("cp or rsync failed (is rsync installed?)");
@@ -87,7 +47,7 @@ void BM_CopyTreeAgainstCpAndRsync(benchmark::State& state) {
   state.counters["rsync_first_s"] = rsync[0];
   state.counters["cp_rerun_s"] = cp[1];
   state.counters["rsync_rerun_s"] = rsync[1];
-  state.counters["first_ratio"] = tool[0] / std::min(cp[0], rsync[0]);  // target: at most 3
+  state.counters["first_ratio"] = tool[0] / std::min(cp[0], rsync[0]);  // target: at most 2
   state.counters["rerun_ratio"] = tool[1] / std::min(cp[1], rsync[1]);  // target: at most 2
   fs::remove_all(root);
 }

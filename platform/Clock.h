@@ -49,4 +49,19 @@ class FakeClock : public Clock {
   Clock* previous_;
 };
 
+// A clock whose monotonic time moves on by step each time it is read, as if
+// every step of a long run took that long; the wall clock stands still.
+class SteppingClock : public Clock {
+ public:
+  explicit SteppingClock(std::chrono::milliseconds step) : step_(step), previous_(SetClock(this)) {}
+  ~SteppingClock() override { SetClock(previous_); }
+  time_point Now() const override { return {}; }
+  monotonic_point Monotonic() const override { return monotonic_ += step_; }
+
+ private:
+  std::chrono::milliseconds step_;
+  mutable monotonic_point monotonic_{};
+  Clock* previous_;
+};
+
 }  // namespace platform

@@ -105,13 +105,20 @@ bool ListFolder(const fs::path& folder, std::vector<FolderEntry>& entries, int* 
     if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
     FolderEntry e;
     e.name = d->d_name;
+    // The folder tells most kinds itself: one stat less per entry of a long walk.
+    bool known = true;
+    switch (d->d_type) {
+      case DT_REG: e.kind = EntryKind::File; break;
+      case DT_DIR: e.kind = EntryKind::Folder; break;
+      case DT_LNK: e.kind = EntryKind::Link; break;
+      case DT_UNKNOWN: known = false; break;
+      default: e.kind = EntryKind::Other; break;
+    }
     struct stat st{};
-    if (::fstatat(dfd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-      e.kind = KindOf(st.st_mode);
-      if (e.kind == EntryKind::Link) {
-        struct stat target{};
-        if (::fstatat(dfd, d->d_name, &target, 0) == 0) e.target = KindOf(target.st_mode);
-      }
+    if (!known && ::fstatat(dfd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) e.kind = KindOf(st.st_mode);
+    if (e.kind == EntryKind::Link) {
+      struct stat target{};
+      if (::fstatat(dfd, d->d_name, &target, 0) == 0) e.target = KindOf(target.st_mode);
     }
     entries.push_back(std::move(e));
     errno = 0;
@@ -144,7 +151,7 @@ CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOpti
     error = Reason("Cannot open", from, S_ISDIR(srcStat.st_mode) ? EISDIR : EINVAL);
     return CopyStatus::Failed;
   }
-  ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK stays: it changes nothing for a regular file.
 
   fs::path dir = to.parent_path();
   if (dir.empty()) dir = ".";
@@ -162,13 +169,17 @@ CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOpti
   };
 
   char buffer[kCopyBlockSize];
-  for (;;) {
+  off_t total = 0;
+  for (bool end = false; !end;) {
     ssize_t n = ::read(in.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
       return fail("Cannot read", from, errno);
     }
     if (n == 0) break;
+    total += n;
+    // A short read that reaches the size the file had when opened is its end: no read more.
+    end = static_cast<size_t>(n) < sizeof buffer && total >= srcStat.st_size;
     size_t done = 0;
     while (done < static_cast<size_t>(n)) {
       ssize_t w = options.write ? options.write(out.get(), buffer + done, n - done)

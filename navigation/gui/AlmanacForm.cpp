@@ -215,14 +215,21 @@ void TAlmanacForm::Start(int MaxDays) {
   ProgressBar1->setRange(0, MaxDays);
   ProgressBar1->setValue(0);
   ProgressBar1->show();
+  doneDays_ = 0;
+  repaintGate_.Start();
 }
 
 void TAlmanacForm::Step(int DoneDays) {
-  ProgressBar1->setValue(DoneDays);
-  ProgressBar1->repaint();  // the scan keeps the message loop waiting
+  doneDays_ = DoneDays;
+  // The scan keeps the message loop waiting, and a new value repaints the bar
+  // at once: it moves about 20 times a second, not once a day.
+  if (repaintGate_.Due()) ProgressBar1->setValue(DoneDays);
 }
 
-void TAlmanacForm::Finish() { ProgressBar1->hide(); }
+void TAlmanacForm::Finish() {
+  ProgressBar1->hide();
+  ProgressBar1->setValue(doneDays_);
+}
 
 void TAlmanacForm::Print1Click() {
   QPrinter printer(QPrinter::HighResolution);

@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "RateGate.h"
 #include "YearEvents.h"
 
 class QAction;
@@ -64,6 +65,8 @@ class TAlmanacForm : public QWidget, private nav::ScanProgress {
   void Finish() override;
 
   nav::TYearEventSearch search_{nav::PairTextSet::Almanac};
+  platform::RateGate repaintGate_;
+  int doneDays_ = 0;
 };
 
 // The one Almanac window, empty while none exists.

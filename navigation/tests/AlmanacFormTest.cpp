@@ -208,6 +208,48 @@ TEST_F(AlmanacFormTest, TotalShowsProgressAndPairs) {
   EXPECT_GT(Filled(f), 80);
 }
 
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    paints += e->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+TEST_F(AlmanacFormTest, TheProgressBarMovesAtMostTwentyTimesASecond) {
+  TAlmanacForm f;
+  f.show();
+  f.RadioButton2->click();
+  f.edYear->setText("2024");
+  QApplication::processEvents();
+  PaintCounter bar(f.ProgressBar1);
+  std::vector<int> moves;
+  QObject::connect(f.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { moves.push_back(v); });
+
+  // A scan that takes no time shows nothing in between: set at the start, hidden at the end.
+  f.CountClick();
+  EXPECT_EQ(bar.paints, 0);
+  EXPECT_EQ(moves, (std::vector<int>{0, 366}));
+
+  // A slow scan moves the bar through the year, once per 50 ms (here 50 days) at most.
+  moves.clear();
+  {
+    platform::SteppingClock slow(milliseconds(1));  // each day 1 ms
+    f.CountClick();
+  }
+  ASSERT_GE(moves.size(), 6u);
+  EXPECT_LE(moves.size(), 366u / 50 + 3);
+  for (std::size_t i = 2; i + 1 < moves.size(); ++i) EXPECT_GE(moves[i] - moves[i - 1], 49) << i;
+  EXPECT_EQ(bar.paints, static_cast<int>(moves.size()) - 2);  // the bar painted as it moved
+  EXPECT_EQ(moves.back(), 366);
+  EXPECT_TRUE(f.ProgressBar1->isHidden());
+}
+
 TEST_F(AlmanacFormTest, YearsTheLibraryCannotComputeDoNotCrash) {
   for (bool bc : {false, true}) {
     inputs.bc = bc;

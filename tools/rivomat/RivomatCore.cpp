@@ -309,7 +309,8 @@ std::string PrintSizeText(int64_t bytes) {
 
 std::vector<PrintItem> FileNamesLayout(const std::string& folder, const std::vector<PrintFile>& files,
                                        int dpiX, int dpiY, int pageHeight) {
-  // Column edges in printer dots, beside the name column.
+  // Column edges beside the name column, in units like every other position:
+  // as fixed dots they would fall into the name at 1200 dots per inch.
   constexpr int kSizeEnd = 1300;
   constexpr int kDateEnd = 1700;
   const int ux = PrintUnit(dpiX), uy = PrintUnit(dpiY);
@@ -321,8 +322,8 @@ std::vector<PrintItem> FileNamesLayout(const std::string& folder, const std::vec
   for (const PrintFile& f : files) {
     out.push_back({page, 200 * ux, y, f.name, Align::Left});
     if (f.found) {
-      out.push_back({page, 200 * ux + kSizeEnd, y, PrintSizeText(f.size), Align::Right});
-      out.push_back({page, 200 * ux + kDateEnd, y, f.date, Align::Right});
+      out.push_back({page, (200 + kSizeEnd) * ux, y, PrintSizeText(f.size), Align::Right});
+      out.push_back({page, (200 + kDateEnd) * ux, y, f.date, Align::Right});
     }
     if (pageHeight < y + 150 * uy) {
       ++page;

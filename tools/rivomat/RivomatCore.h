@@ -121,7 +121,8 @@ struct PrintFile {
   int64_t size = 0;
   std::string date;  // short date
 };
-// The file-name print: heading, one line per file, page numbers, count.
+// The file-name print: heading, one line per file, page numbers, count. The
+// size and date columns end 1300 and 1700 units right of the name column.
 std::vector<PrintItem> FileNamesLayout(const std::string& folder, const std::vector<PrintFile>& files,
                                        int dpiX, int dpiY, int pageHeight);
 // Looks the files up in the folder (size and last-write date).

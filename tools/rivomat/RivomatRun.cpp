@@ -64,8 +64,9 @@ bool IsRegularFile(const fs::path& p) {
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Opens a regular file for reading (never blocking on a FIFO); -1 with errno set.
-int OpenRegular(const fs::path& p) {
+// Opens a regular file for reading (never blocking on a FIFO); -1 with errno
+// set. *size gets its size.
+int OpenRegular(const fs::path& p, off_t* size) {
   int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st{};
@@ -74,13 +75,17 @@ int OpenRegular(const fs::path& p) {
     errno = EINVAL;
     return -1;
   }
+  if (size) *size = st.st_size;
   return fd;
 }
 
-// Reads fd to its end, handing each block to take, and closes it; 0 or the errno of a failed read.
+// Reads fd to its end, handing each block to take, and closes it; 0 or the
+// errno of a failed read. A short read that reaches the size the file had
+// when opened ends it without one more read.
 template <size_t kBlock, class Take>
-int ReadBlocks(int fd, Take&& take) {
+int ReadBlocks(int fd, off_t size, Take&& take) {
   char buf[kBlock];
+  off_t total = 0;
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
@@ -91,6 +96,8 @@ int ReadBlocks(int fd, Take&& take) {
     }
     if (n == 0) break;
     take(buf, static_cast<size_t>(n));
+    total += n;
+    if (static_cast<size_t>(n) < sizeof buf && total >= size) break;
   }
   ::close(fd);
   return 0;
@@ -98,7 +105,8 @@ int ReadBlocks(int fd, Take&& take) {
 
 class Walker {
  public:
-  Walker(const RunRequest& r, RunState& s, RunSink& k) : req_(r), state_(s), sink_(k) {}
+  Walker(const RunRequest& r, RunState& s, RunSink& k)
+      : req_(r), state_(s), sink_(k), needle_(astro::LowerCaseNordic(r.search)) {}
 
   void ListWalk();
   void SearchDir(const fs::path& folder);
@@ -109,7 +117,8 @@ class Walker {
     return DisplayName(req_.subfolders ? platform::WithSlash(folder.string()) + name : name);
   }
   void FindName(const std::string& name);
-  bool HandleFile(const fs::path& folder, const std::string& name, bool selected);
+  // plainFile: the walk saw a regular file (not a link).
+  bool HandleFile(const fs::path& folder, const std::string& name, bool selected, bool plainFile);
   void Rename(const fs::path& folder, const std::string& name, const std::string& newName,
               bool countAndList);
   void Failure(const std::string& name) {
@@ -117,7 +126,7 @@ class Walker {
   }
   void Delete(const fs::path& folder, const std::string& name);
   bool ReplaceInFile(const fs::path& folder, const std::string& name);
-  void FindInFile(const fs::path& folder, const std::string& name);
+  void FindInFile(const fs::path& folder, const std::string& name, bool plainFile);
   void LineByNumber(const fs::path& folder, const std::string& name);
   void NumberOfLine(const fs::path& folder, const std::string& name);
   void Modified(const fs::path& folder, const std::string& name);
@@ -127,6 +136,7 @@ class Walker {
   RunState& state_;
   RunSink& sink_;
   fs::path root_;  // the walked folder, resolved
+  const std::string needle_;  // "Find in Files": the search text, lower-cased
 };
 
 void Walker::FindName(const std::string& name) {
@@ -252,27 +262,33 @@ bool Walker::ReplaceInFile(const fs::path& folder, const std::string& name) {
   return true;
 }
 
-void Walker::FindInFile(const fs::path& folder, const std::string& name) {
+void Walker::FindInFile(const fs::path& folder, const std::string& name, bool plainFile) {
   fs::path file = folder / name;
-  struct stat st{};
-  if (::stat(file.c_str(), &st) != 0) {
-    if (errno == ENOENT) return;  // gone: passed over
-    throw RunError(ErrorText("Cannot read", file, errno));
+  off_t size = 0;
+  int fd = -1;
+  if (plainFile) {
+    // The walk saw a plain file: opened at once, one stat less per file.
+    fd = OpenRegular(file, &size);
+    if (fd < 0 && (errno == ENOENT || errno == EINVAL)) return;  // gone, or no longer a plain file
+  } else {
+    struct stat st{};
+    if (::stat(file.c_str(), &st) != 0) {
+      if (errno == ENOENT) return;  // gone: passed over
+      throw RunError(ErrorText("Cannot read", file, errno));
+    }
+    if (!S_ISREG(st.st_mode)) return;
+    fd = OpenRegular(file, &size);
   }
-  if (!S_ISREG(st.st_mode)) return;
-  int fd = OpenRegular(file);
   if (fd < 0) throw RunError(ErrorText("Cannot read", file, errno));
-  std::string needle = astro::LowerCaseNordic(req_.search);
-  std::string label = Label(folder, name);
   std::string line;
   auto test = [&] {
-    if (!needle.empty() && astro::LowerCaseNordic(line).find(needle) != std::string::npos) {
-      sink_.AddLine(line + "  (" + label + ")");
+    if (!needle_.empty() && astro::LowerCaseNordic(line).find(needle_) != std::string::npos) {
+      sink_.AddLine(line + "  (" + Label(folder, name) + ")");
       ++state_.counter;
     }
     line.clear();
   };
-  int code = ReadBlocks<kFindBlock>(fd, [&](const char* buf, size_t n) {
+  int code = ReadBlocks<kFindBlock>(fd, size, [&](const char* buf, size_t n) {
     for (size_t k = 0; k < n; ++k) {
       unsigned char c = static_cast<unsigned char>(buf[k]);
       if (c == '\r' || c == '\n') test();
@@ -331,7 +347,8 @@ void Walker::CopyOne(const std::string& name) {
 }
 
 // Returns false when the walk ends after this file ("Line by Number").
-bool Walker::HandleFile(const fs::path& folder, const std::string& name, bool selected) {
+bool Walker::HandleFile(const fs::path& folder, const std::string& name, bool selected,
+                        bool plainFile) {
   if (!req_.label.empty()) selected = LabelTakes(req_.label, name);
   if (req_.option == Option::FindFnams) {
     FindName(name);
@@ -358,7 +375,7 @@ bool Walker::HandleFile(const fs::path& folder, const std::string& name, bool se
       if (IsRegularFile(folder / name) && ReplaceInFile(folder, name)) ++state_.counter;
       break;
     case Option::Find:
-      FindInFile(folder, name);
+      FindInFile(folder, name, plainFile);
       break;
     case Option::ModDte:
       Modified(folder, name);
@@ -387,7 +404,7 @@ bool Walker::HandleFile(const fs::path& folder, const std::string& name, bool se
 void Walker::ListWalk() {
   for (const ListEntry& e : req_.entries) {
     if (Cancelled()) break;
-    if (!HandleFile(req_.folder, e.name, e.selected)) break;
+    if (!HandleFile(req_.folder, e.name, e.selected, false)) break;
   }
 }
 
@@ -404,7 +421,8 @@ void Walker::SearchDir(const fs::path& folder) {
     if (!e.IsFileLike()) continue;
     if (Cancelled()) return;
     sink_.LogLine("  " + DisplayName(e.name));
-    HandleFile(folder, e.name, false);  // with an empty label no file is selected
+    // With an empty label no file is selected.
+    HandleFile(folder, e.name, false, e.kind == platform::EntryKind::File);
     sink_.Yield();
   }
   // Linked folders are never entered: they may loop or leave the tree.

@@ -161,16 +161,17 @@ class Walker {
     }
     if (!S_ISREG(st.st_mode)) return;
     const FileTime srcTime{static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
-    const std::string line = to + kLineGap + DateTimeText(static_cast<std::time_t>(st.st_mtim.tv_sec));
+    // Made only for a file that is listed: a rerun passes most files by.
+    auto line = [&] { return to + kLineGap + DateTimeText(static_cast<std::time_t>(st.st_mtim.tv_sec)); };
 
     struct stat tst{};
     if (::lstat(to.c_str(), &tst) == 0) {
       if (S_ISDIR(tst.st_mode)) {
-        Fail(line, "not copied: a folder of that name is in the target");
+        Fail(line(), "not copied: a folder of that name is in the target");
         return;
       }
       if (!target.Holds(e.name)) {
-        Fail(line, "not copied: the target holds that name in other letter case");
+        Fail(line(), "not copied: the target holds that name in other letter case");
         return;
       }
       if (!IsNewer(srcTime, {static_cast<std::int64_t>(tst.st_mtim.tv_sec), tst.st_mtim.tv_nsec}))
@@ -179,7 +180,7 @@ class Walker {
       std::error_code ec;
       fs::create_directories(target.path, ec);
       if (ec) {
-        Fail(line, "not copied: cannot make the folder: " + ec.message());
+        Fail(line(), "not copied: cannot make the folder: " + ec.message());
         return;
       }
       target.made = true;
@@ -190,7 +191,7 @@ class Walker {
     options.sync = false;  // the whole target is flushed once at the end
     std::string error;
     if (platform::CopyFileSafe(from, to, options, error) != platform::CopyStatus::Copied) {
-      Fail(line, "not copied: " + error);
+      Fail(line(), "not copied: " + error);
       return;
     }
     // The time read before copying: a source changed meanwhile goes again next run.
@@ -198,7 +199,7 @@ class Walker {
     ::utimensat(AT_FDCWD, to.c_str(), times, 0);
     ++result.copied;
     result.totalKB += static_cast<std::int64_t>(st.st_size) / kBytesPerKB;
-    sink_.Copied(line);
+    sink_.Copied(line());
   }
 
   const RunSetup& s_;

@@ -16,6 +16,9 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent) {
   Memo1->setObjectName("Memo1");
   Memo1->setReadOnly(true);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Both bars always: a bar that came and went would lay the whole log out again.
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   layout->addWidget(Memo1);
 }
 

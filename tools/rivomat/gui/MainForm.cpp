@@ -31,6 +31,7 @@
 #include "ResStrings.h"
 #include "RivomatForms.h"
 #include "RivomatPrint.h"
+#include "RunPacer.h"
 #include "TextFit.h"
 
 namespace {
@@ -38,33 +39,52 @@ namespace {
 constexpr int kFileNamesPrint = 65222;
 const char* const kNoSubfolders = "No subfolders";
 
-// The windows a run writes into.
+// The windows a run writes into. Lines wait in batches; a subfolder walk lets
+// the message loop run about 20 times a second, so a long run costs the
+// windows a small constant per file.
 class WindowSink : public rivomat::RunSink {
  public:
-  WindowSink(QWidget* owner, bool subfolders) : owner_(owner), subfolders_(subfolders) {}
+  WindowSink(QWidget* owner, bool subfolders)
+      : owner_(owner), subfolders_(subfolders), result_(EnsureForm3(owner)->Memo1), pacer_({&result_, &log_}) {
+    if (Form1) log_.SetMemo(Form1->Memo1);
+  }
+  ~WindowSink() override { pacer_.Flush(); }
   void ShowResult(bool empty) override {
-    EnsureForm3(owner_);
-    if (empty) Form3->Memo1->clear();
+    result_.SetMemo(EnsureForm3(owner_)->Memo1);
+    if (empty) result_.Clear();
     Form3->show();
   }
-  void AddLine(const std::string& line) override {
-    EnsureForm3(owner_)->Memo1->appendPlainText(QString::fromStdString(line));
-  }
+  void AddLine(const std::string& line) override { result_.Add(QString::fromStdString(line)); }
   void ShowLog(bool empty) override {
     if (!Form1) Form1 = new TForm1(owner_);
-    if (empty) Form1->Memo1->clear();
+    log_.SetMemo(Form1->Memo1);
+    if (empty) log_.Clear();
     if (!Form1->isVisible()) Form1->show();
   }
   void LogLine(const std::string& line) override {
-    if (Form1) Form1->Memo1->appendPlainText(QString::fromStdString(line));
+    if (Form1) log_.Add(QString::fromStdString(line));
+  }
+  void Notice(const std::string& text) override {
+    pacer_.Flush();
+    rivomat::RunSink::Notice(text);
+  }
+  void Box(const std::string& text) override {
+    pacer_.Flush();
+    rivomat::RunSink::Box(text);
+  }
+  bool Ask(const std::string& question) override {
+    pacer_.Flush();
+    return rivomat::RunSink::Ask(question);
   }
   void Yield() override {
-    if (subfolders_) QApplication::processEvents();
+    if (subfolders_) pacer_.Tick();
   }
 
  private:
   QWidget* owner_;
   bool subfolders_;
+  LineBatch result_, log_;
+  RunPacer pacer_;
 };
 
 void SetShown(QWidget* w, rivomat::Show s) {
@@ -161,6 +181,8 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent) {
   btOk = new QPushButton("&OK", bottom);
   btOk->setObjectName("btOk");
   btOk->setGeometry(300, 52, 86, 24);
+  // No default button: Enter in an edit must not press "Close", the first one.
+  for (QPushButton* b : {btClose, btCancel, btAll, btOk}) b->setAutoDefault(false);
 
   boxes_->changed = [this] { FolderChange(); };
   connect(cbxLbls, &QComboBox::editTextChanged, this, [this] { LabelChange(); });
@@ -313,8 +335,11 @@ void TMainForm::OkClick() {
   if (CopyForm) r.copyFolder = CopyForm->Folder().toStdString();
   r.copyOptions = copyOptions;
 
-  WindowSink sink(this, r.subfolders);
-  rivomat::RunOutcome out = rivomat::RunOk(r, state_, sink);
+  rivomat::RunOutcome out;
+  {
+    WindowSink sink(this, r.subfolders);
+    out = rivomat::RunOk(r, state_, sink);
+  }  // every line is in its window now
   if (out.wentOn && option_ == rivomat::Option::Copy && CopyForm) CopyForm->Reread();
   FolderChange();
 }

@@ -32,7 +32,7 @@ PrinterMetrics MetricsOf(QPrinter& printer) {
 }
 
 bool PrintItems(QPrinter& printer, const QString& title, const std::vector<rivomat::PrintItem>& items,
-                const QString& fontFamily) {
+                const QString& fontFamily, std::vector<PaintedText>* painted) {
   printer.setDocName(title);
   QPainter painter;
   if (!painter.begin(&printer)) return false;
@@ -50,10 +50,11 @@ bool PrintItems(QPrinter& printer, const QString& title, const std::vector<rivom
     QString text = QString::fromStdString(platform::IsValidUtf8(item.text)
                                               ? item.text
                                               : platform::Cp1252ToUtf8(item.text));
-    int x = item.x;
-    if (item.align == rivomat::Align::Right) x -= fm.horizontalAdvance(text);
+    const int width = fm.horizontalAdvance(text);
+    const int x = item.align == rivomat::Align::Right ? item.x - width : item.x;
     // Positions give the top of the text, as on the original printer canvas.
     painter.drawText(x, item.y + fm.ascent(), text);
+    if (painted) painted->push_back({page, QRect(x, item.y, width, fm.height()), text});
   }
   painter.end();
   return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -19,7 +20,15 @@ struct PrinterMetrics {
 };
 PrinterMetrics MetricsOf(QPrinter& printer);
 
+// Where a text went on the paper, in printer dots.
+struct PaintedText {
+  int page = 1;
+  QRect rect;
+  QString text;
+};
+
 // Paints the items page by page (font size 9, the given face or the default).
-// False when the document could not be started.
+// False when the document could not be started. painted, when given, gets
+// every text painted.
 bool PrintItems(QPrinter& printer, const QString& title, const std::vector<rivomat::PrintItem>& items,
-                const QString& fontFamily = QString());
+                const QString& fontFamily = QString(), std::vector<PaintedText>* painted = nullptr);

@@ -129,10 +129,10 @@ TEST(RivomatPrint, FileNamesLayoutAt600And300Dpi) {
   EXPECT_EQ(items[0].text, "/data");
   EXPECT_EQ(items[1].y, 380);
   EXPECT_EQ(items[1].x, 400);
-  EXPECT_EQ(items[2].x, 1700);
+  EXPECT_EQ(items[2].x, 3000);  // 200 + 1300 units
   EXPECT_EQ(items[2].align, Align::Right);
   EXPECT_EQ(items[2].text, "3 KB");
-  EXPECT_EQ(items[3].x, 2100);
+  EXPECT_EQ(items[3].x, 3800);  // 200 + 1700 units
   EXPECT_EQ(items[3].text, "1.2.2008");
   EXPECT_EQ(items[4].text, "gone");  // its name alone
   EXPECT_EQ(items[4].y, 480);
@@ -143,7 +143,8 @@ TEST(RivomatPrint, FileNamesLayoutAt600And300Dpi) {
 
   auto low = FileNamesLayout("/data", files, 300, 300, 100000);
   EXPECT_EQ(low[1].y, 190);
-  EXPECT_EQ(low[2].x, 1500);  // fixed dots beside 200 units
+  EXPECT_EQ(low[2].x, 1500);
+  EXPECT_EQ(low[3].x, 1900);
   // Under 300 dpi the unit stays one dot.
   EXPECT_EQ(FileNamesLayout("/d", {}, 150, 150, 1000)[0].x, 200);
   auto empty = FileNamesLayout("/d", {}, 600, 600, 10000);

@@ -12,17 +12,20 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 
+#include "Clock.h"
 #include "CopyForm.h"
 #include "Folders.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "Form3.h"
 #include "IniFile.h"
+#include "Locale.h"
 #include "MainForm.h"
 #include "Notifier.h"
 #include "RivomatForms.h"
@@ -265,6 +268,33 @@ TEST_F(RivomatForms, KeyboardSelectionChoosesTheFilesToDelete) {
   EXPECT_EQ(f->FileList->selectedItems().size(), 2);
 }
 
+TEST_F(RivomatForms, EnterInAnEditNeitherClosesNorRuns) {
+  WriteBytes(work / "a.txt", "needle");
+  TMainForm* f = Open();
+  f->SetFolder(QString::fromStdString(work.string()));
+  f->edString->setText("needle");
+  for (QPushButton* b : f->findChildren<QPushButton*>()) {
+    EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+    EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
+  }
+  Form3->Memo1->setPlainText("old");
+  f->findChild<QRadioButton*>("rbModDte")->click();  // empties the result window
+  f->findChild<QRadioButton*>("rbFind")->click();
+  Form2->show();
+  QWidget* edits[] = {f->edString, f->cbxLbls->lineEdit(), f->DTPicker1, Form2->edOldStr, Form2->edNewStr};
+  for (QWidget* edit : edits) {
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+      edit->setFocus();
+      Key(edit, key);
+      EXPECT_TRUE(f->isVisible()) << edit->objectName().toStdString();
+      EXPECT_TRUE(Form2->isVisible()) << edit->objectName().toStdString();
+    }
+  }
+  EXPECT_FALSE(f->Running());
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(Form3->Memo1->toPlainText(), "");  // emptied by the "Modified after Date" button only
+}
+
 TEST_F(RivomatForms, OkDuringARunStartsNothing) {
   WriteBytes(work / "a.txt", "needle");
   TMainForm* f = Open();
@@ -302,6 +332,38 @@ TEST_F(RivomatForms, SubfolderRunLogsAndCancelStops) {
   QTimer::singleShot(0, f->btCancel, &QPushButton::click);
   f->btOk->click();
   EXPECT_EQ(Form1->Memo1->toPlainText(), "  top.txt");
+}
+
+TEST_F(RivomatForms, LongSubfolderRunListsEveryLineAndRunsTheLoopAbout20TimesASecond) {
+  for (int d = 0; d < 20; ++d) {
+    fs::create_directories(work / ("folder" + std::to_string(d)));
+    for (int f = 0; f < 100; ++f)
+      WriteBytes(work / ("folder" + std::to_string(d)) / ("f" + std::to_string(f) + ".txt"),
+                 f % 10 == 0 ? "a Needle here\r\n" : "hay\r\n");
+  }
+  TMainForm* f = Open();
+  f->SetFolder(QString::fromStdString(work.string()));
+  f->edString->setText("needle");
+  f->cbAll->click();
+  int loopRuns = 0;  // a zero timer fires once per run of the message loop
+  QTimer loop;
+  loop.setInterval(0);
+  QObject::connect(&loop, &QTimer::timeout, [&] { ++loopRuns; });
+  loop.start();
+  {
+    platform::SteppingClock slow(std::chrono::milliseconds(1));  // each file about 1 ms
+    f->btOk->click();
+  }
+  loop.stop();
+  EXPECT_GT(loopRuns, 0);
+  // About 40 at 50 ms a run over 2 s of files; a loaded machine adds a few more.
+  EXPECT_LE(loopRuns, 2020 / 20);  // not once per file
+  ASSERT_EQ(Form1->Memo1->blockCount(), 2020);
+  EXPECT_EQ(Form1->Memo1->document()->findBlockByNumber(2019).text(), "  f99.txt");
+  const QStringList result = Form3->Memo1->toPlainText().split('\n');
+  ASSERT_EQ(result.size(), 201);
+  EXPECT_EQ(result[0], "a Needle here  (" + QString::fromStdString((work / "folder0" / "f0.txt").string()) + ")");
+  EXPECT_EQ(result.back(), "200 lines found");
 }
 
 TEST_F(RivomatForms, CopySelectedFilesNeverOverwrites) {
@@ -369,6 +431,52 @@ TEST_F(RivomatForms, PrintsToPdfAndNothingWhenCancelled) {
   f->findChild<QRadioButton*>("rbPrint")->click();
   Form3->PrintClick();
   EXPECT_FALSE(fs::exists(none));
+}
+
+TEST_F(RivomatForms, FileNamePrintColumnsNeverOverlapAtAnyResolution) {
+  platform::FixedLocale locale{"dd.MM.yyyy"};
+  const std::pair<const char*, std::uintmax_t> files[] = {
+      {"Quarterly report 2024 final.xlsx", 1234567890}, {"b.txt", 0}, {"photo_0001.jpeg", 1234567}};
+  std::vector<std::string> names;
+  for (const auto& [name, size] : files) {
+    WriteBytes(work / name, "");
+    fs::resize_file(work / name, size);  // sparse
+    names.push_back(name);
+  }
+  for (int dpi : {300, 600, 1200}) {
+    SCOPED_TRACE(dpi);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(dpi);
+    printer.setOutputFileName(QString::fromStdString((MakeTempDir("pdf") / "names.pdf").string()));
+    const PrinterMetrics m = MetricsOf(printer);
+    ASSERT_EQ(m.dpiX, dpi);
+    const std::vector<PrintItem> items =
+        FileNamesLayout(work.string(), LookUpFiles(work, names), m.dpiX, m.dpiY, m.pageHeight);
+    std::vector<PaintedText> painted;
+    ASSERT_TRUE(PrintItems(printer, "File Names Print", items, QString(), &painted));
+    int lines = 0;
+    for (size_t i = 0; i < painted.size(); ++i) {
+      for (size_t j = i + 1; j < painted.size(); ++j) {
+        if (painted[i].page != painted[j].page || painted[i].rect.top() != painted[j].rect.top()) continue;
+        EXPECT_FALSE(painted[i].rect.intersects(painted[j].rect))
+            << painted[i].text.toStdString() << " | " << painted[j].text.toStdString();
+      }
+      lines += painted[i].text.endsWith(" KB");
+    }
+    EXPECT_EQ(lines, 3);
+    if (dpi != 300) continue;
+    // Name at 200, size ending at 1500, date ending at 1900, in dots of 300 per inch.
+    for (const PaintedText& t : painted) {
+      if (t.text.endsWith(" KB")) {
+        EXPECT_EQ(t.rect.x() + t.rect.width(), 1500) << t.text.toStdString();
+      } else if (t.text.count('.') == 2 && t.text.size() == 10 && t.text[2] == '.') {
+        EXPECT_EQ(t.rect.x() + t.rect.width(), 1900) << t.text.toStdString();
+      } else {
+        EXPECT_EQ(t.rect.x(), t.text == "3" ? 170 : 200) << t.text.toStdString();
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "VantorForm.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -24,6 +23,7 @@
 #include "Folders.h"
 #include "Locale.h"
 #include "Notifier.h"
+#include "RunPacer.h"
 #include "TextFit.h"
 #include "TextUtil.h"
 
@@ -55,25 +55,26 @@ std::string MountPoint(const std::string& path) {
   return info.isValid() ? S(info.rootPath()) : std::string("/");
 }
 
+// Lines wait in a batch and the message loop runs about 20 times a second:
+// a long run costs the window a small constant per file.
 class FormSink : public sprunta3::RunSink {
  public:
-  explicit FormSink(TVantorForm* f) : f_(f) {}
-  void Copied(const std::string& line) override { Add(ShownName(line)); }
+  explicit FormSink(TVantorForm* f) : f_(f), lines_(f->ListBox1), pacer_({&lines_}) {}
+  void Copied(const std::string& line) override { lines_.Add(ShownName(line)); }
   void Failed(const std::string& line, const std::string& reason) override {
-    Add(ShownName(line) + "   " + ShownName(reason));
+    lines_.Add(ShownName(line) + "   " + ShownName(reason));
   }
   bool Yield() override {
-    QApplication::processEvents();
+    pacer_.Tick();
     if (f_->OnYield) f_->OnYield();
     return f_->CancelFlag;
   }
+  void Flush() { pacer_.Flush(); }
 
  private:
-  void Add(const QString& text) {
-    f_->ListBox1->addItem(text);
-    f_->ListBox1->scrollToBottom();
-  }
   TVantorForm* f_;
+  LineBatch lines_;
+  RunPacer pacer_;
 };
 
 }  // namespace
@@ -298,6 +299,7 @@ void TVantorForm::btCopyClick() {
   running_ = true;
   FormSink sink(this);
   const sprunta3::RunResult r = sprunta3::CopyTree(setup, sink);
+  sink.Flush();
   running_ = false;
 
   lblNumberFound->setText(Q(sprunta3::SummaryText(r.copied, r.totalKB)));

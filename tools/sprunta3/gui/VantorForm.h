@@ -76,7 +76,7 @@ class TVantorForm : public QWidget {
   std::function<QString(const QString& start)> AskFolder;
   // The mount point of an absolute path.
   std::function<std::string(const std::string& path)> MountOf;
-  // Called after every file and folder of a run, after the message loop ran (tests).
+  // Called after every file and folder of a run (tests).
   std::function<void()> OnYield;
 
  protected:

@@ -10,14 +10,20 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <filesystem>
+#include <set>
 
 #include "AboutBoxer.h"
+#include "Clock.h"
 #include "Folders.h"
 #include "IniFile.h"
 #include "Locale.h"
 #include "Notifier.h"
+#include "Sprunta3.h"
 #include "TempHome.h"
 #include "VantorForm.h"
 
@@ -32,6 +38,25 @@ QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 void Write(const fs::path& p, const std::string& bytes) {
   fs::create_directories(p.parent_path());
   testsupport::WriteBytes(p, bytes);
+}
+
+// 200 folders of 100 files: one byte each, every hundredth 2000 bytes (2 KB).
+constexpr int kTreeFiles = 20000;
+void MakeTree(const fs::path& src) {
+  for (int d = 0; d < kTreeFiles / 100; ++d) {
+    const fs::path folder = src / ("folder " + std::to_string(d / 10)) / ("sub" + std::to_string(d));
+    fs::create_directories(folder);
+    for (int f = 0; f < 100; ++f)
+      testsupport::WriteBytes(folder / ("file" + std::to_string(f) + ".txt"), f == 0 ? std::string(2000, 'k') : "x");
+  }
+}
+
+// The files below root by path.
+std::set<std::string> Files(const fs::path& root) {
+  std::set<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) out.insert(e.path().string());
+  return out;
 }
 
 class VantorFormTest : public ::testing::Test {
@@ -232,4 +257,84 @@ TEST_F(VantorFormTest, CancelAndUnwritableSettings) {
   // The run worked; the user heard once that settings are not kept.
   ASSERT_EQ(notes.messages.size(), 1u);
   EXPECT_NE(notes.messages[0].find("Settings cannot be kept"), std::string::npos);
+}
+
+TEST_F(VantorFormTest, TwentyThousandFilesAreAllCopiedListedAndSummed) {
+  const fs::path src = work / "src", dst = work / "dst";
+  MakeTree(src);
+  TVantorForm form;
+  form.MountOf = [](const std::string&) { return std::string("/"); };
+  form.FromBox->setEditText(Q(src) + "/");
+  form.ToFolder->setEditText(Q(dst));
+  form.show();
+  form.btCopy->click();
+
+  const std::set<std::string> copied = Files(dst);
+  ASSERT_EQ(copied.size(), static_cast<size_t>(kTreeFiles));
+  EXPECT_EQ(ReadBytes(dst / "folder 19" / "sub199" / "file99.txt"), "x");
+  EXPECT_EQ(ReadBytes(dst / "folder 0" / "sub0" / "file0.txt"), std::string(2000, 'k'));
+  // One line per copied file: its target, three blanks and the source's time.
+  ASSERT_EQ(form.ListBox1->count(), kTreeFiles);
+  std::set<std::string> listed;
+  for (int i = 0; i < form.ListBox1->count(); ++i) {
+    const std::string line = form.ListBox1->item(i)->text().toStdString();
+    const std::size_t gap = line.find("   ");
+    ASSERT_NE(gap, std::string::npos) << line;
+    const std::string target = line.substr(0, gap);
+    const fs::path source = src / fs::relative(target, dst);
+    EXPECT_EQ(line.substr(gap + 3),
+              sprunta3::DateTimeText(static_cast<std::time_t>(
+                  std::chrono::duration_cast<std::chrono::seconds>(
+                      std::chrono::file_clock::to_sys(fs::last_write_time(source)).time_since_epoch())
+                      .count())))
+        << line;
+    listed.insert(target);
+  }
+  EXPECT_EQ(listed, copied);
+  EXPECT_EQ(form.ListBox1->verticalScrollBar()->value(), form.ListBox1->verticalScrollBar()->maximum());
+  EXPECT_EQ(form.lblNumberFound->text(), "20000 files copied, in all  400 KB");
+  EXPECT_TRUE(form.Label7->text().startsWith("Time: "));
+  EXPECT_TRUE(notes.messages.empty());
+}
+
+TEST_F(VantorFormTest, CancelInTheMiddleOfTwentyThousandFiles) {
+  using namespace std::chrono_literals;
+  const fs::path src = work / "src", dst = work / "dst";
+  MakeTree(src);
+  platform::FakeClock clock{std::chrono::system_clock::now()};  // each file takes 1 ms
+  TVantorForm form;
+  form.FromBox->setEditText(Q(src) + "/");
+  form.ToFolder->setEditText(Q(dst));
+  form.show();
+  // Each run of the message loop fires this once.
+  int loopRuns = 0;
+  QTimer loop;
+  loop.setInterval(0);
+  QObject::connect(&loop, &QTimer::timeout, [&] { ++loopRuns; });
+  loop.start();
+  int items = 0, listedAtClick = -1;
+  std::size_t copiedAtClick = 0;
+  form.OnYield = [&] {
+    clock.Advance(1ms);
+    if (++items != 10000) return;
+    copiedAtClick = Files(dst).size();
+    listedAtClick = form.ListBox1->count();
+    // The click reaches the window through the message loop, as the user's would.
+    QTimer::singleShot(0, form.Cancel1, &QAction::trigger);
+  };
+  form.btCopy->click();
+  loop.stop();
+
+  const std::size_t copied = Files(dst).size();
+  EXPECT_GE(copied, copiedAtClick);
+  EXPECT_LE(copied, copiedAtClick + 50);  // answered within 50 ms of the click
+  EXPECT_LT(items, 10052);
+  EXPECT_LE(loopRuns, items / 50 + 3);  // the message loop ran about 20 times a second
+  // The list was filled while the run went on, and every copied file is in it.
+  EXPECT_GE(listedAtClick, static_cast<int>(copiedAtClick) - 100);
+  EXPECT_LE(listedAtClick, static_cast<int>(copiedAtClick));
+  ASSERT_EQ(form.ListBox1->count(), static_cast<int>(copied));
+  EXPECT_EQ(form.lblNumberFound->text().toStdString(),
+            std::to_string(copied) + " files copied, in all  " +
+                std::to_string(2 * ((copied + 99) / 100)) + " KB");
 }

@@ -1,0 +1,287 @@
+// The tool windows' long runs, driven through their buttons on the offscreen
+// platform, beside their cores and the peer programs on the same trees in the
+// same run: the copy tool against cp -ru and rsync -a, "Find in Files" and
+// "Replace String" with subfolders against grep -rli, the Almanac's "total"
+// year against the year search. Each run is timed up to the painted window.
+// Every figure is the best of the iterations; runs of 2,000 and 20,000 files
+// give the cost per file, and the larger one its growth over the smaller.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <string>
+
+#include "AlmanacForm.h"
+#include "BenchTrees.h"
+#include "QuietCopySink.h"
+#include "CopyForm.h"
+#include "Folders.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "Form3.h"
+#include "MainForm.h"
+#include "Notifier.h"
+#include "PolavenSettings.h"
+#include "RivomatForms.h"
+#include "RivomatRun.h"
+#include "Sprunta3.h"
+#include "VantorForm.h"
+#include "YearEvents.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+// The smallest of the values given.
+struct Best {
+  double value = std::numeric_limits<double>::infinity();
+  void Take(double v) { value = std::min(value, v); }
+};
+
+// Cost per file of the 2,000-file runs, by benchmark, for the growth counters.
+std::map<std::string, double>& PerFileAt2k() {
+  static std::map<std::string, double> m;
+  return m;
+}
+
+void PerFile(benchmark::State& state, const std::string& bench, const std::string& name, double seconds) {
+  const int files = static_cast<int>(state.range(0));
+  const double us = seconds * 1e6 / files;
+  state.counters[name + "_us_per_file"] = us;
+  const std::string key = bench + "/" + name;
+  if (files == 2000) PerFileAt2k()[key] = us;
+  auto small = PerFileAt2k().find(key);
+  if (files == 20000 && small != PerFileAt2k().end()) state.counters[name + "_growth"] = us / small->second;
+}
+
+// The window's run: the click and then the message loop until the window has painted.
+template <class F>
+double WindowSeconds(F&& click) {
+  return bench::Seconds([&] {
+    click();
+    QApplication::processEvents();
+  });
+}
+
+void BM_CopyToolWindow(benchmark::State& state) {
+  const int files = static_cast<int>(state.range(0));
+  const fs::path root = bench::MakeTempRoot("copywindow");
+  bench::MakeCopyTree(root / "src", files / bench::kFilesPerFolder);
+  const std::string src = (root / "src").string() + "/";
+  // cpSync: the flush of what cp wrote, which the copy tool does at the end of its run.
+  Best window[2], core[2], cp[2], cpSync[2], rsync[2];
+  bool ok = true, listed = true;
+  for (auto _ : state) {
+    for (const char* t : {"window", "core", "cp", "rsync"}) fs::remove_all(root / t);
+    fs::create_directories(root / "cp");
+    TVantorForm form;
+    form.MountOf = [](const std::string&) { return std::string("/"); };
+    form.FromBox->setEditText(QString::fromStdString(src));
+    form.ToFolder->setEditText(Q(root / "window"));
+    form.show();
+    QApplication::processEvents();
+    sprunta3::RunSetup setup;
+    setup.source = src;
+    setup.target = (root / "core").string() + "/";
+    setup.mask = "*.*";
+    for (int pass = 0; pass < 2; ++pass) {
+      bench::QuietCopySink quiet;
+      bench::SyncDisks();
+      core[pass].Take(bench::Seconds([&] { benchmark::DoNotOptimize(sprunta3::CopyTree(setup, quiet)); }));
+      bench::SyncDisks();
+      window[pass].Take(WindowSeconds([&] { form.btCopy->click(); }));
+      listed = listed && form.ListBox1->count() == (pass == 0 ? files : 0);
+      bench::SyncDisks();
+      cp[pass].Take(bench::RunPeer({"cp", "-ru", src + ".", (root / "cp").string()}, ok));
+      cpSync[pass].Take(bench::Seconds(bench::SyncDisks));
+      rsync[pass].Take(bench::RunPeer({"rsync", "-a", "--update", src, (root / "rsync").string() + "/"}, ok));
+    }
+    state.SetIterationTime(window[0].value);
+  }
+  if (!ok) state.SkipWithError("cp or rsync failed (is rsync installed?)");
+  if (!listed) state.SkipWithError("the window did not list every copied file");
+  const char* pass[2] = {"first", "rerun"};
+  for (int p = 0; p < 2; ++p) {
+    const std::string n = pass[p];
+    state.counters["window_" + n + "_s"] = window[p].value;
+    state.counters["core_" + n + "_s"] = core[p].value;
+    state.counters["cp_" + n + "_s"] = cp[p].value;
+    state.counters["cp_then_sync_" + n + "_s"] = cp[p].value + cpSync[p].value;
+    state.counters["rsync_" + n + "_s"] = rsync[p].value;
+    state.counters["window_to_core_" + n] = window[p].value / core[p].value;  // target: at most 1.3
+    state.counters["window_to_cp_" + n] = window[p].value / cp[p].value;      // target: at most 2
+    PerFile(state, "copy", "window_" + n, window[p].value);
+  }
+  fs::remove_all(root);
+}
+BENCHMARK(BM_CopyToolWindow)->Arg(2000)->Arg(20000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The file utility's window on the search tree, with "All Subfolders".
+class FileUtility {
+ public:
+  explicit FileUtility(const fs::path& root) {
+    Form2 = new TForm2();
+    MainForm = new TMainForm();
+    MainForm->show();
+    MainForm->SetFolder(Q(root));
+    MainForm->cbAll->click();
+    QApplication::processEvents();
+  }
+  ~FileUtility() {
+    delete MainForm;
+    delete Form2;
+    delete Form3;
+    delete CopyForm;
+    delete Form1;
+  }
+  void Choose(const char* button) { MainForm->findChild<QRadioButton*>(button)->click(); }
+  double Ok() { return WindowSeconds([] { MainForm->btOk->click(); }); }
+};
+
+double CoreRun(const fs::path& root, rivomat::Option option, const std::string& oldStr = {},
+               const std::string& newStr = {}) {
+  rivomat::RunRequest r;
+  r.option = option;
+  r.folder = root;
+  r.label = "*.*";
+  r.search = "needle";
+  r.oldStr = oldStr;
+  r.newStr = newStr;
+  r.subfolders = true;
+  rivomat::RunState state;
+  rivomat::RunSink quiet;
+  return bench::Seconds([&] { rivomat::RunOk(r, state, quiet); });
+}
+
+// A run with "All Subfolders" over the search tree; each iteration runs the
+// core, then the window's OK, then grep -rli. "Replace String": the core turns
+// "NEEDLE" into "PIN" and the window turns it back, so each reads, lists and
+// rewrites the same files.
+struct FileUtilityRun {
+  const char* name;
+  const char* button;
+  rivomat::Option option;
+  std::string oldStr, newStr;  // the core's; the window's the other way round
+};
+
+void RunFileUtility(benchmark::State& state, const FileUtilityRun& run) {
+  const int files = static_cast<int>(state.range(0));
+  const int folders = files / bench::kFilesPerFolder;
+  const fs::path root = bench::MakeTempRoot(std::string(run.name) + "window");
+  bench::MakeSearchTree(root, folders);
+  Best window, core, grep;
+  bool ok = true, listed = true;
+  {
+    FileUtility tool(root);
+    tool.Choose(run.button);
+    MainForm->edString->setText("needle");
+    Form2->edOldStr->setText(QString::fromStdString(run.newStr));
+    Form2->edNewStr->setText(QString::fromStdString(run.oldStr));
+    for (auto _ : state) {
+      bench::SyncDisks();
+      core.Take(CoreRun(root, run.option, run.oldStr, run.newStr));
+      bench::SyncDisks();
+      window.Take(tool.Ok());
+      // A line for every tenth file and the summary; the log names every file and folder.
+      listed = listed && Form3->Memo1->blockCount() == files / 10 + 1 &&
+               Form1->Memo1->blockCount() == files + folders;
+      grep.Take(bench::RunPeer({"grep", "-rli", "needle", root.string()}, ok));
+      state.SetIterationTime(window.value);
+    }
+  }
+  if (!ok) state.SkipWithError("grep failed");
+  if (!listed) state.SkipWithError("the window did not list every line");
+  state.counters["window_s"] = window.value;
+  state.counters["core_s"] = core.value;
+  state.counters["grep_s"] = grep.value;
+  state.counters["window_to_core"] = window.value / core.value;  // target: at most 1.3
+  state.counters["window_to_grep"] = window.value / grep.value;  // target for "Find in Files": at most 2
+  PerFile(state, run.name, "window", window.value);
+  fs::remove_all(root);
+}
+
+void BM_FindInFilesWindow(benchmark::State& state) {
+  RunFileUtility(state, {"find", "rbFind", rivomat::Option::Find, "", ""});
+}
+BENCHMARK(BM_FindInFilesWindow)->Arg(2000)->Arg(20000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ReplaceStringWindow(benchmark::State& state) {
+  RunFileUtility(state, {"replace", "rbReplace", rivomat::Option::Replace, "NEEDLE", "PIN"});
+}
+BENCHMARK(BM_ReplaceStringWindow)->Arg(2000)->Arg(20000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The navigation window's observer as the year search benchmark has it.
+class Helsinki : public nav::ObserverSource {
+ public:
+  Helsinki() : previous_(nav::SetObserverSource(this)) { texts.Dif = "-2"; }
+  ~Helsinki() override { nav::SetObserverSource(previous_); }
+  nav::ObserverPosition CurrentObserver() const override { return nav::ObserverFromTexts(texts); }
+  nav::PolavenSettings CurrentTexts() const override { return texts; }
+  nav::PolavenSettings texts;
+
+ private:
+  nav::ObserverSource* previous_;
+};
+
+void BM_AlmanacTotalWindow(benchmark::State& state) {
+  Helsinki observer;
+  Best window, core;
+  TAlmanacForm form;
+  form.show();
+  form.RadioButton2->click();
+  form.edYear->setText("2024");
+  QApplication::processEvents();
+  nav::TYearEventSearch search(nav::PairTextSet::Almanac);
+  for (auto _ : state) {
+    core.Take(bench::Seconds([&] { search.Search(2024, observer.texts, true); }));
+    window.Take(WindowSeconds([&] { form.CountClick(); }));
+    state.SetIterationTime(window.value);
+  }
+  if (form.Search().Table.Count != search.Table.Count) state.SkipWithError("the window listed another year");
+  state.counters["window_ms"] = window.value * 1e3;
+  state.counters["core_ms"] = core.value * 1e3;
+  state.counters["window_to_core"] = window.value / core.value;  // target: at most 2
+}
+BENCHMARK(BM_AlmanacTotalWindow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The file utility's folder tree watches every folder on the way to the one
+  // shown: the trees go where other programs seldom create and remove folders.
+  setenv("TMPDIR", "/var/tmp", 0);
+  // The windows keep settings: a private home and program folder, removed at the end.
+  const fs::path home = bench::MakeTempRoot("windowbench");
+  for (const char* sub : {".local/share", ".config", ".cache", "prog", "data"}) fs::create_directories(home / sub);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  platform::SetProgramDir((home / "prog").string() + "/");
+  platform::DataDir = (home / "data").string() + "/";
+  platform::RecordingNotifier boxes;  // no box may wait for a click
+  rivomat::SetNoticeHandler([](const std::string&) {});
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  fs::remove_all(home);
+  return 0;
+}
