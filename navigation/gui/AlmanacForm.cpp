@@ -21,7 +21,6 @@
 #include "AngleText.h"
 #include "Clock.h"
 #include "NavWindow.h"
-#include "PolavenForm.h"
 #include "PolavenSettings.h"
 #include "ResultSink.h"
 #include "TextFit.h"
@@ -125,7 +124,7 @@ TAlmanacForm::TAlmanacForm(QWidget* parent)
 
   connect(Close1, &QAction::triggered, this, &QWidget::close);
   connect(Print1, &QAction::triggered, this, &TAlmanacForm::Print1Click);
-  connect(Help1, &QAction::triggered, this, [] { OpenNavigationHelp(); });
+  connect(Help1, &QAction::triggered, this, [] { nav::OpenNavigationHelp(); });
   connect(edYear, &QLineEdit::textChanged, this, &TAlmanacForm::edYearChange);
   connect(RadioButton1, &QRadioButton::clicked, this, &TAlmanacForm::RadioButton1Click);
   connect(RadioButton2, &QRadioButton::clicked, this, &TAlmanacForm::RadioButton2Click);

@@ -1,13 +1,19 @@
 #include "NavWindow.h"
 
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QUrl>
 #include <QWidget>
 
+#include "Folders.h"
 #include "IniFile.h"
+#include "Notifier.h"
 #include "PolavenSettings.h"
+#include "ResStrings.h"
 
 namespace nav {
 
@@ -61,6 +67,15 @@ void PrintTexts(QPrinter& Printer, const std::vector<PrintText>& Texts, const QF
     painter.setFont(f);
     painter.drawText(t.X, t.Y, QString::fromStdString(t.Text));
   }
+}
+
+void OpenNavigationHelp() {
+  const std::string file = platform::ProgramDir() + "Polaven.hlp";
+  const QString path = QString::fromStdString(file);
+  if (QFileInfo::exists(path))
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  else
+    platform::ShowMessage(astro::ResStr(65149) + file);
 }
 
 }  // namespace nav

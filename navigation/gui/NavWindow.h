@@ -1,6 +1,6 @@
 #pragma once
 // What the navigation windows share: their menu entries, their place in
-// [PolavenForm] and printing their own image.
+// [PolavenForm], printing their own image and the help file.
 #include <vector>
 
 #include "PrintText.h"
@@ -25,5 +25,7 @@ void PrintWindowImage(QWidget* Window);
 void PrintWindowImage(QWidget* Window, QPrinter& Printer);
 // Draws a laid-out printout, each text in Font at its own point size.
 void PrintTexts(QPrinter& Printer, const std::vector<PrintText>& Texts, const QFont& Font);
+// Opens the navigation tools' help file, or says it is missing.
+void OpenNavigationHelp();
 
 }  // namespace nav

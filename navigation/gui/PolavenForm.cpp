@@ -5,8 +5,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +16,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <chrono>
 #include <optional>
@@ -529,15 +526,7 @@ void TPolavenForm::AlmanacClick() {
   AlmanacForm->ShowBCNote();
 }
 
-void OpenNavigationHelp() {
-  const std::string file = platform::ProgramDir() + "Polaven.hlp";
-  if (QFileInfo::exists(Q(file)))
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Q(file)));
-  else
-    platform::ShowMessage(astro::ResStr(65149) + file);
-}
-
-void TPolavenForm::HelpClick() { OpenNavigationHelp(); }
+void TPolavenForm::HelpClick() { nav::OpenNavigationHelp(); }
 
 // Input checks: they beep, show the range and select the text; nothing is blocked.
 

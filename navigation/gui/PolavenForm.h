@@ -143,6 +143,3 @@ class TPolavenForm : public QWidget,
   nav::ObserverSource* previousSource_;
   nav::NavigationLink* previousLink_;
 };
-
-// Opens the navigation tools' help file, or says it is missing.
-void OpenNavigationHelp();
