@@ -23,6 +23,7 @@
 #include "KolvexSettings.h"
 #include "LoadForm.h"
 #include "Notifier.h"
+#include "RateParser.h"
 #include "StatusText.h"
 
 TMonvelForm* MonvelForm = nullptr;
@@ -336,7 +337,10 @@ void TMonvelForm::Size1Click() {
 
 void TMonvelForm::GetRates1Click() {
   lbRefresh->setText("Loading rates ...");
-  if (!LoadForm) LoadForm = new TLoadForm(this);
+  if (!LoadForm)
+    LoadForm = new TLoadForm(this, {[this] { return edUrl->text(); },
+                                    [this] { lbRefresh->setText("Cancelled"); },
+                                    [this](const kolvex::RatePage& page) { ShowRatePage(page); }});
   LoadForm->show();
   LoadForm->AddDownload("Valuta.txt");
 }
@@ -356,6 +360,22 @@ void TMonvelForm::Help1Click() {
 void TMonvelForm::Close1Click() { close(); }
 
 void TMonvelForm::lbRefreshClick() { SaveSettings(); }
+
+void TMonvelForm::ShowRatePage(const kolvex::RatePage& page) {
+  if (page.updated) {
+    for (const auto& [code, text] : page.rates)
+      if (QLineEdit* e = RateEdit(code)) e->setText(QString::fromStdString(text));
+    lbDate->setText(QString::fromStdString(page.date));
+    lbRefresh->setText("Updated:");
+    QFont f = lbRefresh->font();
+    f.setUnderline(false);
+    lbRefresh->setFont(f);
+  } else {
+    lbRefresh->setText("Cancelled");
+  }
+  StatusText->setText(QString::fromStdString(kolvex::RateStatusText(page)));
+  platform::WidenWindowFor(StatusBar1);
+}
 
 void TMonvelForm::closeEvent(QCloseEvent* e) {
   if (LoadForm && LoadForm->isVisible()) LoadForm->close();
