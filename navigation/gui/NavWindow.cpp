@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QMenuBar>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -16,12 +15,6 @@
 #include "ResStrings.h"
 
 namespace nav {
-
-QAction* MenuEntry(QMenuBar* Menu, const char* Name, const char* Caption) {
-  QAction* a = Menu->addAction(Caption);
-  a->setObjectName(Name);
-  return a;
-}
 
 bool PlaceFromSettings(QWidget* Window, const char* Key) {
   platform::IniFile ini(SettingsPath());
