@@ -19,6 +19,8 @@
 #include "TextFit.h"
 #include "TextUtil.h"
 
+TPlanetForm* PlanetForm = nullptr;
+
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }

@@ -28,6 +28,7 @@
 #include "IniFile.h"
 #include "JupiterForm.h"
 #include "Locale.h"
+#include "MenuBar.h"
 #include "NavWindow.h"
 #include "Notifier.h"
 #include "PlaceList.h"
@@ -36,6 +37,8 @@
 #include "StarForm.h"
 #include "TextFit.h"
 #include "TextUtil.h"
+
+TPolavenForm* PolavenForm = nullptr;
 
 namespace {
 
@@ -87,14 +90,10 @@ TPolavenForm::TPolavenForm(QWidget* parent)
 
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName("MainMenu1");
-  QAction* close1 = MainMenu1->addAction("&Close Form");
-  close1->setObjectName("Close1");
-  QAction* print1 = MainMenu1->addAction("&Print");
-  print1->setObjectName("Print1");
-  QAction* about1 = MainMenu1->addAction("&About");
-  about1->setObjectName("About1");
-  QAction* help = MainMenu1->addAction("&Help");
-  help->setObjectName("Help");
+  QAction* close1 = platform::NamedEntry(MainMenu1, "Close1", "&Close Form");
+  QAction* print1 = platform::NamedEntry(MainMenu1, "Print1", "&Print");
+  QAction* about1 = platform::NamedEntry(MainMenu1, "About1", "&About");
+  QAction* help = platform::NamedEntry(MainMenu1, "Help", "&Help");
 
   auto* client = new QWidget(this);
   client->setFixedSize(430, 345);

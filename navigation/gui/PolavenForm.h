@@ -143,3 +143,6 @@ class TPolavenForm : public QWidget,
   nav::ObserverSource* previousSource_;
   nav::NavigationLink* previousLink_;
 };
+
+// The program's navigation window, made by the main program; empty until then.
+extern TPolavenForm* PolavenForm;

@@ -9,20 +9,19 @@
 #include <filesystem>
 
 #include "Edi3Form.h"
+#include "Edi3FormParts.h"
 #include "Folders.h"
 #include "Look1Form.h"
-#include "MamForm.h"
 #include "MessForm.h"
 #include "ResStrings.h"
+#include "ShellActions.h"
 #include "SoundPlayer.h"
-#include "StartupForms.h"
 
 namespace fs = std::filesystem;
+using edi3::Q;
+using edi3::S;
 
 namespace {
-
-std::string S(const QString& s) { return s.toStdString(); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kMoveAdvice = 65150;  // sounds play by bare name from the program folder
 
@@ -139,8 +138,6 @@ void TEdi3Form::ShowSearch() {
     };
     Look1Form = new TLook1Form(this, std::move(grid));
   }
-  Look1Form->show();
-  Look1Form->raise();
-  Look1Form->activateWindow();
+  ShowInFront(Look1Form);
   Look1Form->edSearch->setFocus();
 }
