@@ -34,6 +34,7 @@
 #include "PlaceList.h"
 #include "PlanetForm.h"
 #include "ResStrings.h"
+#include "SingleWindow.h"
 #include "StarForm.h"
 #include "TextFit.h"
 #include "TextUtil.h"
@@ -210,10 +211,7 @@ TPolavenForm::TPolavenForm(QWidget* parent)
             [this, body = body] { BodyClick(body); });
   connect(Stars, &QPushButton::clicked, this, [this] {
     Label9->setText("STAR");
-    TStarForm* stars = EnsureStarForm();
-    stars->show();
-    stars->raise();
-    stars->activateWindow();
+    platform::ShowInFront(EnsureStarForm());
   });
   connect(Identify, &QPushButton::clicked, this, &TPolavenForm::IdentifyClick);
   connect(Almanac, &QPushButton::clicked, this, &TPolavenForm::AlmanacClick);
@@ -460,9 +458,7 @@ void TPolavenForm::ComputeCelestialBody() {
   if (r.SetEdit2ToZero) Edit2->setText("0.0");
   if (r.SetEdit4ToZero) Edit4->setText("0.0");
   if (r.Result == nav::BodyResult::Outcome::BadLocation) {
-    show();
-    raise();
-    activateWindow();
+    platform::ShowInFront(this);
     return;
   }
   if (!r.DeltaBoxText.empty() && edDelta->text().isEmpty()) edDelta->setText(Q(r.DeltaBoxText));
@@ -488,9 +484,7 @@ void TPolavenForm::EnsureJupiterForm() { ::EnsureJupiterForm(this); }
 void TPolavenForm::IdentifyClick() {
   CelestialBodyWindow();
   EnsureIdentifyForm();
-  IdentifyForm->show();
-  IdentifyForm->raise();
-  IdentifyForm->activateWindow();
+  platform::ShowInFront(IdentifyForm);
 }
 
 nav::BodyRequest TPolavenForm::InputsNow() const { return BodyRequestNow(); }
@@ -502,11 +496,7 @@ void TPolavenForm::SetZeroMinutes(bool Latitude, bool Longitude) {
   if (Longitude) Edit4->setText("0.0");
 }
 
-void TPolavenForm::ShowNavigationWindow() {
-  show();
-  raise();
-  activateWindow();
-}
+void TPolavenForm::ShowNavigationWindow() { platform::ShowInFront(this); }
 
 void TPolavenForm::Print1Click() { nav::PrintWindowImage(this); }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Menu bars and menus whose entries are components with names.
+#include <QAction>
 #include <QString>
 
 class QAction;
@@ -16,5 +17,14 @@ QMenu* NamedMenu(QMenuBar* bar, const char* name, const QString& text);
 // A named entry of a drop-down menu, or of the bar itself.
 QAction* NamedEntry(QMenu* menu, const char* name, const QString& text);
 QAction* NamedEntry(QMenuBar* bar, const char* name, const QString& text);
+
+// A named entry of a menu or bar that runs receiver's click when chosen (no click: none).
+template <class Menu, class Receiver>
+QAction* NamedEntry(Menu* menu, const char* name, const QString& text, Receiver* receiver,
+                    void (Receiver::*click)()) {
+  QAction* a = NamedEntry(menu, name, text);
+  if (click) QObject::connect(a, &QAction::triggered, receiver, click);
+  return a;
+}
 
 }  // namespace platform

@@ -12,9 +12,11 @@
 #include "Edi3FormParts.h"
 #include "Folders.h"
 #include "Look1Form.h"
+#include "MenuBar.h"
 #include "MessForm.h"
 #include "ResStrings.h"
 #include "ShellActions.h"
+#include "SingleWindow.h"
 #include "SoundPlayer.h"
 
 namespace fs = std::filesystem;
@@ -36,10 +38,7 @@ QString ProgramFolder() {
 
 void TEdi3Form::CreatePresetMenu() {
   auto entry = [this](const char* name, const char* text, void (TEdi3Form::*handler)()) {
-    QAction* a = Alerts1->addAction(text);
-    a->setObjectName(name);
-    connect(a, &QAction::triggered, this, handler);
-    return a;
+    return platform::NamedEntry(Alerts1, name, text, this, handler);
   };
   Birthday1 = entry("Birthday1", "&Birthday", &TEdi3Form::Birthday1Click);
   NameDay1 = entry("NameDay1", "&Nameday", &TEdi3Form::NameDay1Click);
@@ -138,6 +137,6 @@ void TEdi3Form::ShowSearch() {
     };
     Look1Form = new TLook1Form(this, std::move(grid));
   }
-  ShowInFront(Look1Form);
+  platform::ShowInFront(Look1Form);
   Look1Form->edSearch->setFocus();
 }

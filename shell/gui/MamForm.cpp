@@ -27,6 +27,7 @@
 #include "Notifier.h"
 #include "ResStrings.h"
 #include "ShellActions.h"
+#include "SingleWindow.h"
 #include "TextFit.h"
 #include "TextUtil.h"
 #include "TimeForm.h"
@@ -65,7 +66,7 @@ TMamForm::TMamForm(QWidget* parent) : QWidget(parent) {
   setToolTip("Options with the right mouse button, alert list with the left one.");
   setWindowIcon(ProgramIcon());
   OpenDocument = OpenWithDesktop;
-  ShowAlmForm = [this] { ShowInFront(EnsureAlmForm()); };
+  ShowAlmForm = [this] { platform::ShowInFront(EnsureAlmForm()); };
   CreateComponents();
   FormCreate();
 }

@@ -33,6 +33,7 @@
 #include "ResStrings.h"
 #include "RivomatForms.h"
 #include "ShellActions.h"
+#include "SingleWindow.h"
 #include "SunMoon.h"
 #include "TextFile.h"
 #include "TimeForm.h"
@@ -214,7 +215,7 @@ void TMamForm::DateTimePicker1Change() {
 void TMamForm::ListDayAlerts(const QDate& d) {
   if (!CalForm || !fs::exists(shell::AlertFilePath())) return;
   if (!CalForm->isVisible()) {
-    ShowInFront(CalForm);
+    platform::ShowInFront(CalForm);
     CalForm->Memo1->clear();
   }
   std::vector<std::string> memo = CalForm->Lines();
@@ -239,7 +240,7 @@ void TMamForm::lbWeekdayClick() {
   std::vector<std::string> lines;
   if (fs::exists(shell::AlertFilePath())) shell::ReadAlertLines(shell::AlertFilePath(), lines);
   CalForm->Memo1->clear();
-  ShowInFront(CalForm);
+  platform::ShowInFront(CalForm);
   CalForm->AddLines(
       shell::ListWeekAlerts(lines, ToYmd(DateTimePicker1->date()), shell::DateOf(shell::LocalNow())));
 }

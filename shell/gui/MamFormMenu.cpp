@@ -19,6 +19,7 @@
 #include "Form3.h"
 #include "MainForm.h"
 #include "MamForm.h"
+#include "MenuBar.h"
 #include "MessForm.h"
 #include "MonvelForm.h"
 #include "MsgForm.h"
@@ -27,6 +28,7 @@
 #include "RivomatForms.h"
 #include "SetForm.h"
 #include "ShellActions.h"
+#include "SingleWindow.h"
 #include "TimeForm.h"
 #include "VantorForm.h"
 #include "VerForm.h"
@@ -82,10 +84,7 @@ void TMamForm::CreatePopupMenu() {
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName("PopupMenu1");
   auto entry = [this](const char* name, const char* caption, void (TMamForm::*click)()) {
-    QAction* a = PopupMenu1->addAction(QString::fromUtf8(caption));
-    a->setObjectName(name);
-    if (click) connect(a, &QAction::triggered, this, click);
-    return a;
+    return platform::NamedEntry(PopupMenu1, name, caption, this, click);
   };
   auto separator = [this](const char* name) { PopupMenu1->addSeparator()->setObjectName(name); };
   Alarm1 = entry("Alarm1", "&Alarms", &TMamForm::Alarm1Click);
@@ -139,11 +138,11 @@ TPlanetForm* EnsurePlanetForm() {
 void TMamForm::Alarm1Click() {
   if (MessForm && MessForm->isVisible()) MessForm->hide();
   if (!Edi3Form) Edi3Form = NewAlertEditor();
-  ShowInFront(Edi3Form);
+  platform::ShowInFront(Edi3Form);
 }
 
 void TMamForm::Alma1Click() {
-  ShowInFront(EnsureAlmForm());
+  platform::ShowInFront(EnsureAlmForm());
   AlmForm->RunAlma();
   if (PlanetAlerts) RunPlanetAlerts("MOON");
 }
@@ -160,20 +159,20 @@ void TMamForm::CreateAlmanacForm() {
   if (AlmanacForm) return;
   AlmanacForm = OwnedWindow<TAlmanacForm>(this);
   AlmanacForm->ShowNavigationWindow = [] {
-    if (PolavenForm) ShowInFront(PolavenForm);
+    if (PolavenForm) platform::ShowInFront(PolavenForm);
   };
 }
 
 void TMamForm::Almanac1Click() {
   CreateAlmanacForm();
-  ShowInFront(AlmanacForm);
+  platform::ShowInFront(AlmanacForm);
 }
 
 void TMamForm::Kolvex1Click() { TMonvelForm::ShowWindow(this); }
 void TMamForm::Convert1Click() { TConvForm::ShowWindow(this); }
 void TMamForm::EggClock1Click() {
   if (!EggForm) EggForm = OwnedWindow<TEggForm>(this);
-  ShowInFront(EggForm);
+  platform::ShowInFront(EggForm);
 }
 void TMamForm::Rivomat1Click() {
   RouteRivomatNotices([](const char* text) { ShowMsg(QString::fromUtf8(text)); });
@@ -181,7 +180,7 @@ void TMamForm::Rivomat1Click() {
   if (!MsgForm) MsgForm = new TMsgForm(this);
   if (!Form2) Form2 = new TForm2(this);
   EnsureForm3(this);
-  ShowInFront(MainForm);
+  platform::ShowInFront(MainForm);
 }
 void TMamForm::Sprunta3Click() { OpenVantorForm(this); }
 void TMamForm::Update1Click() {
@@ -191,7 +190,7 @@ void TMamForm::Update1Click() {
 void TMamForm::Polaven1Click() {
   if (!PolavenForm) PolavenForm = OwnedWindow<TPolavenForm>(this);
   PolavenForm->PlanetFormProvider = EnsurePlanetForm;
-  ShowInFront(PolavenForm);
+  platform::ShowInFront(PolavenForm);
   // The navigation tool's hidden companions.
   if (!PlanetForm) PlanetForm = OwnedWindow<TPlanetForm>(this);
   PolavenForm->EnsureStarForm();
@@ -202,7 +201,7 @@ void TMamForm::Polaven1Click() {
 
 void TMamForm::Backup1Click() {
   if (!BckForm) BckForm = OwnedWindow<TBckForm>(this);
-  ShowInFront(BckForm);
+  platform::ShowInFront(BckForm);
 }
 
 void TMamForm::Settings1Click() {

@@ -20,6 +20,7 @@
 #include "PlaceList.h"
 #include "ResStrings.h"
 #include "ShellActions.h"
+#include "SingleWindow.h"
 #include "TextFit.h"
 
 namespace fs = std::filesystem;
@@ -56,7 +57,7 @@ std::optional<bool> Checked(const QRadioButton* first, const QRadioButton* secon
 
 void ShowSettingsDialog(QWidget* owner, TSetForm::OwnerLinks links) {
   if (!SetForm) SetForm = new TSetForm(owner, std::move(links));
-  ShowInFront(SetForm);
+  platform::ShowInFront(SetForm);
 }
 
 TSetForm::TSetForm(QWidget* owner, OwnerLinks links) : QWidget(owner), links_(std::move(links)) {

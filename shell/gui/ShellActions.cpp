@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QUrl>
-#include <QWidget>
 #include <filesystem>
 
 #include "Folders.h"
@@ -44,10 +43,4 @@ QIcon ProgramIcon() {
   p.drawLine(16, 16, 16, 7);
   p.drawLine(16, 16, 23, 16);
   return QIcon(pm);
-}
-
-void ShowInFront(QWidget* w) {
-  w->show();
-  w->raise();
-  w->activateWindow();
 }

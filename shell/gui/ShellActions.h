@@ -6,7 +6,6 @@
 #include <functional>
 
 class QUrl;
-class QWidget;
 
 // Shows a text in the alert message window (a message box before it exists).
 void ShowInMessageWindow(const QString& Text);
@@ -20,6 +19,3 @@ void OpenReadme(const std::function<bool(const QUrl&)>& open);
 
 // The program's clock face: the main window's and the tray's icon, the About box's picture.
 QIcon ProgramIcon();
-
-// Shows the window, brings it to the front and gives it the focus.
-void ShowInFront(QWidget* w);

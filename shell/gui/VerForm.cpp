@@ -15,6 +15,7 @@
 #include "Notifier.h"
 #include "ResStrings.h"
 #include "ShellActions.h"
+#include "SingleWindow.h"
 
 QPointer<TVerForm> VerForm;
 
@@ -85,13 +86,7 @@ TVerForm::TVerForm(QWidget* owner) : QWidget(owner), check_(new shell::UpdateChe
 
 TVerForm::~TVerForm() = default;
 
-TVerForm* TVerForm::ShowWindow(QWidget* owner) {
-  if (!VerForm) VerForm = new TVerForm(owner);
-  VerForm->show();
-  VerForm->raise();
-  VerForm->activateWindow();
-  return VerForm;
-}
+TVerForm* TVerForm::ShowWindow(QWidget* owner) { return platform::ShowSingleWindow<TVerForm>(VerForm, owner); }
 
 void TVerForm::FormCreate() {
   lbThisVersion->setText(Res(65208) + QString::fromStdString(check_->OwnVersionText()));

@@ -31,6 +31,7 @@
 #include "Notifier.h"
 #include "PlainPrint.h"
 #include "ResStrings.h"
+#include "SingleWindow.h"
 #include "TextFile.h"
 
 namespace fs = std::filesystem;
@@ -445,9 +446,4 @@ void TEdiForm::MakeWav1Click() {
   LastRun = editor::BatchRun::Start(batch, platform::DataDir, platform::DocDir, std::move(reports));
 }
 
-void OpenEdiForm(QWidget* owner) {
-  if (!EdiForm) EdiForm = new TEdiForm(owner);
-  EdiForm->show();
-  EdiForm->raise();
-  EdiForm->activateWindow();
-}
+void OpenEdiForm(QWidget* owner) { platform::ShowSingleWindow<TEdiForm>(EdiForm, owner); }

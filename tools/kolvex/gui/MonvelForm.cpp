@@ -22,8 +22,10 @@
 #include "KolboutBox.h"
 #include "KolvexSettings.h"
 #include "LoadForm.h"
+#include "MenuBar.h"
 #include "Notifier.h"
 #include "RateParser.h"
+#include "SingleWindow.h"
 #include "StatusText.h"
 
 TMonvelForm* MonvelForm = nullptr;
@@ -112,19 +114,13 @@ TMonvelForm::~TMonvelForm() {
 }
 
 TMonvelForm* TMonvelForm::ShowWindow(QWidget* owner) {
-  if (!MonvelForm) MonvelForm = new TMonvelForm(owner);
-  MonvelForm->show();
-  MonvelForm->raise();
-  MonvelForm->activateWindow();
-  return MonvelForm;
+  return platform::ShowSingleWindow<TMonvelForm>(MonvelForm, owner);
 }
 
 void TMonvelForm::CreateComponents() {
   QMenuBar* menu = menuBar();
   auto entry = [&](QAction*& a, const char* name, const char* caption, void (TMonvelForm::*click)()) {
-    a = menu->addAction(caption);
-    a->setObjectName(name);
-    connect(a, &QAction::triggered, this, click);
+    a = platform::NamedEntry(menu, name, caption, this, click);
   };
   entry(Close1, "Close1", "&Close", &TMonvelForm::Close1Click);
   entry(Size1, "Size1", "&All Values", &TMonvelForm::Size1Click);
