@@ -1,3 +1,6 @@
+// The main window's creation and layout, its place and settings, the tray
+// icon and the clicks on its controls. The clock, the alert pass and the
+// Moon are in MamFormClock.cpp, the popup menu's windows in MamFormMenu.cpp.
 #include "MamForm.h"
 
 #include <QAction>
@@ -31,10 +34,6 @@
 #include "TextFit.h"
 #include "TextUtil.h"
 #include "TimeForm.h"
-
-// The main window's creation and layout, its place and settings, the tray
-// icon and the clicks on its controls. The clock, the alert pass and the
-// Moon are in MamFormClock.cpp, the popup menu's windows in MamFormMenu.cpp.
 
 namespace fs = std::filesystem;
 

@@ -71,7 +71,6 @@ class TSetForm : public QWidget {
   shell::SettingsValues Values() const;
 
   OwnerLinks links_;
-
   QButtonGroup* latGroup_;
   QButtonGroup* lonGroup_;
   shell::SettingsValues opened_;  // as read when the dialog opened
