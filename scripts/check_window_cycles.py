@@ -53,6 +53,24 @@ def unit_of(path):
     return os.path.splitext(path)[0]
 
 
+class ClassHome:
+    """The unit of a class; where two folders define one name, the one beside
+    the file that asks."""
+
+    def __init__(self, class_units):
+        self.class_units = class_units
+
+    def __contains__(self, name):
+        return name in self.class_units
+
+    def near(self, name, path):
+        homes = self.class_units.get(name, [])
+        for home in homes:
+            if os.path.dirname(home) == os.path.dirname(path):
+                return home
+        return homes[0] if homes else None
+
+
 def join_units(files, texts, code, class_unit):
     """The unit of each file: its own name, or for a .cpp without a header the
     unit of the class it defines members of (else of its first include)."""
@@ -68,7 +86,7 @@ def join_units(files, texts, code, class_unit):
             if cls in class_unit:
                 counts[cls] = counts.get(cls, 0) + 1
         if counts:
-            units[f] = class_unit[max(sorted(counts), key=lambda c: counts[c])]
+            units[f] = class_unit.near(max(sorted(counts), key=lambda c: counts[c]), f)
             continue
         first = INCLUDE.search(texts[f])
         header = first and os.path.normpath(os.path.join(os.path.dirname(f), first.group(1)))
@@ -91,18 +109,19 @@ def build_graph(root):
     texts = {f: read(root, f) for f in files}
     code = {f: COMMENT_OR_STRING.sub(' ', t) for f, t in texts.items()}
 
-    class_unit = {}
+    class_units = {}  # class name -> units whose header defines it
     for f in files:
         if f.endswith('.h'):
             for name in CLASS.findall(code[f]):
-                class_unit.setdefault(name, unit_of(f))
+                class_units.setdefault(name, []).append(unit_of(f))
+    class_unit = ClassHome(class_units)
     instances = {}  # instance name -> unit of its class
     for f in files:
         if f.endswith('.h'):
             for pointer_class, plain_class, name in EXTERN.findall(code[f]):
-                cls = pointer_class or plain_class
-                if cls in class_unit:
-                    instances[name] = class_unit[cls]
+                home = class_unit.near(pointer_class or plain_class, f)
+                if home:
+                    instances[name] = home
     unit = join_units(files, texts, code, class_unit)
     units = sorted(set(unit.values()))
 
