@@ -9,6 +9,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libzi
           libgmp-dev openssl ca-certificates libssl3)
 # The copy tool's benchmark compares its runs with rsync's.
 packages+=(rsync)
+# The check of the windows' includes is a Python script.
+packages+=(python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -20,8 +20,8 @@
 #include "Almanac.h"
 #include "AngleText.h"
 #include "Clock.h"
+#include "MenuBar.h"
 #include "NavWindow.h"
-#include "PolavenForm.h"
 #include "PolavenSettings.h"
 #include "ResultSink.h"
 #include "TextFit.h"
@@ -55,12 +55,9 @@ TAlmanacForm::TAlmanacForm(QWidget* parent)
 
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName("MainMenu1");
-  Close1 = MainMenu1->addAction("&Close Form");
-  Close1->setObjectName("Close1");
-  Print1 = MainMenu1->addAction("&Print");
-  Print1->setObjectName("Print1");
-  Help1 = MainMenu1->addAction("&Help");
-  Help1->setObjectName("Help1");
+  Close1 = platform::NamedEntry(MainMenu1, "Close1", "&Close Form");
+  Print1 = platform::NamedEntry(MainMenu1, "Print1", "&Print");
+  Help1 = platform::NamedEntry(MainMenu1, "Help1", "&Help");
 
   Label1 = Label(this, "Label1", "Year");
   edYear = new QLineEdit(this);
@@ -125,7 +122,7 @@ TAlmanacForm::TAlmanacForm(QWidget* parent)
 
   connect(Close1, &QAction::triggered, this, &QWidget::close);
   connect(Print1, &QAction::triggered, this, &TAlmanacForm::Print1Click);
-  connect(Help1, &QAction::triggered, this, [] { OpenNavigationHelp(); });
+  connect(Help1, &QAction::triggered, this, [] { nav::OpenNavigationHelp(); });
   connect(edYear, &QLineEdit::textChanged, this, &TAlmanacForm::edYearChange);
   connect(RadioButton1, &QRadioButton::clicked, this, &TAlmanacForm::RadioButton1Click);
   connect(RadioButton2, &QRadioButton::clicked, this, &TAlmanacForm::RadioButton2Click);

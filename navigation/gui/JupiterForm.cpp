@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "MenuBar.h"
 #include "NavWindow.h"
 #include "NavigationLink.h"
 #include "Notifier.h"
@@ -67,8 +68,8 @@ TJupiterForm::TJupiterForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName("MainMenu1");
-  QAction* close1 = nav::MenuEntry(MainMenu1, "Close1", "&Close");
-  QAction* print1 = nav::MenuEntry(MainMenu1, "Print1", "&Print");
+  QAction* close1 = platform::NamedEntry(MainMenu1, "Close1", "&Close");
+  QAction* print1 = platform::NamedEntry(MainMenu1, "Print1", "&Print");
   connect(close1, &QAction::triggered, this, &QWidget::close);
   connect(print1, &QAction::triggered, this, &TJupiterForm::Print1Click);
 

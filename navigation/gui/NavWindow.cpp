@@ -1,21 +1,20 @@
 #include "NavWindow.h"
 
-#include <QMenuBar>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QUrl>
 #include <QWidget>
 
+#include "Folders.h"
 #include "IniFile.h"
+#include "Notifier.h"
 #include "PolavenSettings.h"
+#include "ResStrings.h"
 
 namespace nav {
-
-QAction* MenuEntry(QMenuBar* Menu, const char* Name, const char* Caption) {
-  QAction* a = Menu->addAction(Caption);
-  a->setObjectName(Name);
-  return a;
-}
 
 bool PlaceFromSettings(QWidget* Window, const char* Key) {
   platform::IniFile ini(SettingsPath());
@@ -61,6 +60,15 @@ void PrintTexts(QPrinter& Printer, const std::vector<PrintText>& Texts, const QF
     painter.setFont(f);
     painter.drawText(t.X, t.Y, QString::fromStdString(t.Text));
   }
+}
+
+void OpenNavigationHelp() {
+  const std::string file = platform::ProgramDir() + "Polaven.hlp";
+  const QString path = QString::fromStdString(file);
+  if (QFileInfo::exists(path))
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  else
+    platform::ShowMessage(astro::ResStr(65149) + file);
 }
 
 }  // namespace nav

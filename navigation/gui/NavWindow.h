@@ -1,20 +1,16 @@
 #pragma once
-// What the navigation windows share: their menu entries, their place in
-// [PolavenForm] and printing their own image.
+// What the navigation windows share: their place in [PolavenForm], printing
+// their own image and the help file.
 #include <vector>
 
 #include "PrintText.h"
 
-class QAction;
 class QFont;
-class QMenuBar;
 class QPrinter;
 class QWidget;
 
 namespace nav {
 
-// A top menu entry with its component name.
-QAction* MenuEntry(QMenuBar* Menu, const char* Name, const char* Caption);
 // Moves the window to the "flag,Top,Left" of Key; false when none is kept.
 bool PlaceFromSettings(QWidget* Window, const char* Key);
 // Keeps the window's place under Key while it is neither minimised nor maximised.
@@ -25,5 +21,7 @@ void PrintWindowImage(QWidget* Window);
 void PrintWindowImage(QWidget* Window, QPrinter& Printer);
 // Draws a laid-out printout, each text in Font at its own point size.
 void PrintTexts(QPrinter& Printer, const std::vector<PrintText>& Texts, const QFont& Font);
+// Opens the navigation tools' help file, or says it is missing.
+void OpenNavigationHelp();
 
 }  // namespace nav

@@ -9,6 +9,7 @@
 
 #include "AngleText.h"
 #include "JupiterForm.h"
+#include "MenuBar.h"
 #include "NavWindow.h"
 #include "NavigationLink.h"
 #include "ObserverCheck.h"
@@ -17,6 +18,8 @@
 #include "SunMoon.h"
 #include "TextFit.h"
 #include "TextUtil.h"
+
+TPlanetForm* PlanetForm = nullptr;
 
 namespace {
 
@@ -44,9 +47,9 @@ TPlanetForm::TPlanetForm(QWidget* parent) : QWidget(parent) {
 
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName("MainMenu1");
-  connect(nav::MenuEntry(MainMenu1, "Close1", "&Close Form"), &QAction::triggered, this,
+  connect(platform::NamedEntry(MainMenu1, "Close1", "&Close Form"), &QAction::triggered, this,
           &QWidget::close);
-  connect(nav::MenuEntry(MainMenu1, "Print1", "&Print"), &QAction::triggered, this,
+  connect(platform::NamedEntry(MainMenu1, "Print1", "&Print"), &QAction::triggered, this,
           &TPlanetForm::Print1Click);
 
   Label12 = new QLabel(this);

@@ -57,3 +57,6 @@ class TPlanetForm : public QWidget, public astro::ResultSink {
   void PaintBox1Paint();
   ResultSink* previousSink_;
 };
+
+// The program's Celestial Body window, made by the main program; empty until then.
+extern TPlanetForm* PlanetForm;

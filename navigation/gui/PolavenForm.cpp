@@ -5,8 +5,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +16,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <chrono>
 #include <optional>
@@ -31,14 +28,18 @@
 #include "IniFile.h"
 #include "JupiterForm.h"
 #include "Locale.h"
+#include "MenuBar.h"
 #include "NavWindow.h"
 #include "Notifier.h"
 #include "PlaceList.h"
 #include "PlanetForm.h"
 #include "ResStrings.h"
+#include "SingleWindow.h"
 #include "StarForm.h"
 #include "TextFit.h"
 #include "TextUtil.h"
+
+TPolavenForm* PolavenForm = nullptr;
 
 namespace {
 
@@ -90,14 +91,10 @@ TPolavenForm::TPolavenForm(QWidget* parent)
 
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName("MainMenu1");
-  QAction* close1 = MainMenu1->addAction("&Close Form");
-  close1->setObjectName("Close1");
-  QAction* print1 = MainMenu1->addAction("&Print");
-  print1->setObjectName("Print1");
-  QAction* about1 = MainMenu1->addAction("&About");
-  about1->setObjectName("About1");
-  QAction* help = MainMenu1->addAction("&Help");
-  help->setObjectName("Help");
+  QAction* close1 = platform::NamedEntry(MainMenu1, "Close1", "&Close Form");
+  QAction* print1 = platform::NamedEntry(MainMenu1, "Print1", "&Print");
+  QAction* about1 = platform::NamedEntry(MainMenu1, "About1", "&About");
+  QAction* help = platform::NamedEntry(MainMenu1, "Help", "&Help");
 
   auto* client = new QWidget(this);
   client->setFixedSize(430, 345);
@@ -214,10 +211,7 @@ TPolavenForm::TPolavenForm(QWidget* parent)
             [this, body = body] { BodyClick(body); });
   connect(Stars, &QPushButton::clicked, this, [this] {
     Label9->setText("STAR");
-    TStarForm* stars = EnsureStarForm();
-    stars->show();
-    stars->raise();
-    stars->activateWindow();
+    platform::ShowInFront(EnsureStarForm());
   });
   connect(Identify, &QPushButton::clicked, this, &TPolavenForm::IdentifyClick);
   connect(Almanac, &QPushButton::clicked, this, &TPolavenForm::AlmanacClick);
@@ -464,9 +458,7 @@ void TPolavenForm::ComputeCelestialBody() {
   if (r.SetEdit2ToZero) Edit2->setText("0.0");
   if (r.SetEdit4ToZero) Edit4->setText("0.0");
   if (r.Result == nav::BodyResult::Outcome::BadLocation) {
-    show();
-    raise();
-    activateWindow();
+    platform::ShowInFront(this);
     return;
   }
   if (!r.DeltaBoxText.empty() && edDelta->text().isEmpty()) edDelta->setText(Q(r.DeltaBoxText));
@@ -492,9 +484,7 @@ void TPolavenForm::EnsureJupiterForm() { ::EnsureJupiterForm(this); }
 void TPolavenForm::IdentifyClick() {
   CelestialBodyWindow();
   EnsureIdentifyForm();
-  IdentifyForm->show();
-  IdentifyForm->raise();
-  IdentifyForm->activateWindow();
+  platform::ShowInFront(IdentifyForm);
 }
 
 nav::BodyRequest TPolavenForm::InputsNow() const { return BodyRequestNow(); }
@@ -506,11 +496,7 @@ void TPolavenForm::SetZeroMinutes(bool Latitude, bool Longitude) {
   if (Longitude) Edit4->setText("0.0");
 }
 
-void TPolavenForm::ShowNavigationWindow() {
-  show();
-  raise();
-  activateWindow();
-}
+void TPolavenForm::ShowNavigationWindow() { platform::ShowInFront(this); }
 
 void TPolavenForm::Print1Click() { nav::PrintWindowImage(this); }
 
@@ -529,15 +515,7 @@ void TPolavenForm::AlmanacClick() {
   AlmanacForm->ShowBCNote();
 }
 
-void OpenNavigationHelp() {
-  const std::string file = platform::ProgramDir() + "Polaven.hlp";
-  if (QFileInfo::exists(Q(file)))
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Q(file)));
-  else
-    platform::ShowMessage(astro::ResStr(65149) + file);
-}
-
-void TPolavenForm::HelpClick() { OpenNavigationHelp(); }
+void TPolavenForm::HelpClick() { nav::OpenNavigationHelp(); }
 
 // Input checks: they beep, show the range and select the text; nothing is blocked.
 

@@ -144,5 +144,5 @@ class TPolavenForm : public QWidget,
   nav::NavigationLink* previousLink_;
 };
 
-// Opens the navigation tools' help file, or says it is missing.
-void OpenNavigationHelp();
+// The program's navigation window, made by the main program; empty until then.
+extern TPolavenForm* PolavenForm;

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTableWidget>
 
+#include "MenuBar.h"
 #include "NavWindow.h"
 #include "Notifier.h"
 #include "PolavenSettings.h"
@@ -35,11 +36,11 @@ TStarForm::TStarForm(QWidget* parent) : QWidget(parent) {
 
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName("MainMenu1");
-  connect(nav::MenuEntry(MainMenu1, "Close1", "&Close Form"), &QAction::triggered, this,
+  connect(platform::NamedEntry(MainMenu1, "Close1", "&Close Form"), &QAction::triggered, this,
           &QWidget::close);
-  connect(nav::MenuEntry(MainMenu1, "Print1", "&Print Form"), &QAction::triggered, this,
+  connect(platform::NamedEntry(MainMenu1, "Print1", "&Print Form"), &QAction::triggered, this,
           &TStarForm::Print1Click);
-  connect(nav::MenuEntry(MainMenu1, "PrintStarlist1", "Print &Starlist"), &QAction::triggered,
+  connect(platform::NamedEntry(MainMenu1, "PrintStarlist1", "Print &Starlist"), &QAction::triggered,
           this, &TStarForm::PrintStarlist1Click);
 
   const char* headings[7] = {"Name", "RAscension", "Declination", "PrpA", "PrpD", "SAO", "Vmagn"};

@@ -1,6 +1,5 @@
 #include "AboutBox.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,11 +9,12 @@
 #include <QVBoxLayout>
 
 #include "LinkLabel.h"
-#include "MamForm.h"
 #include "Notifier.h"
 #include "ProgramVersion.h"
 #include "ResStrings.h"
-#include "StartupForms.h"
+#include "ShellActions.h"
+
+TAboutBox* AboutBox = nullptr;
 
 namespace {
 // The maker's contact texts (placeholders on a reserved domain).
@@ -26,13 +26,13 @@ constexpr const char* kMakerName = "The Kaprol3 makers";
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName("AboutBox");
   setWindowTitle("About");
-  OpenLink = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  OpenLink = OpenWithDesktop;
 
   auto* top = new QHBoxLayout;
   auto* picture = new QLabel(this);
   picture->setObjectName("ProgramIcon");
-  // The main window's clock face, made before this box.
-  if (MamForm) picture->setPixmap(MamForm->windowIcon().pixmap(32, 32));
+  // The main window's clock face.
+  picture->setPixmap(ProgramIcon().pixmap(32, 32));
   top->addWidget(picture, 0, Qt::AlignTop);
 
   auto* texts = new QVBoxLayout;

@@ -29,3 +29,6 @@ class TAboutBox : public QDialog {
  private:
   void FormCreate();
 };
+
+// The program's About box; made at start, empty before.
+extern TAboutBox* AboutBox;

@@ -8,6 +8,8 @@
 #include "IniFile.h"
 #include "TextUtil.h"
 
+TCalForm* CalForm = nullptr;
+
 namespace {
 constexpr int kWidth = 633, kHeight = 473;
 }

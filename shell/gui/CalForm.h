@@ -23,3 +23,6 @@ class TCalForm : public QWidget {
  private:
   void FormCreate();
 };
+
+// The program's alarm list window; made at start, empty before.
+extern TCalForm* CalForm;

@@ -4,66 +4,37 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <filesystem>
 
 #include "AlertFile.h"
-#include "AlertScheduler.h"
+#include "Edi3FormParts.h"
 #include "Folders.h"
 #include "IniFile.h"
-#include "MamForm.h"
 #include "Notifier.h"
-#include "PlainPrint.h"
 #include "ResStrings.h"
-#include "StartupForms.h"
 #include "TextFit.h"
 #include "TextUtil.h"
 #include "UniForm.h"
 
-namespace fs = std::filesystem;
 using namespace std::chrono;
+using edi3::Q;
+using edi3::S;
+
+TEdi3Form* Edi3Form = nullptr;
 
 namespace {
-
-constexpr int kExtraRole = Qt::UserRole + 1;  // fields after the ninth, on the serial cell
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
-
-QDate ToQDate(year_month_day d) {
-  return QDate(static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
-               static_cast<int>(static_cast<unsigned>(d.day())));
-}
-
-year_month_day FromQDate(const QDate& d) {
-  return year{d.year()} / month{static_cast<unsigned>(d.month())} /
-         day{static_cast<unsigned>(d.day())};
-}
-
-year_month_day Today() { return shell::DateOf(shell::LocalNow()); }
-
-// The index of the item the combo's text names; -1 for a typed text.
-int ItemIndex(const QComboBox* c) {
-  return c->findText(c->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-}
 
 bool LargeScreen() {
   QScreen* sc = QGuiApplication::primaryScreen();
@@ -72,7 +43,7 @@ bool LargeScreen() {
 
 }  // namespace
 
-TEdi3Form::TEdi3Form(QWidget* parent) : QWidget(parent) {
+TEdi3Form::TEdi3Form(OwnerLinks links, QWidget* parent) : QWidget(parent), links_(std::move(links)) {
   setObjectName("Edi3Form");
   setWindowTitle("Alert Editor");
   large_ = LargeScreen();
@@ -104,36 +75,7 @@ void TEdi3Form::CreateComponents() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-
-  MainMenu1 = new QMenuBar(this);
-  MainMenu1->setObjectName("MainMenu1");
-  layout->setMenuBar(MainMenu1);
-  auto action = [this](QMenu* menu, const char* name, const QString& text) {
-    QAction* a = menu ? menu->addAction(text) : MainMenu1->addAction(text);
-    a->setObjectName(name);
-    return a;
-  };
-  File1 = MainMenu1->addMenu("&File");
-  File1->setObjectName("File1");
-  Save1 = action(File1, "Save1", "&Save");
-  Undo1 = action(File1, "Undo1", "&Undo Save");
-  Print1 = action(File1, "Print1", "&Print");
-  Show1 = action(File1, "Show1", "&Show <tab>");
-  File1->addSeparator();
-  Close1 = action(File1, "Close1", "&Close");
-  Edit1 = MainMenu1->addMenu("&Edit");
-  Edit1->setObjectName("Edit1");
-  Copy1 = action(Edit1, "Copy1", "&Copy");
-  Cut1 = action(Edit1, "Cut1", "C&ut");
-  Paste1 = action(Edit1, "Paste1", "&Paste");
-  Edit1->addSeparator();
-  Clear1 = action(Edit1, "Clear1", "Clear &Editor");
-  Alerts1 = MainMenu1->addMenu("Select &Alert");
-  Alerts1->setObjectName("Alerts1");
-  CreatePresetMenu();
-  Check1 = action(nullptr, "Check1", "C&heck");
-  Search1 = action(nullptr, "Search1", "S&earch");
-  Advice1 = action(nullptr, "Advice1", "&Readme");
+  CreateMenuBar(layout);
 
   StringGrid1 = new QTableWidget(1, shell::kAlertColumns, this);
   StringGrid1->setObjectName("StringGrid1");
@@ -276,18 +218,6 @@ void TEdi3Form::CreateComponents() {
   btOK1->setObjectName("btOK1");
   place(btOK1, 622, 88, 128, 24);
 
-  connect(Save1, &QAction::triggered, this, &TEdi3Form::Save1Click);
-  connect(Undo1, &QAction::triggered, this, &TEdi3Form::Undo1Click);
-  connect(Print1, &QAction::triggered, this, &TEdi3Form::Print1Click);
-  connect(Show1, &QAction::triggered, this, &TEdi3Form::Show1Click);
-  connect(Close1, &QAction::triggered, this, &TEdi3Form::Close1Click);
-  connect(Copy1, &QAction::triggered, this, &TEdi3Form::Copy1Click);
-  connect(Cut1, &QAction::triggered, this, &TEdi3Form::Cut1Click);
-  connect(Paste1, &QAction::triggered, this, &TEdi3Form::Paste1Click);
-  connect(Clear1, &QAction::triggered, this, &TEdi3Form::Clear1Click);
-  connect(Check1, &QAction::triggered, this, &TEdi3Form::Check1Click);
-  connect(Search1, &QAction::triggered, this, &TEdi3Form::Search1Click);
-  connect(Advice1, &QAction::triggered, this, &TEdi3Form::Advice1Click);
   connect(btNew, &QPushButton::clicked, this, &TEdi3Form::btNewClick);
   connect(btChange, &QPushButton::clicked, this, &TEdi3Form::btChangeClick);
   connect(btDelete, &QPushButton::clicked, this, &TEdi3Form::btDeleteClick);
@@ -365,7 +295,7 @@ void TEdi3Form::FormCreate() {
                       "ship.wav", "siren.wav"});
   cbxSound->setCurrentText("bird.wav");
 
-  DTPicker2->setDate(ToQDate(Today()));
+  DTPicker2->setDate(edi3::ToQDate(edi3::Today()));
   DTPicker2Change();
   MaskEdit->setText(mDay);
 
@@ -384,10 +314,8 @@ void TEdi3Form::FormCreate() {
       cbxSound->setCurrentIndex(d.soundIndex);
   }
 
-  if (MamForm) {
-    edMarks->setText(QString::number(MamForm->MemoLineWidth));
-    edLines->setText(QString::number(MamForm->MemoLineCount));
-  }
+  if (links_.MemoLineWidth) edMarks->setText(QString::number(links_.MemoLineWidth()));
+  if (links_.MemoLineCount) edLines->setText(QString::number(links_.MemoLineCount()));
   for (QWidget* w : {static_cast<QWidget*>(lbYear), static_cast<QWidget*>(edYear),
                      static_cast<QWidget*>(lbEmail), static_cast<QWidget*>(edEmail)})
     w->hide();
@@ -442,378 +370,4 @@ bool TEdi3Form::eventFilter(QObject* watched, QEvent* event) {
     rowAtPress_ = StringGrid1->currentRow();
   if (watched == edMess && event->type() == QEvent::MouseButtonDblClick) edMessDblClick();
   return QWidget::eventFilter(watched, event);
-}
-
-// Grid access.
-
-int TEdi3Form::DataRowCount() const { return StringGrid1->rowCount(); }
-
-QString TEdi3Form::Cells(int col, int row) const {
-  if (row == 0) {
-    QTableWidgetItem* h = StringGrid1->horizontalHeaderItem(col);
-    return h ? h->text() : QString();
-  }
-  QTableWidgetItem* it = StringGrid1->item(row - 1, col);
-  return it ? it->text() : QString();
-}
-
-void TEdi3Form::SetCells(int col, int row, const QString& text) {
-  if (row < 1 || col < 0 || col >= shell::kAlertColumns) return;
-  EnsureRowCount(row);
-  QTableWidgetItem* it = StringGrid1->item(row - 1, col);
-  if (!it) {
-    it = new QTableWidgetItem();
-    StringGrid1->setItem(row - 1, col, it);
-  }
-  it->setText(text);
-}
-
-int TEdi3Form::Row() const {
-  int r = StringGrid1->currentRow();
-  return r < 0 ? 0 : r + 1;
-}
-
-void TEdi3Form::SetRow(int row) {
-  if (row < 1 || row > DataRowCount()) return;
-  int col = StringGrid1->currentColumn();
-  StringGrid1->setCurrentCell(row - 1, col < 0 ? 0 : col);
-}
-
-void TEdi3Form::EnsureRowCount(int dataRows) {
-  if (StringGrid1->rowCount() < dataRows) StringGrid1->setRowCount(dataRows);
-}
-
-shell::AlertRow TEdi3Form::RowAt(int row) const {
-  shell::AlertRow r;
-  for (int c = 0; c < shell::kAlertColumns; ++c) r.cells[c] = S(Cells(c, row));
-  if (QTableWidgetItem* it = StringGrid1->item(row - 1, shell::kColSerial))
-    r.extra = S(it->data(kExtraRole).toString());
-  return r;
-}
-
-std::vector<shell::AlertRow> TEdi3Form::Rows() const {
-  std::vector<shell::AlertRow> rows;
-  for (int r = 1; r <= DataRowCount(); ++r) rows.push_back(RowAt(r));
-  return rows;
-}
-
-int TEdi3Form::LastUsedRow() const {
-  for (int r = DataRowCount(); r >= 1; --r)
-    for (int c = shell::kColDate; c <= shell::kColSerial; ++c)
-      if (!Cells(c, r).trimmed().isEmpty()) return r;
-  return 0;
-}
-
-void TEdi3Form::PutLineInRow(int row, const std::string& line) {
-  if (row < 1) return;
-  shell::AlertRow r = shell::LineToRow(row, line);
-  for (int c = 0; c < shell::kAlertColumns; ++c) SetCells(c, row, Q(r.cells[c]));
-  StringGrid1->item(row - 1, shell::kColSerial)->setData(kExtraRole, Q(r.extra));
-}
-
-std::string TEdi3Form::RowToLine(int row) const { return shell::RowToLine(RowAt(row)); }
-
-bool TEdi3Form::LoadAlertFile() {
-  inLoad_ = true;
-  StringGrid1->clearContents();
-  StringGrid1->setCurrentCell(-1, -1);
-  StringGrid1->setRowCount(0);
-  // The panel no longer belongs to a row: Into Grid must not write over
-  // whatever alert now has that number.
-  edNro->clear();
-  loaded_.clear();
-  bool ok = true;
-  fs::path file = shell::AlertFilePath();
-  std::error_code ec;
-  if (fs::exists(file, ec)) {
-    std::vector<std::string> lines;
-    if (shell::ReadAlertLines(file, lines)) {
-      int row = 0;
-      for (const auto& l : shell::GridLines(lines)) {
-        PutLineInRow(++row, l);
-        loaded_.push_back(shell::CanonicalAlertLine(l));
-      }
-    } else {
-      ok = false;
-    }
-  }
-  platform::FitGridToTexts(StringGrid1);
-  inLoad_ = false;
-  return ok;
-}
-
-void TEdi3Form::ClearGridCells() {
-  for (int r = 1; r <= DataRowCount(); ++r)
-    for (int c = shell::kColDate; c <= shell::kColEmail; ++c)
-      if (QTableWidgetItem* it = StringGrid1->item(r - 1, c)) it->setText(QString());
-}
-
-void TEdi3Form::ClearFields() {
-  cbEveryYear->setChecked(false);
-  cbWholeDay->setChecked(false);
-  DTPicker2->setDate(ToQDate(Today()));
-  cbx1->setCurrentText(QString());
-  for (QLineEdit* e : {MaskEdit, MaskEdit2, edMax, edMess, edYear, edEmail}) e->clear();
-  cbxSound->setCurrentText(QString());
-}
-
-// The panel.
-
-void TEdi3Form::SetDayWordMode(bool dayWord) {
-  cb1->setChecked(dayWord);
-  cb2->setChecked(!dayWord);
-  cbx1->setEnabled(dayWord);
-  DTPicker2->setEnabled(!dayWord);
-  cbEveryYear->setVisible(!dayWord);
-}
-
-void TEdi3Form::cb1Click() { SetDayWordMode(cb1->isChecked()); }
-
-void TEdi3Form::cb2Click() { SetDayWordMode(!cb2->isChecked()); }
-
-void TEdi3Form::DTPicker2Change() {
-  lbWeekday->setText(Q(astro::DayName(FromQDate(DTPicker2->date()))));
-}
-
-void TEdi3Form::edMarksChange() {
-  if (MamForm) MamForm->MemoLineWidth = platform::StrToIntDef(S(edMarks->text()), 32);
-}
-
-void TEdi3Form::edLinesChange() {
-  if (MamForm) MamForm->MemoLineCount = platform::StrToIntDef(S(edLines->text()), 19);
-}
-
-void TEdi3Form::edMessDblClick() {
-  StringGrid1->setColumnWidth(shell::kColMessage, edMess->width() + 60);
-}
-
-std::string TEdi3Form::BuildAlertLine() {
-  shell::AlertEntry e;
-  e.dayWordMode = cb1->isChecked();
-  e.dayWord = S(cbx1->currentText());
-  e.dayWordIndex = ItemIndex(cbx1);
-  e.wholeDay = cbWholeDay->isChecked();
-  e.date = FromQDate(DTPicker2->date());
-  e.everyYear = cbEveryYear->isChecked();
-  e.alarm = S(MaskEdit->text());
-  e.repeats = S(edMax->text());
-  e.sound = S(cbxSound->currentText());
-  e.soundIndex = ItemIndex(cbxSound);
-  e.event = S(MaskEdit2->text());
-  e.message = S(edMess->text());
-  e.year = S(edYear->text());
-  e.email = S(edEmail->text());
-  year_month_day today = Today();
-  shell::BuiltAlert b = shell::BuildAlertLine(e, today);
-  Set = b.set;
-  if (b.pickerToday) DTPicker2->setDate(ToQDate(today));
-  return b.line;
-}
-
-void TEdi3Form::StringGrid1SelectCell(int col, int row) {
-  selCol_ = col;
-  selRow_ = row;
-}
-
-void TEdi3Form::StringGrid1Click() {
-  int row = Row();
-  if (row < 1) return;
-  btChange->setEnabled(true);
-  btDelete->setEnabled(true);
-  edNro->setText(QString::number(row));
-  shell::RowEntry r = shell::ReadRowEntry(RowAt(row));
-  cbEveryYear->setChecked(r.everyYear);
-  SetDayWordMode(!r.dateMode);
-  if (r.dateMode) DTPicker2->setDate(ToQDate(r.date));
-  else cbx1->setCurrentText(Q(r.dayWord));
-  cbWholeDay->setChecked(r.wholeDay);
-  MaskEdit->setText(Q(r.alarm));
-  edMax->setText(Q(r.repeats));
-  cbxSound->setCurrentText(Q(r.sound));
-  MaskEdit2->setText(Q(r.event));
-  edMess->setText(Q(r.message));
-  edEmail->setText(Q(r.email));
-  edYear->setText(Q(r.year));
-  lbYear->setVisible(r.showYear);
-  edYear->setVisible(r.showYear);
-  lbEmail->setVisible(r.showEmail);
-  edEmail->setVisible(r.showEmail);
-}
-
-void TEdi3Form::btChangeClick() {
-  std::string bad = shell::CheckEntryTimes(S(MaskEdit->text()), S(MaskEdit2->text()));
-  if (!bad.empty()) {
-    platform::ShowMessage(bad);
-    (shell::IsEntryTimeValid(shell::EntryTime(S(MaskEdit->text()))) ? MaskEdit2 : MaskEdit)
-        ->setFocus();
-    return;
-  }
-  btChange->setEnabled(false);
-  btDelete->setEnabled(false);
-  btOK1->setEnabled(true);
-  bool ok = false;
-  int row = edNro->text().toInt(&ok);
-  if (edNro->text().isEmpty() || !ok || row < 1) {
-    row = LastUsedRow() + 1;
-    edNro->setText(QString::number(row));
-  }
-  std::string line = BuildAlertLine();
-  // Fields the panel does not show stay with the row.
-  if (row <= DataRowCount()) {
-    std::string extra = RowAt(row).extra;
-    if (!extra.empty()) line += "\t" + extra;
-  }
-  PutLineInRow(row, line);
-  platform::FitGridToTexts(StringGrid1);
-  RememberEntry();
-  SetRow(row);
-  StringGrid1->setFocus();
-}
-
-void TEdi3Form::btNewClick() {
-  btChange->setEnabled(true);
-  btDelete->setEnabled(false);
-  btOK1->setEnabled(false);
-  bool dayWord = cb1->isChecked(), everyYear = cbEveryYear->isChecked();
-  bool wholeDay = cbWholeDay->isChecked();
-  QString word = cbx1->currentText(), alarm = MaskEdit->text(), sound = cbxSound->currentText();
-  QString repeats = edMax->text(), event = MaskEdit2->text(), message = edMess->text();
-  QString email = edEmail->text(), yearText = edYear->text();
-
-  int n = LastUsedRow();
-  edNro->setText(QString::number(n + 1));
-  StringGrid1->setRowCount(n + 1);
-  if (Row() == n + 1) StringGrid1Click();
-  else SetRow(n + 1);
-
-  SetDayWordMode(dayWord);
-  cbEveryYear->setChecked(everyYear);
-  cbx1->setCurrentText(word);
-  MaskEdit->setText(alarm);
-  if (wholeDay) cbWholeDay->setChecked(true);
-  cbxSound->setCurrentText(sound);
-  edMax->setText(repeats);
-  MaskEdit2->setText(event);
-  edMess->setText(message);
-  edEmail->setText(email);
-  edYear->setText(yearText);
-  StringGrid1->setFocus();
-}
-
-void TEdi3Form::btClear1Click() {
-  for (QLineEdit* e : {MaskEdit2, edMess, edEmail, edYear}) e->clear();
-}
-
-void TEdi3Form::Clear1Click() {
-  ClearFields();
-  ClearGridCells();
-}
-
-// Clipboard of one cell.
-
-void TEdi3Form::Copy1Click() { clip_ = Cells(selCol_, selRow_); }
-
-void TEdi3Form::Cut1Click() {
-  clip_ = Cells(selCol_, selRow_);
-  SetCells(selCol_, selRow_, QString());
-}
-
-void TEdi3Form::Paste1Click() {
-  SetCells(selCol_, selRow_, clip_);
-  platform::FitGridToTexts(StringGrid1);
-}
-
-// Saving.
-
-bool TEdi3Form::SaveAlertFile(int skipRow) {
-  shell::AlertSaveResult r = shell::SaveAlertRows(shell::AlertFilePath(), Rows(), skipRow, loaded_);
-  if (r.status != shell::AlertSaveResult::Status::Saved) return false;
-  setWindowTitle(Q(astro::ResStr(65225) + astro::ResStr(65164)));
-  loaded_.clear();
-  for (const auto& l : r.lines) loaded_.push_back(shell::CanonicalAlertLine(l));
-  // The line buffer holds what was written, as the other users of it expect.
-  if (!UniForm) UniForm = new TUniForm();
-  QStringList text;
-  for (const auto& l : r.lines) text << Q(l);
-  UniForm->Memo1->setPlainText(text.join('\n'));
-  // The grid shows what the file now holds when alerts were merged in.
-  if (r.merged) LoadAlertFile();
-  return true;
-}
-
-void TEdi3Form::Save1Click() { SaveAlertFile(0); }
-
-void TEdi3Form::btOK1Click() {
-  // A save that failed or was called off keeps the grid and the window.
-  if (!SaveAlertFile(0)) return;
-  ClearGridCells();
-  close();
-}
-
-void TEdi3Form::btDeleteClick() {
-  btOK1->setEnabled(true);
-  if (!SaveAlertFile(edNro->text().toInt())) return;
-  ClearGridCells();
-  LoadAlertFile();
-}
-
-void TEdi3Form::Undo1Click() {
-  fs::path file = shell::AlertFilePath();
-  std::string backup = shell::BackupFileName(file).string();
-  switch (shell::UndoAlertSave(file)) {
-    case shell::UndoStatus::NoBackup:
-      return;
-    case shell::UndoStatus::Failed:
-      platform::ShowMessage(astro::ResStr(65149) + backup + "\nThe last save was not undone.");
-      return;
-    case shell::UndoStatus::Restored:
-      if (!LoadAlertFile()) platform::ShowMessage(astro::ResStr(65149) + astro::ResStr(65225));
-      platform::ShowMessage(backup + astro::ResStr(65167) + astro::ResStr(65225));
-      return;
-  }
-}
-
-void TEdi3Form::Print1Click() {
-  std::vector<std::string> lines = shell::PrintLines(Rows());
-  if (lines.empty()) {
-    platform::ShowMessage(astro::ResStr(65121));
-    return;
-  }
-  QPrinter printer;
-  if (PrinterSetup && PrinterSetup(printer)) PrintPlainLines(printer, lines);
-}
-
-void TEdi3Form::Show1Click() {
-  fs::path file = shell::AlertFilePath();
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return;
-  if (!UniForm) UniForm = new TUniForm();
-  UniForm->show();
-  std::vector<std::string> lines;
-  if (!shell::ReadAlertLines(file, lines)) {
-    platform::ShowMessage(shell::AlertReadFailText(file));
-    return;
-  }
-  for (const auto& l : shell::TabViewLines(lines)) UniForm->Memo1->appendPlainText(Q(l));
-}
-
-// Other commands.
-
-void TEdi3Form::Close1Click() {
-  close();
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-}
-
-void TEdi3Form::Check1Click() {
-  if (OpenTextEditor) OpenTextEditor(this);
-}
-
-void TEdi3Form::Search1Click() {
-  if (OpenSearch) OpenSearch(this);
-}
-
-void TEdi3Form::Advice1Click() {
-  if (MamForm) OpenReadme(MamForm->OpenDocument);
-  else OpenReadme([](const QUrl& url) { return QDesktopServices::openUrl(url); });
 }

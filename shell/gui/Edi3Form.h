@@ -21,14 +21,30 @@ class QPrinter;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QUrl;
+class QVBoxLayout;
 
 // The alert editor: a grid holding a working copy of the alert file and an
 // entry panel below it. Created once at start, shown from the main window's
-// menu, only hidden when closed.
+// menu, only hidden when closed. Its sources: creation and layout here, the
+// grid and the file in Edi3FormGrid.cpp, the entry panel in Edi3FormPanel.cpp,
+// the menu bar's commands in Edi3FormMenu.cpp, the entry aids in Edi3FormPresets.cpp.
 class TEdi3Form : public QWidget {
   Q_OBJECT
  public:
-  explicit TEdi3Form(QWidget* parent = nullptr);
+  // What the editor takes from the main window that makes it; a part left
+  // empty is not done (an editor on its own keeps its defaults).
+  struct OwnerLinks {
+    // The main window's memo: characters a line ([MamForm] Marks) and lines ([MamForm] Lines).
+    std::function<int()> MemoLineWidth;
+    std::function<int()> MemoLineCount;
+    std::function<void(int width)> SetMemoLineWidth;
+    std::function<void(int count)> SetMemoLineCount;
+    // Opens the read-me; the desktop's program when empty.
+    std::function<bool(const QUrl&)> OpenDocument;
+  };
+
+  explicit TEdi3Form(OwnerLinks links = {}, QWidget* parent = nullptr);
 
   // Components.
   QMenuBar* MainMenu1;
@@ -175,6 +191,7 @@ class TEdi3Form : public QWidget {
 
  private:
   void CreateComponents();
+  void CreateMenuBar(QVBoxLayout* layout);
   void CreatePresetMenu();
   void ApplyPreset(shell::AlertPreset preset);
   void RememberEntry();
@@ -189,6 +206,7 @@ class TEdi3Form : public QWidget {
   std::vector<shell::AlertRow> Rows() const;
   shell::AlertRow RowAt(int row) const;
 
+  OwnerLinks links_;
   bool large_ = false;
   bool inLoad_ = false;
   int rowAtPress_ = -1;
@@ -199,3 +217,6 @@ class TEdi3Form : public QWidget {
   // The file's lines as the grid was filled, in the form a save writes them.
   std::vector<std::string> loaded_;
 };
+
+// The program's alert editor; made at start by the main window, empty before.
+extern TEdi3Form* Edi3Form;

@@ -9,20 +9,21 @@
 #include <filesystem>
 
 #include "Edi3Form.h"
+#include "Edi3FormParts.h"
 #include "Folders.h"
 #include "Look1Form.h"
-#include "MamForm.h"
+#include "MenuBar.h"
 #include "MessForm.h"
 #include "ResStrings.h"
+#include "ShellActions.h"
+#include "SingleWindow.h"
 #include "SoundPlayer.h"
-#include "StartupForms.h"
 
 namespace fs = std::filesystem;
+using edi3::Q;
+using edi3::S;
 
 namespace {
-
-std::string S(const QString& s) { return s.toStdString(); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kMoveAdvice = 65150;  // sounds play by bare name from the program folder
 
@@ -37,10 +38,7 @@ QString ProgramFolder() {
 
 void TEdi3Form::CreatePresetMenu() {
   auto entry = [this](const char* name, const char* text, void (TEdi3Form::*handler)()) {
-    QAction* a = Alerts1->addAction(text);
-    a->setObjectName(name);
-    connect(a, &QAction::triggered, this, handler);
-    return a;
+    return platform::NamedEntry(Alerts1, name, text, this, handler);
   };
   Birthday1 = entry("Birthday1", "&Birthday", &TEdi3Form::Birthday1Click);
   NameDay1 = entry("NameDay1", "&Nameday", &TEdi3Form::NameDay1Click);
@@ -139,8 +137,6 @@ void TEdi3Form::ShowSearch() {
     };
     Look1Form = new TLook1Form(this, std::move(grid));
   }
-  Look1Form->show();
-  Look1Form->raise();
-  Look1Form->activateWindow();
+  platform::ShowInFront(Look1Form);
   Look1Form->edSearch->setFocus();
 }

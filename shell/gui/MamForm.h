@@ -10,6 +10,8 @@
 
 class QAction;
 class TAlmForm;
+class TEdi3Form;
+class TPlanetForm;
 class QCalendarWidget;
 class QDate;
 class QDateEdit;
@@ -45,6 +47,8 @@ class TMainMoonSink : public astro::ResultSink {
 };
 
 // The resident main window: clock, digital time, date, Moon, memo, tray icon.
+// It makes the windows of its popup menu and hands each what it needs of it;
+// none of them includes this header.
 class TMamForm : public QWidget {
   Q_OBJECT
  public:
@@ -146,6 +150,8 @@ class TMamForm : public QWidget {
   void Polaven1Click();
   void CreateAlmanacForm();
   TAlmForm* EnsureAlmForm();
+  // A new alert editor, linked to this window's memo and document opener.
+  TEdi3Form* NewAlertEditor();
   // The planet alerts of the four planets and the Moon under the name Moon.
   void RunPlanetAlerts(const char* Moon);
   void Sprunta3Click();
@@ -174,20 +180,17 @@ class TMamForm : public QWidget {
   void CreateTrayIcon();
   void CreatePopupMenu();
   void PerformAlertActions(const std::vector<shell::AlertAction>& actions);
+  static QDate LocalDate();
   shell::ScreenInfo screen_;
   shell::AlertPassState alertState_;
   bool inStayOnTopChange_ = false;
 };
 
-// The alert message window is made between the line buffer and the alarm list.
-void CreateMessForm();
-void DestroyMessForm();
+// The program's main window; made first at start, empty before.
+extern TMamForm* MamForm;
+
+// The Celestial Body window, created (owned by the main window) when absent.
+TPlanetForm* EnsurePlanetForm();
 
 // Folder below the per-user data folder, from the message table.
 std::string DataSubDir();
-
-// Shows a text in the alert message window (a message box before it exists).
-void ShowInMessageWindow(const QString& Text);
-// Opens the read-me beside the program with open; a missing file or a failed
-// open is told in the alert message window.
-void OpenReadme(const std::function<bool(const QUrl&)>& open);

@@ -12,6 +12,8 @@
 #include "ColorNames.h"
 #include "ResStrings.h"
 
+TMessForm* MessForm = nullptr;
+
 namespace {
 
 constexpr int kDesignedWidth = 283;

@@ -62,3 +62,6 @@ class TMessForm : public QWidget {
   QString textColor_;
   std::shared_ptr<std::atomic<bool>> visible_ = std::make_shared<std::atomic<bool>>(false);
 };
+
+// The program's alert message window; made at start, empty before.
+extern TMessForm* MessForm;

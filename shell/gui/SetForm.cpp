@@ -16,12 +16,11 @@
 
 #include "Folders.h"
 #include "IniFile.h"
-#include "MamForm.h"
 #include "Notifier.h"
 #include "PlaceList.h"
-#include "PolavenForm.h"
 #include "ResStrings.h"
-#include "StartupForms.h"
+#include "ShellActions.h"
+#include "SingleWindow.h"
 #include "TextFit.h"
 
 namespace fs = std::filesystem;
@@ -56,14 +55,12 @@ std::optional<bool> Checked(const QRadioButton* first, const QRadioButton* secon
 
 }  // namespace
 
-void ShowSettingsDialog(QWidget* owner) {
-  if (!SetForm) SetForm = new TSetForm(owner);
-  SetForm->show();
-  SetForm->raise();
-  SetForm->activateWindow();
+void ShowSettingsDialog(QWidget* owner, TSetForm::OwnerLinks links) {
+  if (!SetForm) SetForm = new TSetForm(owner, std::move(links));
+  platform::ShowInFront(SetForm);
 }
 
-TSetForm::TSetForm(QWidget* owner) : QWidget(owner) {
+TSetForm::TSetForm(QWidget* owner, OwnerLinks links) : QWidget(owner), links_(std::move(links)) {
   setObjectName("SetForm");
   setWindowFlag(Qt::Window, true);
   setAttribute(Qt::WA_DeleteOnClose);
@@ -225,7 +222,7 @@ void TSetForm::FormShow() {
   type_ = shell::OpenProgramType(platform::ProgramDir());
   lbProgram->setText(Q(shell::ProgramTypeText(type_.shown)));
   edPath->setText(Q(platform::DataDir));
-  if (MamForm) ediHeight->setText(QString::number(MamForm->ExpandedHeight));
+  if (links_.ExpandedHeight) ediHeight->setText(QString::number(links_.ExpandedHeight()));
 
   std::error_code ec;
   if (fs::is_regular_file(nav::PlaceListPath(), ec)) LoadPlaceList();
@@ -274,7 +271,7 @@ void TSetForm::ApplyPlace(const QString& name) {
 }
 
 void TSetForm::BitBtn1Click() {
-  if (PolavenForm) PolavenForm->SavePlace();
+  if (links_.SavePlace) links_.SavePlace();
 }
 
 void TSetForm::Button2Click() {
@@ -314,32 +311,13 @@ shell::SettingsValues TSetForm::Values() const {
   return v;
 }
 
-void TSetForm::CopyLocationToNavigation() {
-  if (!PolavenForm) return;
-  TPolavenForm* p = PolavenForm;
-  const std::pair<QLineEdit*, QLineEdit*> edits[] = {
-      {Edit1, p->Edit1},         {Edit2, p->Edit2},
-      {Edit3, p->Edit3},         {Edit4, p->Edit4},
-      {Edit5, p->Edit5},         {edtHeight, p->edtHeight},
-      {edtTemperature, p->edtTemperature}, {edtPressure, p->edtPressure}};
-  for (const auto& [from, to] : edits) to->setText(from->text());
-  p->cbxPlace->setCurrentText(cbxPlace->currentText());
-  (RadioButton1->isChecked() ? p->RadioButton1 : p->RadioButton2)->setChecked(true);
-  (RadioButton3->isChecked() ? p->RadioButton3 : p->RadioButton4)->setChecked(true);
-}
-
 void TSetForm::btnOkClick() {
   const shell::SettingsValues v = Values();
   platform::IniFile ini(platform::MainSettingsFile());
   if (!shell::WriteSettingsValues(ini, v))
     platform::ShowMessage(astro::ResStr(kDirectoryError) + ": " + ini.FileName().string());
-  if (shell::WritesLocation(v)) CopyLocationToNavigation();
-  if (MamForm) {
-    MamForm->lbDigital = v.utc ? "1" : "0";
-    MamForm->lbUtc->setVisible(v.utc);
-    MamForm->ShowClockHHMM();
-    MamForm->CalendarScrollSetting = v.calendarScroll;
-  }
+  if (shell::WritesLocation(v) && links_.CopyLocation) links_.CopyLocation(v);
+  if (links_.ApplyClockOptions) links_.ApplyClockOptions(v.utc, v.calendarScroll);
   if (shell::HelpPathChanged(type_)) {
     QCoreApplication::processEvents();
     platform::ShowMessage(kHelpPathMoved);
@@ -347,6 +325,6 @@ void TSetForm::btnOkClick() {
   std::string height = S(ediHeight->text());
   const int expanded = shell::ExpandedHeightFromText(height);
   ediHeight->setText(Q(height));
-  if (MamForm) MamForm->ExpandedHeight = expanded;
+  if (links_.SetExpandedHeight) links_.SetExpandedHeight(expanded);
   close();
 }

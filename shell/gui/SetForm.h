@@ -19,7 +19,20 @@ class QRadioButton;
 class TSetForm : public QWidget {
   Q_OBJECT
  public:
-  explicit TSetForm(QWidget* owner = nullptr);
+  // What the dialog reads and sets in the main window and the navigation
+  // window, given by the window that makes it; a part left empty is not done.
+  struct OwnerLinks {
+    std::function<int()> ExpandedHeight;  // the main window's expanded height
+    std::function<void(int height)> SetExpandedHeight;
+    // The UT time in the digital clock and the calendar's scroll bars.
+    std::function<void(bool utc, bool calendarScroll)> ApplyClockOptions;
+    // "S": the navigation window's place into the place list.
+    std::function<void()> SavePlace;
+    // The location (when it is written) into the navigation window.
+    std::function<void(const shell::SettingsValues& values)> CopyLocation;
+  };
+
+  explicit TSetForm(QWidget* owner = nullptr, OwnerLinks links = {});
   ~TSetForm() override;
 
   QComboBox* cbxPlace;
@@ -56,8 +69,8 @@ class TSetForm : public QWidget {
   void CreateComponents();
   void ShowLocation(const shell::SettingsValues& v);
   shell::SettingsValues Values() const;
-  void CopyLocationToNavigation();
 
+  OwnerLinks links_;
   QButtonGroup* latGroup_;
   QButtonGroup* lonGroup_;
   shell::SettingsValues opened_;  // as read when the dialog opened
@@ -67,5 +80,6 @@ class TSetForm : public QWidget {
 // The open settings dialog; empty when none.
 extern TSetForm* SetForm;
 
-// Makes the dialog when there is none, owned by owner, and shows it centred.
-void ShowSettingsDialog(QWidget* owner);
+// Makes the dialog when there is none, owned by owner with its links, and
+// shows it centred.
+void ShowSettingsDialog(QWidget* owner, TSetForm::OwnerLinks links);

@@ -2,24 +2,16 @@
 
 #include "AboutBox.h"
 #include "CalForm.h"
-#include "EdiForm.h"
 #include "Edi3Form.h"
 #include "Form2.h"
 #include "HeldMessages.h"
 #include "MamForm.h"
+#include "MessForm.h"
 #include "MsgForm.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
+#include "RivomatForms.h"
 #include "UniForm.h"
-
-TMamForm* MamForm = nullptr;
-TUniForm* UniForm = nullptr;
-TMessForm* MessForm = nullptr;
-TCalForm* CalForm = nullptr;
-TEdi3Form* Edi3Form = nullptr;
-TPolavenForm* PolavenForm = nullptr;
-TAboutBox* AboutBox = nullptr;
-TPlanetForm* PlanetForm = nullptr;
 
 void CreateStartupForms() {
   // The order matters: the message window reads the main window's colours
@@ -28,8 +20,7 @@ void CreateStartupForms() {
   UniForm = new TUniForm();
   CreateMessForm();
   CalForm = new TCalForm();
-  Edi3Form = new TEdi3Form();
-  Edi3Form->OpenTextEditor = OpenEdiForm;
+  Edi3Form = MamForm->NewAlertEditor();
   PolavenForm = new TPolavenForm();
   Form2 = new TForm2();
   MsgForm = new TMsgForm();
@@ -55,14 +46,6 @@ void StartMainWindow() {
   MamForm->show();
 }
 
-TPlanetForm* EnsurePlanetForm() {
-  if (!PlanetForm) {
-    PlanetForm = new TPlanetForm(MamForm);
-    PlanetForm->setWindowFlag(Qt::Window, true);
-  }
-  return PlanetForm;
-}
-
 void DestroyStartupForms() {
   delete PlanetForm;
   delete AboutBox;
@@ -83,4 +66,14 @@ void DestroyStartupForms() {
   CalForm = nullptr;
   UniForm = nullptr;
   MamForm = nullptr;
+}
+
+void CreateMessForm() {
+  // The message window takes its colours from the main window's settings.
+  MessForm = MamForm ? new TMessForm(MamForm->lbMessColor, MamForm->lbTextColor) : new TMessForm();
+}
+
+void DestroyMessForm() {
+  delete MessForm;
+  MessForm = nullptr;
 }

@@ -18,6 +18,7 @@
 #include "IniFile.h"
 #include "Notifier.h"
 #include "ResStrings.h"
+#include "SingleWindow.h"
 #include "TextFit.h"
 #include "TextUtil.h"
 
@@ -130,9 +131,7 @@ TTimeForm* TTimeForm::Instance(QWidget* owner) {
 
 TTimeForm* TTimeForm::ShowWindow(QWidget* owner) {
   TTimeForm* f = Instance(owner);
-  f->show();
-  f->raise();
-  f->activateWindow();
+  platform::ShowInFront(f);
   return f;
 }
 

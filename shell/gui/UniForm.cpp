@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+TUniForm* UniForm = nullptr;
+
 TUniForm::TUniForm(QWidget* parent) : QWidget(parent) {
   setObjectName("UniForm");
   Memo1 = new QPlainTextEdit(this);

@@ -11,3 +11,6 @@ class TUniForm : public QWidget {
   explicit TUniForm(QWidget* parent = nullptr);
   QPlainTextEdit* Memo1;
 };
+
+// The program's line buffer window; made at start (or by the editor), empty before.
+extern TUniForm* UniForm;

@@ -1,7 +1,6 @@
 #include "VerForm.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -13,10 +12,10 @@
 #include <QVBoxLayout>
 
 #include "LinkLabel.h"
-#include "MamForm.h"
 #include "Notifier.h"
 #include "ResStrings.h"
-#include "StartupForms.h"
+#include "ShellActions.h"
+#include "SingleWindow.h"
 
 QPointer<TVerForm> VerForm;
 
@@ -30,10 +29,7 @@ TVerForm::TVerForm(QWidget* owner) : QWidget(owner), check_(new shell::UpdateChe
   setWindowFlag(Qt::Window, true);
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   setAttribute(Qt::WA_DeleteOnClose, true);
-  OpenLink = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-  CloseMainWindow = [] {
-    if (MamForm) MamForm->close();
-  };
+  OpenLink = OpenWithDesktop;
 
   auto* layout = new QVBoxLayout(this);
   auto* servers = new QHBoxLayout;
@@ -90,13 +86,7 @@ TVerForm::TVerForm(QWidget* owner) : QWidget(owner), check_(new shell::UpdateChe
 
 TVerForm::~TVerForm() = default;
 
-TVerForm* TVerForm::ShowWindow(QWidget* owner) {
-  if (!VerForm) VerForm = new TVerForm(owner);
-  VerForm->show();
-  VerForm->raise();
-  VerForm->activateWindow();
-  return VerForm;
-}
+TVerForm* TVerForm::ShowWindow(QWidget* owner) { return platform::ShowSingleWindow<TVerForm>(VerForm, owner); }
 
 void TVerForm::FormCreate() {
   lbThisVersion->setText(Res(65208) + QString::fromStdString(check_->OwnVersionText()));

@@ -41,7 +41,7 @@ class TVerForm : public QWidget {
 
   // Opens the description page; tests put a fake here.
   std::function<bool(const QUrl&)> OpenLink;
-  // Ends the main program after the handover; tests put a fake here.
+  // Ends the main program after the handover; set by the main window, tests put a fake here.
   std::function<void()> CloseMainWindow;
 
  protected:

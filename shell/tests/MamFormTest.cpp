@@ -17,6 +17,7 @@
 #include "Locale.h"
 #include "MamForm.h"
 #include "MessForm.h"
+#include "PlanetForm.h"
 #include "PolavenForm.h"
 #include "SoundPlayer.h"
 #include "Notifier.h"

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "Notifier.h"
+#include "SingleWindow.h"
 #include "TextFit.h"
 
 TConvForm* ConvForm = nullptr;
@@ -178,13 +179,7 @@ TConvForm::~TConvForm() {
   if (ConvForm == this) ConvForm = nullptr;
 }
 
-TConvForm* TConvForm::ShowWindow(QWidget* owner) {
-  if (!ConvForm) ConvForm = new TConvForm(owner);
-  ConvForm->show();
-  ConvForm->raise();
-  ConvForm->activateWindow();
-  return ConvForm;
-}
+TConvForm* TConvForm::ShowWindow(QWidget* owner) { return platform::ShowSingleWindow<TConvForm>(ConvForm, owner); }
 
 void TConvForm::Recompute(units::Group g) {
   const size_t at = static_cast<size_t>(g);

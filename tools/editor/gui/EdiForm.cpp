@@ -26,10 +26,12 @@
 
 #include "BackupFile.h"
 #include "Folders.h"
+#include "MenuBar.h"
 #include "MsgForm.h"
 #include "Notifier.h"
 #include "PlainPrint.h"
 #include "ResStrings.h"
+#include "SingleWindow.h"
 #include "TextFile.h"
 
 namespace fs = std::filesystem;
@@ -92,37 +94,29 @@ void TEdiForm::CreateComponents() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  MainMenu1 = new QMenuBar(this);
-  MainMenu1->setObjectName("MainMenu1");
-  layout->setMenuBar(MainMenu1);
-  auto action = [this](QMenu* menu, const char* name, const QString& text) {
-    QAction* a = menu ? menu->addAction(text) : MainMenu1->addAction(text);
-    a->setObjectName(name);
-    return a;
-  };
-  Close1 = action(nullptr, "Close1", "&Close");
-  File1 = MainMenu1->addMenu("&File");
-  File1->setObjectName("File1");
-  IniFile1 = action(File1, "IniFile1", "Open &ini -file...");
-  TextFile1 = action(File1, "TextFile1", "Open &text file...");
-  BatFile1 = action(File1, "BatFile1", "Open &bat -file...");
-  MakeWav1 = action(File1, "MakeWav1", "Make &audio file");
-  MakeLines1 = action(File1, "MakeLines1", "&Make ini code lines...");
-  Change1 = MainMenu1->addMenu("&Change");
-  Change1->setObjectName("Change1");
-  Copy1 = action(Change1, "Copy1", "&Copy");
-  Cut1 = action(Change1, "Cut1", "C&ut");
-  Paste1 = action(Change1, "Paste1", "&Paste");
-  Clear1 = action(Change1, "Clear1", "&Clear");
-  ShowTab = action(Change1, "ShowTab", "&Show <tab> and <cr>");
-  ShowWithout = action(Change1, "ShowWithout", "Showi &without");
-  ToNormal1 = action(Change1, "ToNormal1", "&To normal");
-  ToOfficial1 = action(Change1, "ToOfficial1", "To &official");
-  Save1 = action(nullptr, "Save1", "&Save");
-  Undo1 = action(nullptr, "Undo1", "C&ancel");
-  Print1 = action(nullptr, "Print1", "&Print");
+  using platform::NamedEntry;
+  MainMenu1 = platform::MenuBarOnTop(layout, "MainMenu1");
+  Close1 = NamedEntry(MainMenu1, "Close1", "&Close");
+  File1 = platform::NamedMenu(MainMenu1, "File1", "&File");
+  IniFile1 = NamedEntry(File1, "IniFile1", "Open &ini -file...");
+  TextFile1 = NamedEntry(File1, "TextFile1", "Open &text file...");
+  BatFile1 = NamedEntry(File1, "BatFile1", "Open &bat -file...");
+  MakeWav1 = NamedEntry(File1, "MakeWav1", "Make &audio file");
+  MakeLines1 = NamedEntry(File1, "MakeLines1", "&Make ini code lines...");
+  Change1 = platform::NamedMenu(MainMenu1, "Change1", "&Change");
+  Copy1 = NamedEntry(Change1, "Copy1", "&Copy");
+  Cut1 = NamedEntry(Change1, "Cut1", "C&ut");
+  Paste1 = NamedEntry(Change1, "Paste1", "&Paste");
+  Clear1 = NamedEntry(Change1, "Clear1", "&Clear");
+  ShowTab = NamedEntry(Change1, "ShowTab", "&Show <tab> and <cr>");
+  ShowWithout = NamedEntry(Change1, "ShowWithout", "Showi &without");
+  ToNormal1 = NamedEntry(Change1, "ToNormal1", "&To normal");
+  ToOfficial1 = NamedEntry(Change1, "ToOfficial1", "To &official");
+  Save1 = NamedEntry(MainMenu1, "Save1", "&Save");
+  Undo1 = NamedEntry(MainMenu1, "Undo1", "C&ancel");
+  Print1 = NamedEntry(MainMenu1, "Print1", "&Print");
   // A menu bar shows an entry with a picture as the picture alone: the words stay.
-  Search1 = action(nullptr, "Search1", "S&earch");
+  Search1 = NamedEntry(MainMenu1, "Search1", "S&earch");
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName("Panel1");
@@ -452,9 +446,4 @@ void TEdiForm::MakeWav1Click() {
   LastRun = editor::BatchRun::Start(batch, platform::DataDir, platform::DocDir, std::move(reports));
 }
 
-void OpenEdiForm(QWidget* owner) {
-  if (!EdiForm) EdiForm = new TEdiForm(owner);
-  EdiForm->show();
-  EdiForm->raise();
-  EdiForm->activateWindow();
-}
+void OpenEdiForm(QWidget* owner) { platform::ShowSingleWindow<TEdiForm>(EdiForm, owner); }

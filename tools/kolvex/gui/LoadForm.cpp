@@ -4,19 +4,15 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTreeWidget>
 
 #include <filesystem>
 
 #include "Folders.h"
-#include "MonvelForm.h"
 #include "RateDownload.h"
 #include "RateParser.h"
 #include "TextFile.h"
-#include "TextFit.h"
 
 TLoadForm* LoadForm = nullptr;
 
@@ -27,7 +23,7 @@ constexpr int kClientWidth = 476, kClientHeight = 63;
 
 }  // namespace
 
-TLoadForm::TLoadForm(QWidget* owner) : QDialog(owner) {
+TLoadForm::TLoadForm(QWidget* owner, OwnerLinks links) : QDialog(owner), links_(std::move(links)) {
   setObjectName("LoadForm");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Loading");
@@ -103,7 +99,7 @@ void TLoadForm::AddDownload(const QString& ItemName) {
 
 void TLoadForm::bLataa() {
   QTreeWidgetItem* row = lvLataukset->currentItem();
-  if (!row || !MonvelForm) return;
+  if (!row || !links_.RateUrl) return;
   const QString item = row->text(kName);
   {
     QMutexLocker lock(&runningLock_);
@@ -111,7 +107,7 @@ void TLoadForm::bLataa() {
     for (const auto& t : running_)
       if (t && t->ItemName.compare(item, Qt::CaseInsensitive) == 0) return;
   }
-  auto* thread = new kolvex::ThLataus(item, item, MonvelForm->edUrl->text());
+  auto* thread = new kolvex::ThLataus(item, item, links_.RateUrl());
   connect(thread, &kolvex::ThLataus::ReportProgress, this, &TLoadForm::UpdateItem,
           Qt::QueuedConnection);
   connect(thread, &kolvex::ThLataus::Finished, this,
@@ -164,7 +160,7 @@ void TLoadForm::lvLatauksetChange(QTreeWidgetItem* Item) {
   if (status == "Loading") {
     bKeskeyta->setEnabled(true);
   } else if (status == "Cancelled") {
-    if (MonvelForm) MonvelForm->lbRefresh->setText("Cancelled");
+    if (links_.ShowCancelled) links_.ShowCancelled();
     bKeskeyta->setEnabled(false);
   } else if (status == "Ready") {
     bKeskeyta->setEnabled(false);
@@ -190,36 +186,21 @@ void TLoadForm::bKeskeytaClick() {
   }
   lvLatauksetChange(row);
   lvLataukset->viewport()->update();
-  if (MonvelForm) MonvelForm->lbRefresh->setText("Cancelled");
+  if (links_.ShowCancelled) links_.ShowCancelled();
 }
 
 void TLoadForm::ReadRates() {
   lbCheck->setText("1");
   std::string response;
   if (!platform::ReadTextFile(platform::DataDir + "Valuta.txt", response)) return;
-  const kolvex::RatePage page = kolvex::ParseRatePage(response);
-  if (MonvelForm) {
-    if (page.updated) {
-      for (const auto& [code, text] : page.rates)
-        if (QLineEdit* e = MonvelForm->RateEdit(code)) e->setText(QString::fromStdString(text));
-      MonvelForm->lbDate->setText(QString::fromStdString(page.date));
-      MonvelForm->lbRefresh->setText("Updated:");
-      QFont f = MonvelForm->lbRefresh->font();
-      f.setUnderline(false);
-      MonvelForm->lbRefresh->setFont(f);
-    } else {
-      MonvelForm->lbRefresh->setText("Cancelled");
-    }
-    MonvelForm->StatusText->setText(QString::fromStdString(kolvex::RateStatusText(page)));
-    platform::WidenWindowFor(MonvelForm->StatusBar1);
-  }
+  if (links_.ShowRates) links_.ShowRates(kolvex::ParseRatePage(response));
   close();
 }
 
 void TLoadForm::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (MonvelForm && MonvelForm->isVisible())
-    move(MonvelForm->x(), MonvelForm->y() + MonvelForm->frameGeometry().height());
+  const QWidget* owner = parentWidget();
+  if (owner && owner->isVisible()) move(owner->x(), owner->y() + owner->frameGeometry().height());
 }
 
 void TLoadForm::closeEvent(QCloseEvent* e) {

@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -11,6 +12,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 namespace kolvex {
 class ThLataus;
+struct RatePage;
 }
 
 // "Loading": the rate downloads with their status and byte count. Owned by
@@ -19,7 +21,16 @@ class TLoadForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TLoadForm(QWidget* owner);
+  // What the window takes from the converter that owns it; a part left
+  // empty is not done.
+  struct OwnerLinks {
+    std::function<QString()> RateUrl;                            // where the rates are read
+    std::function<void()> ShowCancelled;                         // a download was called off
+    std::function<void(const kolvex::RatePage& page)> ShowRates;  // the rates that came
+  };
+
+  // Placed below owner when that shows.
+  TLoadForm(QWidget* owner, OwnerLinks links);
   ~TLoadForm() override;
 
   void AddDownload(const QString& ItemName);
@@ -48,6 +59,7 @@ class TLoadForm : public QDialog {
   QTreeWidgetItem* FindRow(const QString& ItemName) const;
   void CutLooseAll();
 
+  OwnerLinks links_;
   QMutex runningLock_;
   QList<QPointer<kolvex::ThLataus>> running_;
 };

@@ -22,7 +22,10 @@
 #include "KolboutBox.h"
 #include "KolvexSettings.h"
 #include "LoadForm.h"
+#include "MenuBar.h"
 #include "Notifier.h"
+#include "RateParser.h"
+#include "SingleWindow.h"
 #include "StatusText.h"
 
 TMonvelForm* MonvelForm = nullptr;
@@ -111,19 +114,13 @@ TMonvelForm::~TMonvelForm() {
 }
 
 TMonvelForm* TMonvelForm::ShowWindow(QWidget* owner) {
-  if (!MonvelForm) MonvelForm = new TMonvelForm(owner);
-  MonvelForm->show();
-  MonvelForm->raise();
-  MonvelForm->activateWindow();
-  return MonvelForm;
+  return platform::ShowSingleWindow<TMonvelForm>(MonvelForm, owner);
 }
 
 void TMonvelForm::CreateComponents() {
   QMenuBar* menu = menuBar();
   auto entry = [&](QAction*& a, const char* name, const char* caption, void (TMonvelForm::*click)()) {
-    a = menu->addAction(caption);
-    a->setObjectName(name);
-    connect(a, &QAction::triggered, this, click);
+    a = platform::NamedEntry(menu, name, caption, this, click);
   };
   entry(Close1, "Close1", "&Close", &TMonvelForm::Close1Click);
   entry(Size1, "Size1", "&All Values", &TMonvelForm::Size1Click);
@@ -336,7 +333,10 @@ void TMonvelForm::Size1Click() {
 
 void TMonvelForm::GetRates1Click() {
   lbRefresh->setText("Loading rates ...");
-  if (!LoadForm) LoadForm = new TLoadForm(this);
+  if (!LoadForm)
+    LoadForm = new TLoadForm(this, {[this] { return edUrl->text(); },
+                                    [this] { lbRefresh->setText("Cancelled"); },
+                                    [this](const kolvex::RatePage& page) { ShowRatePage(page); }});
   LoadForm->show();
   LoadForm->AddDownload("Valuta.txt");
 }
@@ -356,6 +356,22 @@ void TMonvelForm::Help1Click() {
 void TMonvelForm::Close1Click() { close(); }
 
 void TMonvelForm::lbRefreshClick() { SaveSettings(); }
+
+void TMonvelForm::ShowRatePage(const kolvex::RatePage& page) {
+  if (page.updated) {
+    for (const auto& [code, text] : page.rates)
+      if (QLineEdit* e = RateEdit(code)) e->setText(QString::fromStdString(text));
+    lbDate->setText(QString::fromStdString(page.date));
+    lbRefresh->setText("Updated:");
+    QFont f = lbRefresh->font();
+    f.setUnderline(false);
+    lbRefresh->setFont(f);
+  } else {
+    lbRefresh->setText("Cancelled");
+  }
+  StatusText->setText(QString::fromStdString(kolvex::RateStatusText(page)));
+  platform::WidenWindowFor(StatusBar1);
+}
 
 void TMonvelForm::closeEvent(QCloseEvent* e) {
   if (LoadForm && LoadForm->isVisible()) LoadForm->close();

@@ -9,6 +9,10 @@
 #include "Converter.h"
 #include "TextFit.h"
 
+namespace kolvex {
+struct RatePage;
+}
+
 class QAction;
 class QCheckBox;
 class QLineEdit;
@@ -72,6 +76,8 @@ class TMonvelForm : public QMainWindow {
   void Help1Click();
   void Close1Click();
   void lbRefreshClick();
+  // The downloaded rates into the rate boxes, with the date and the result.
+  void ShowRatePage(const kolvex::RatePage& page);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
