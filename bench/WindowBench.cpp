@@ -34,7 +34,6 @@
 #include "MainForm.h"
 #include "Notifier.h"
 #include "PolavenSettings.h"
-#include "RivomatForms.h"
 #include "RivomatRun.h"
 #include "Sprunta3.h"
 #include "VantorForm.h"

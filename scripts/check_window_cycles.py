@@ -14,18 +14,12 @@ include); it reaches unit Y when one of its files
     same dependency, only without the include, so it leads to the unit of the
     instance's class.
 
-A circle whose units all lie in a folder listed in KNOWN_EXCEPTIONS is
-reported as known and does not fail the check.
-
 Usage: check_window_cycles.py [source folder]; prints each circle, exits 1 on any.
 """
 
 import os
 import re
 import sys
-
-# Circles still being taken apart; each entry is a folder below the source root.
-KNOWN_EXCEPTIONS = ["tools/rivomat/gui"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 EXTERN = re.compile(r'^\s*extern\s+(?:QPointer<\s*(\w+)\s*>|(\w+)\s*\*)\s*(\w+)\s*;', re.M)
@@ -206,11 +200,6 @@ def one_circle(component, edges):
     return component
 
 
-def known(component):
-    return all(any(u.startswith(folder.rstrip('/') + '/') for folder in KNOWN_EXCEPTIONS)
-               for u in component)
-
-
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..')
     units, edges = build_graph(root)
@@ -220,14 +209,12 @@ def main():
     breaches = 0
     for component in circles(units, edges):
         path = one_circle(component, edges)
-        label = 'known exception' if known(component) else 'circle'
-        print('%s: %s' % (label, ' -> '.join(os.path.basename(u) for u in path)))
+        print('circle: %s' % (' -> '.join(os.path.basename(u) for u in path)))
         for a, b in zip(path, path[1:]):
             print('    %s' % edges[a][b])
         if len(component) > len(path) - 1:
             print('    (with %s)' % ', '.join(os.path.basename(u) for u in component if u not in path))
-        if not known(component):
-            breaches += 1
+        breaches += 1
     if breaches == 0:
         print('check_window_cycles: no circle among %d window units' % len(units))
     return 1 if breaches else 0

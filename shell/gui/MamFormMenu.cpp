@@ -25,7 +25,6 @@
 #include "MsgForm.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
-#include "RivomatForms.h"
 #include "SetForm.h"
 #include "ShellActions.h"
 #include "SingleWindow.h"

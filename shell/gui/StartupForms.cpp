@@ -10,7 +10,6 @@
 #include "MsgForm.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
-#include "RivomatForms.h"
 #include "UniForm.h"
 
 void CreateStartupForms() {

@@ -36,7 +36,6 @@
 #include "Form3.h"
 #include "MainDisplay.h"
 #include "MainForm.h"
-#include "RivomatForms.h"
 #include "MamForm.h"
 #include "MessForm.h"
 #include "MonvelForm.h"

@@ -44,7 +44,6 @@
 #include "Notifier.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
-#include "RivomatForms.h"
 #include "SetForm.h"
 #include "StarForm.h"
 #include "StartupForms.h"

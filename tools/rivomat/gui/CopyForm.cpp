@@ -1,7 +1,5 @@
 #include "CopyForm.h"
 
-#include "RivomatForms.h"
-
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +14,8 @@
 #include "RivomatCore.h"
 #include "RivomatRun.h"
 #include "TextFit.h"
+
+TCopyForm* CopyForm = nullptr;
 
 TCopyForm::TCopyForm(QWidget* parent) : QDialog(parent) {
   setObjectName("CopyForm");

@@ -31,3 +31,6 @@ class TCopyForm : public QDialog {
   void WriteSettings();
   FolderBoxes* boxes_;
 };
+
+// The copy-to window's single instance, empty until created.
+extern TCopyForm* CopyForm;

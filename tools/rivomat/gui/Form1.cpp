@@ -1,9 +1,9 @@
 #include "Form1.h"
 
-#include "RivomatForms.h"
-
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+
+TForm1* Form1 = nullptr;
 
 TForm1::TForm1(QWidget* parent) : QDialog(parent) {
   setObjectName("Form1");

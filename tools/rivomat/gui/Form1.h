@@ -11,3 +11,6 @@ class TForm1 : public QDialog {
   ~TForm1() override;
   QPlainTextEdit* Memo1;
 };
+
+// The log window's single instance, empty until created.
+extern TForm1* Form1;

@@ -15,3 +15,6 @@ class TForm2 : public QDialog {
   QLineEdit* edNewStr;
   QCheckBox* cbCase;
 };
+
+// The replace dialog's single instance, empty until created.
+extern TForm2* Form2;

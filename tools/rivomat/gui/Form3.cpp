@@ -11,8 +11,9 @@
 #include "IniFile.h"
 #include "ResStrings.h"
 #include "RivomatCore.h"
-#include "RivomatForms.h"
 #include "RivomatPrint.h"
+
+TForm3* Form3 = nullptr;
 
 namespace {
 constexpr int kFileNamesPrint = 65222;
@@ -76,7 +77,7 @@ void TForm3::PrintClick() {
   for (const QString& l : Memo1->toPlainText().split('\n')) lines.push_back(l.toStdString());
   if (Memo1->toPlainText().isEmpty()) lines.clear();
   std::vector<rivomat::PrintItem> items =
-      rivomat::ResultLayout(RivomatFolder().toStdString(), lines, m.dpiX, m.dpiY);
+      rivomat::ResultLayout((ResultFolder ? ResultFolder() : QString()).toStdString(), lines, m.dpiX, m.dpiY);
   PrintItems(printer, QString::fromStdString(astro::ResStr(kFileNamesPrint)), items, "Courier New");
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QString>
+#include <functional>
 
 class QMenuBar;
 class QPlainTextEdit;
@@ -15,6 +17,8 @@ class TForm3 : public QDialog {
   QPlainTextEdit* Memo1;
 
   void PrintClick();
+  // The folder the printed names are shown against; set by whoever makes the window.
+  std::function<QString()> ResultFolder;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -23,3 +27,6 @@ class TForm3 : public QDialog {
  private:
   void WriteSettings();
 };
+
+// The result window's single instance, empty until created.
+extern TForm3* Form3;

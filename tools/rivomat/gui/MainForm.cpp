@@ -29,10 +29,11 @@
 #include "IniFile.h"
 #include "Notifier.h"
 #include "ResStrings.h"
-#include "RivomatForms.h"
 #include "RivomatPrint.h"
 #include "RunPacer.h"
 #include "TextFit.h"
+
+TMainForm* MainForm = nullptr;
 
 namespace {
 
@@ -95,6 +96,18 @@ void SetShown(QWidget* w, rivomat::Show s) {
 }  // namespace
 
 QString RivomatFolder() { return MainForm ? MainForm->Folder() : QString(); }
+
+TForm3* EnsureForm3(QWidget* owner) {
+  if (!Form3) {
+    Form3 = new TForm3(owner);
+    Form3->ResultFolder = &RivomatFolder;
+  }
+  return Form3;
+}
+
+void RouteRivomatNotices(void (*show)(const char* utf8)) {
+  rivomat::SetNoticeHandler([show](const std::string& text) { show(text.c_str()); });
+}
 
 TMainForm::TMainForm(QWidget* parent) : QDialog(parent) {
   setObjectName("MainForm");

@@ -74,3 +74,14 @@ class TMainForm : public QDialog {
   rivomat::RunState state_;
   bool quietList_ = false;  // selection changes made by the window itself
 };
+
+// The file utility's single instance, empty until created.
+extern TMainForm* MainForm;
+
+class TForm3;
+// The result window, created (owned by owner) when it does not exist yet.
+TForm3* EnsureForm3(QWidget* owner);
+// Timed notices of the file utility go to the program's notice window.
+void RouteRivomatNotices(void (*show)(const char* utf8));
+// The folder of the file utility's folder list; empty when its window does not exist.
+QString RivomatFolder();

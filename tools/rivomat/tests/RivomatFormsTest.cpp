@@ -28,7 +28,6 @@
 #include "Locale.h"
 #include "MainForm.h"
 #include "Notifier.h"
-#include "RivomatForms.h"
 #include "RivomatPrint.h"
 #include "TempHome.h"
 
