@@ -59,6 +59,13 @@ bool SyncFolder(const fs::path& dir) {
   return ok;
 }
 
+void SyncFileSystem(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::syncfs(fd);
+  ::close(fd);
+}
+
 bool RenameNoReplace(const fs::path& from, const fs::path& to, int* error) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   int code = errno;

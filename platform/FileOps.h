@@ -22,6 +22,9 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
 // a folder we may write but not open, or a file system that cannot sync
 // folders, leaves the save as good as it can be.
 bool SyncFolder(const std::filesystem::path& dir);
+// Flushes everything written on the file system that holds dir: one flush
+// after many files instead of one per file.
+void SyncFileSystem(const std::filesystem::path& dir);
 
 // What an entry is, seen without following a symbolic link.
 enum class EntryKind { File, Folder, Link, Other };

@@ -240,9 +240,7 @@ bool MakeAlertToday(const LocalDateTime& now, AlertToday& t) {
   t.letters = FirstChars(dayName, 2);
   t.isoWeekday = static_cast<int>(weekday{sys_days(date)}.iso_encoding());
   t.year = now.year;
-  t.nextYearDate = date.month() == February && date.day() == 29d
-                       ? (date.year() + years(1)) / March / 1
-                       : (date.year() + years(1)) / date.month() / date.day();
+  t.nextYearDate = YearlyDay(date.month() / date.day(), date.year() + years(1));
   t.nextYearText = PaddedDateText(astro::ShortDateText(t.nextYearDate));
   t.nextYearSerialText = std::to_string(DaySerial(t.nextYearDate)) + " ";
   t.tomorrowSerialText = std::to_string(t.serial + 1);

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "FileOps.h"
 #include "ProgramStarter.h"
 
 namespace updater {
@@ -58,21 +59,6 @@ bool SafeWorkFolderName(const std::string& name, const char* prefix) {
   return name.rfind(prefix, 0) == 0 && name.find('/') == std::string::npos && name.size() > std::string(prefix).size();
 }
 
-void SyncFolder(const fs::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Flushes everything written on the folder's file system.
-void SyncFileSystem(const fs::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::syncfs(fd);
-  ::close(fd);
-}
-
 bool WriteAllTo(int fd, const std::string& bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -90,7 +76,7 @@ bool Append(const fs::path& dir, const std::string& records, bool create = false
   if (fd < 0) return false;
   bool ok = WriteAllTo(fd, records) && ::fdatasync(fd) == 0;
   if (::close(fd) != 0) ok = false;
-  if (ok && create) SyncFolder(dir);
+  if (ok && create) platform::SyncFolder(dir);
   return ok;
 }
 
@@ -174,7 +160,7 @@ void CleanUp(const fs::path& dir) {
   }
   for (const fs::path& p : work) fs::remove_all(p, ec);
   ::unlink((dir / kJournalName).c_str());
-  SyncFolder(dir);
+  platform::SyncFolder(dir);
 }
 
 // Works from what lies on the disk, so that it may be cut and run again: a
@@ -242,7 +228,7 @@ bool ReleaseMove::Begin() {
 bool ReleaseMove::Prepare(const MovePlan& plan) {
   plan_ = plan;
   // The staged files reach the disk before any old file is moved.
-  SyncFileSystem(dir_);
+  platform::SyncFileSystem(dir_);
   return Append(dir_, PlanRecords(plan_) + StageRecord(Stage::Place));
 }
 
@@ -278,7 +264,7 @@ bool ReleaseMove::Place(std::string& why, const std::function<void()>& step) {
 }
 
 bool ReleaseMove::MarkStarting() {
-  SyncFileSystem(dir_);
+  platform::SyncFileSystem(dir_);
   const int fd =
       ::open((dir_ / platform::kReadyMarker).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;

@@ -9,6 +9,7 @@
 #include "QtSoundPlayer.h"
 #include "ReleaseMove.h"
 #include "SingleInstance.h"
+#include "SingleWindow.h"
 #include "StartupForms.h"
 
 int main(int argc, char** argv) {
@@ -39,11 +40,7 @@ int main(int argc, char** argv) {
   platform::QtSoundPlayer player;
   platform::SetSoundPlayer(&player);
   StartMainWindow();
-  QObject::connect(&lock, &shell::DataFolderLock::ShowRequested, [] {
-    MamForm->show();
-    MamForm->raise();
-    MamForm->activateWindow();
-  });
+  QObject::connect(&lock, &shell::DataFolderLock::ShowRequested, [] { platform::ShowInFront(MamForm); });
   // Tells an updater waiting for this new version that it runs.
   QTimer::singleShot(0, [] { platform::SignalProgramReady(platform::ProgramDir()); });
   int rc = app.exec();

@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <filesystem>
 
 #include "Folders.h"
 #include "IniFile.h"
@@ -22,8 +21,6 @@
 #include "ShellActions.h"
 #include "SingleWindow.h"
 #include "TextFit.h"
-
-namespace fs = std::filesystem;
 
 TSetForm* SetForm = nullptr;
 
@@ -224,8 +221,7 @@ void TSetForm::FormShow() {
   edPath->setText(Q(platform::DataDir));
   if (links_.ExpandedHeight) ediHeight->setText(QString::number(links_.ExpandedHeight()));
 
-  std::error_code ec;
-  if (fs::is_regular_file(nav::PlaceListPath(), ec)) LoadPlaceList();
+  if (nav::PlaceListExists()) LoadPlaceList();
   else platform::ShowMessage(astro::ResStr(kFileNotFound) + astro::ResStr(kPlaceFile));
 }
 

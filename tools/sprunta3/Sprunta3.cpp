@@ -322,11 +322,7 @@ RunResult CopyTree(const RunSetup& setup, RunSink& sink) {
   w.Folder("");
   if (w.result.copied > 0) {
     // One flush of the target's file system instead of one per file.
-    int fd = ::open(setup.target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-      ::syncfs(fd);
-      ::close(fd);
-    }
+    platform::SyncFileSystem(setup.target);
   }
   return w.result;
 }

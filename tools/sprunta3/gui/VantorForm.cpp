@@ -24,6 +24,7 @@
 #include "Locale.h"
 #include "Notifier.h"
 #include "RunPacer.h"
+#include "SingleWindow.h"
 #include "TextFit.h"
 #include "TextUtil.h"
 
@@ -426,9 +427,4 @@ void TVantorForm::About1Click() {
   AboutBoxer->raise();
 }
 
-void OpenVantorForm(QWidget* owner) {
-  if (!VantorForm) VantorForm = new TVantorForm(owner);
-  VantorForm->show();
-  VantorForm->raise();
-  VantorForm->activateWindow();
-}
+void OpenVantorForm(QWidget* owner) { platform::ShowSingleWindow<TVantorForm>(VantorForm, owner); }
