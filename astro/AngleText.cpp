@@ -141,17 +141,22 @@ std::string FormatZoneHM(double t) {
   return (H < 10 ? " " : "") + IntText(H) + " h " + TwoDigits(M) + " m";
 }
 
+// AngleMath.h, whose TDegMin this file's own would meet.
+bool DegreeTextNegative(const std::string& DegText);
+
 std::string IntRangeMessage(int Max) { return "0 .. " + IntText(Max); }
 
 std::string IntRangeFault(const std::string& Text, int Max) {
   int v = 0;
-  if (!ReadInt(Text, v) || v < 0 || v > Max) return IntRangeMessage(Max);
+  if (!ReadInt(Text, v) || v < 0 || v > Max || DegreeTextNegative(Text)) return IntRangeMessage(Max);
   return {};
 }
 
-std::string RealRangeFault(const std::string& Text, double Max) {
+std::string RealRangeFault(const std::string& Text, double Max) { return RealRangeFault(Text, 0, Max); }
+
+std::string RealRangeFault(const std::string& Text, double Min, double Max) {
   double v = 0;
-  if (!ReadReal(Text, v) || v < 0 || v > Max) return "0.0 .. " + FixedText(Max, 1);
+  if (!ReadReal(Text, v) || v < Min || v > Max) return FixedText(Min, 1) + " .. " + FixedText(Max, 1);
   return {};
 }
 

@@ -41,9 +41,13 @@ bool RejectInput(const std::string& Message);
 
 // The rules of the checks below: the message a check shows for the text, or
 // an empty text when it accepts; nothing is shown and ValidationOk stays.
+// A whole number with a minus sign is negative, "-0" included: the sign
+// would otherwise flip the side a north/south or east/west choice gives.
 std::string IntRangeFault(const std::string& Text, int Max);        // IntRangeMessage
 std::string IntRangeMessage(int Max);                               // "0 .. " + Max
 std::string RealRangeFault(const std::string& Text, double Max);    // "0.0 .. " + Max
+// Min to Max: "-14.0 .. 14.0".
+std::string RealRangeFault(const std::string& Text, double Min, double Max);
 std::string DegMinFault(const std::string& DegText, const std::string& MinText, int Max);
 
 // Each check sets ValidationOk and, when rejecting, beeps and shows one message.

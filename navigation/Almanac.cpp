@@ -1,7 +1,5 @@
 #include "Almanac.h"
 
-#include <climits>
-
 #include "TextUtil.h"
 
 namespace nav {
@@ -34,9 +32,8 @@ std::string AlmanacRowText(const TYearEventSearch& s, int i) {
 bool AlmanacYear(const std::string& text, bool bc, int& year) {
   int typed = 0;
   astro::ReadInt(text, typed);  // the leading digits; empty gives 0
-  const long long y = bc ? 1LL - typed : typed;
-  if (y < INT_MIN || y > INT_MAX) return false;
-  year = static_cast<int>(y);
+  if (typed < 0 || typed > kMaxYear) return false;
+  year = bc ? 1 - typed : typed;
   return true;
 }
 

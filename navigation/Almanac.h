@@ -14,7 +14,8 @@ std::string FormatEventDate(const TLocalTime& T);
 std::string AlmanacRowText(const TYearEventSearch& S, int i);
 
 // The internal year of a typed year text: its leading digits (empty: 0),
-// 1 - that with "B.C."; false when it does not fit.
+// 1 - that with "B.C."; false when the typed year is outside 0 .. kMaxYear,
+// the year box's range.
 bool AlmanacYear(const std::string& Text, bool BC, int& Year);
 
 // The title, the page numbers from page 2 on and the rows; PageHeight in pixels.

@@ -129,7 +129,9 @@ double DeltaTTable(int Year, int Month) {
   return table[Year - 2001][Month >= 7 ? 1 : 0];
 }
 
-BodyResult ComputeBody(const BodyRequest& Request) {
+namespace {
+
+BodyResult ComputeBodyUnguarded(const BodyRequest& Request) {
   BodyResult r;
   ResultSink& sink = resultSink();
 
@@ -147,6 +149,10 @@ BodyResult ComputeBody(const BodyRequest& Request) {
   r.SetEdit2ToZero = c.LatMin.empty();
   r.SetEdit4ToZero = c.LonMin.empty();
   r.Observer = CheckObserverInputs(c, kLocationMessage);
+  // The Delta box is read from 2011 on, A.D.
+  const TDateRec date = SetDateRec(Request.Date);
+  const bool ad = !observerInputs().IsBC();
+  if (!r.Observer && ad && date.Year >= 2011) r.Observer = CheckDeltaText(c.Delta);
   if (r.Observer) {
     r.Result = BodyResult::Outcome::BadLocation;
     r.Message = r.Observer.Message;
@@ -160,7 +166,6 @@ BodyResult ComputeBody(const BodyRequest& Request) {
   sink.AddRow("Observer Longitude:", FormatDegMinSec(r.Longitude));
 
   // Date and time.
-  const TDateRec date = SetDateRec(Request.Date);
   sink.AddRow("Date:", FirstChars(ShortDateText(Request.Date), 15));
   const std::string timeText = FirstChars(Request.Time, 15);
   TTimeRec time;
@@ -182,7 +187,6 @@ BodyResult ComputeBody(const BodyRequest& Request) {
   r.DeltaT = DeltaT(at.T2000);
   // The table holds 2001-2012; later A.D. years keep the formula, whose
   // value the empty box then receives. B.C. years never use either.
-  const bool ad = !observerInputs().IsBC();
   if (ad && date.Year > 2000) {
     if (date.Year <= 2012) r.DeltaT = DeltaTTable(date.Year, date.Month);
     if (date.Year >= 2011) {
@@ -277,6 +281,20 @@ BodyResult ComputeBody(const BodyRequest& Request) {
     r.Times = Texts(r.Events);
   }
   return r;
+}
+
+}  // namespace
+
+BodyResult ComputeBody(const BodyRequest& Request) {
+  try {
+    return ComputeBodyUnguarded(Request);
+  } catch (const std::exception& e) {
+    BodyResult r;
+    r.Result = BodyResult::Outcome::Failed;
+    r.Message = e.what();
+    r.Name = FirstChars(Request.Body == "STAR" ? Request.Star[0] : Request.Body, 15);
+    return r;
+  }
 }
 
 }  // namespace nav

@@ -41,10 +41,11 @@ struct EventTexts {
 };
 
 struct BodyResult {
-  enum class Outcome { Done, BadLocation, BadTime };
+  // Failed: the library raised an error; Message is its text.
+  enum class Outcome { Done, BadLocation, BadTime, Failed };
   Outcome Result = Outcome::Done;
   std::string Message;  // the message of a stop, or "Use point"
-  ObserverFault Observer;  // BadLocation: the refused observer input (a range fault beeps)
+  ObserverFault Observer;  // BadLocation: the refused observer input or Delta box (a range fault beeps)
   bool SetEdit2ToZero = false, SetEdit4ToZero = false;  // empty minutes became "0.0"
 
   std::string Name;  // Label12
@@ -72,7 +73,8 @@ struct BodyResult {
 };
 
 // The whole computation. Rows go to astro::resultSink() as they are made, as
-// do the magnitude, the Moon's phase and the rise note.
+// do the magnitude, the Moon's phase and the rise note. An error of the
+// library ends it as Failed, with no number of it in the result.
 BodyResult ComputeBody(const BodyRequest& Request);
 
 }  // namespace nav

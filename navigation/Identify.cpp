@@ -135,8 +135,10 @@ SightSlots SearchSights(const SightObserver& Observer, double Dec, double LHA, d
   return slots;
 }
 
-IdentifyResult Identify(const IdentifyInputs& In, const BodyRequest& Navigation,
-                        const std::filesystem::path& StarFile) {
+namespace {
+
+IdentifyResult IdentifyUnguarded(const IdentifyInputs& In, const BodyRequest& Navigation,
+                                 const std::filesystem::path& StarFile) {
   IdentifyResult r;
 
   // The typed sight.
@@ -167,6 +169,19 @@ IdentifyResult Identify(const IdentifyInputs& In, const BodyRequest& Navigation,
     return r;
   }
 
+  // The observer of the navigation window, before the dip reads its height and weather.
+  const PolavenSettings& c = Navigation.Controls;
+  r.SetEdit2ToZero = c.LatMin.empty();
+  r.SetEdit4ToZero = c.LonMin.empty();
+  ObserverFault fault = CheckObserverInputs(c, kLocationMessage);
+  int eye = 0;
+  if (!fault && !ReadInt(c.Height, eye)) fault = {kLocationMessage, false};  // whole metres here
+  if (fault) {
+    ShowObserverFault(fault);
+    r.Stopped = IdentifyResult::Stop::Location;
+    return r;
+  }
+
   // Dip and refraction; their own input errors were reported already.
   const TDipAndFactor df = DipAndRefractionFactor();
   if (!df.Ok) {
@@ -181,18 +196,6 @@ IdentifyResult Identify(const IdentifyInputs& In, const BodyRequest& Navigation,
   r.ObsMin = ho.Minutes;
   r.Corrected = true;
 
-  // The observer of the navigation window.
-  const PolavenSettings& c = Navigation.Controls;
-  r.SetEdit2ToZero = c.LatMin.empty();
-  r.SetEdit4ToZero = c.LonMin.empty();
-  ObserverFault fault = CheckObserverInputs(c, kLocationMessage);
-  int eye = 0;
-  if (!fault && !ReadInt(c.Height, eye)) fault = {kLocationMessage, false};  // whole metres here
-  if (fault) {
-    ShowObserverFault(fault);
-    r.Stopped = IdentifyResult::Stop::Location;
-    return r;
-  }
   const ObserverPosition place = ObserverFromTexts(c);
   SightObserver o;
   o.Latitude = place.Latitude;
@@ -237,6 +240,20 @@ IdentifyResult Identify(const IdentifyInputs& In, const BodyRequest& Navigation,
   r.Panels = PanelTexts(r.Slots);
   r.Searched = true;
   return r;
+}
+
+}  // namespace
+
+IdentifyResult Identify(const IdentifyInputs& In, const BodyRequest& Navigation,
+                        const std::filesystem::path& StarFile) {
+  try {
+    return IdentifyUnguarded(In, Navigation, StarFile);
+  } catch (const std::exception& e) {
+    ShowComputationError(e.what());
+    IdentifyResult r;
+    r.Stopped = IdentifyResult::Stop::Failed;
+    return r;
+  }
 }
 
 }  // namespace nav

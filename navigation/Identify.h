@@ -65,7 +65,7 @@ SightSlots SearchSights(const SightObserver& Observer, double Dec, double LHA, d
                         const std::filesystem::path& StarFile);
 
 struct IdentifyResult {
-  enum class Stop { None, Input, Location, Time };
+  enum class Stop { None, Input, Location, Time, Failed };  // Failed: an error of the library
   Stop Stopped = Stop::None;
   bool SetEdit2ToZero = false, SetEdit4ToZero = false;
 
@@ -86,7 +86,8 @@ struct IdentifyResult {
 };
 
 // OK: the whole chain. Messages are shown through the notifier as they arise;
-// a stop leaves the later parts unfilled.
+// a stop leaves the later parts unfilled. An error of the library shows its
+// text and leaves every part unfilled.
 IdentifyResult Identify(const IdentifyInputs& Inputs, const BodyRequest& Navigation,
                         const std::filesystem::path& StarFile);
 

@@ -74,18 +74,26 @@ double AlertDeltaT(int year, double T2000) {
   return astro::DeltaT(T2000);
 }
 
-PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
-  PlanetAlertResult r;
-  PolavenSettings o = in.Observer;
+namespace {
 
-  // Position.
+// Empty minutes read as "0.0".
+PolavenSettings AlertObserver(const PolavenSettings& observer) {
+  PolavenSettings o = observer;
   if (o.LatMin.empty()) o.LatMin = "0.0";
   if (o.LonMin.empty()) o.LonMin = "0.0";
+  return o;
+}
+
+PlanetAlertResult ObserverRefusal(const PolavenSettings& o) {
+  PlanetAlertResult r;
   r.Fault = CheckObserverInputs(o, kBadPositionMessage);
-  if (r.Fault) {
-    r.Outcome = PlanetAlertOutcome::BadPosition;
-    return r;
-  }
+  if (r.Fault) r.Outcome = PlanetAlertOutcome::BadPosition;
+  return r;
+}
+
+// The alert of a checked observer.
+PlanetAlertResult AlertOf(const PlanetAlertInput& in, const PolavenSettings& o) {
+  PlanetAlertResult r;
   const ObserverPosition place = ObserverFromTexts(o);
   const double latitude = place.Latitude, longitude = place.Longitude;  // west positive
   const double height = std::trunc(place.Height), pressure = place.Pressure, temperature = place.Temperature;
@@ -178,6 +186,48 @@ PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
            "    hc: " + astro::WholeNumberText(std::nearbyint(r.Altitude)) + deg;
   r.Outcome = PlanetAlertOutcome::Line;
   return r;
+}
+
+PlanetAlertResult GuardedAlertOf(const PlanetAlertInput& in, const PolavenSettings& o) {
+  try {
+    return AlertOf(in, o);
+  } catch (const std::exception& e) {
+    PlanetAlertResult r;
+    r.Outcome = PlanetAlertOutcome::Failed;
+    r.Message = e.what();
+    return r;
+  }
+}
+
+}  // namespace
+
+PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
+  const PolavenSettings o = AlertObserver(in.Observer);
+  const PlanetAlertResult refused = ObserverRefusal(o);
+  if (refused.Outcome == PlanetAlertOutcome::BadPosition) return refused;
+  return GuardedAlertOf(in, o);
+}
+
+PlanetAlertPass RunPlanetAlertPass(const std::vector<std::string>& names, PlanetAlertInput in) {
+  PlanetAlertPass pass;
+  pass.Stop.Outcome = PlanetAlertOutcome::Line;
+  const PolavenSettings o = AlertObserver(in.Observer);
+  const PlanetAlertResult refused = ObserverRefusal(o);
+  if (refused.Outcome == PlanetAlertOutcome::BadPosition) {
+    pass.Stop = refused;
+    return pass;
+  }
+  for (const std::string& name : names) {
+    in.Name = name;
+    const PlanetAlertResult r = GuardedAlertOf(in, o);
+    if (r.Outcome == PlanetAlertOutcome::BadHour || r.Outcome == PlanetAlertOutcome::Failed) {
+      pass.Stop = r;
+      pass.Lines.clear();  // nothing of a pass that stopped
+      return pass;
+    }
+    if (r.Outcome == PlanetAlertOutcome::Line) pass.Lines.push_back(r.Line);
+  }
+  return pass;
 }
 
 }  // namespace nav

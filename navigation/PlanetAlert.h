@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "ObserverCheck.h"
 #include "PlanetBodies.h"
@@ -31,11 +32,13 @@ enum class PlanetAlertOutcome {
   NoTransit,    // no transit on the local day: no line
   Filtered,     // a filter did not pass
   Line,
+  Failed,       // the library raised an error: Message is its text
 };
 
 struct PlanetAlertResult {
   PlanetAlertOutcome Outcome = PlanetAlertOutcome::Filtered;
   ObserverFault Fault;  // BadPosition: what to show
+  std::string Message;  // Failed: the error's text
   std::string Line;
   // The instant computed: 0h UT of the alert date and the UT hour.
   double JD0 = 0, UT = 0;
@@ -60,5 +63,15 @@ double AlertDeltaT(int Year, double T2000);
 // Computes and filters; writes to no window except the main window's Moon
 // labels for the Moon at the alert hour.
 PlanetAlertResult PlanetAlert(const PlanetAlertInput& In);
+
+// One pass over Names (In.Name is not read): the observer is checked once; a
+// refused observer, an alert hour past the day or an error of the library
+// stops the pass, whose Stop then says why (and Fault or Message what to
+// show). Lines holds the lines of the bodies that passed, in order.
+struct PlanetAlertPass {
+  PlanetAlertResult Stop;  // Outcome Line when the pass ran through
+  std::vector<std::string> Lines;
+};
+PlanetAlertPass RunPlanetAlertPass(const std::vector<std::string>& Names, PlanetAlertInput In);
 
 }  // namespace nav

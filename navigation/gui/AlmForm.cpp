@@ -16,6 +16,7 @@
 #include "Folders.h"
 #include "IniFile.h"
 #include "Notifier.h"
+#include "ObserverCheck.h"
 #include "PlanetAlert.h"
 #include "PolavenSettings.h"
 #include "TextUtil.h"
@@ -165,6 +166,7 @@ void TAlmForm::ShowObserver(const nav::YearObserver& o) {
 }
 
 void TAlmForm::RunAlma() {
+  ran_ = true;
   Memo1->clear();
   Memo2->clear();
   // One reading of the date: a run that passes midnight keeps it.
@@ -182,32 +184,47 @@ void TAlmForm::RunAlma() {
   if (!Memo1->toPlainText().isEmpty() || !Memo2->toPlainText().isEmpty()) show();
 }
 
-void TAlmForm::PlanetAlert(const std::string& Name) {
+void TAlmForm::RunAlmaOnce() {
+  if (!ran_) RunAlma();
+}
+
+void TAlmForm::PlanetAlerts(const std::string& Moon) {
+  std::vector<std::string> names;
+  for (nav::Planet planet : nav::kAlertPlanets) names.push_back(nav::BodyOf(planet).Name);
+  names.push_back(Moon);
+  RunPlanetAlerts(names);
+}
+
+void TAlmForm::PlanetAlert(const std::string& Name) { RunPlanetAlerts({Name}); }
+
+void TAlmForm::RunPlanetAlerts(const std::vector<std::string>& Names) {
   nav::PlanetAlertInput in;
-  in.Name = Name;
   in.Observer = nav::CurrentObserverTexts();
   in.Trans = S(edTrans->text());
   in.Az = S(edAz->text());
   in.Hc = S(edHc->text());
   in.Today = platform::LocalToday();
-  const nav::PlanetAlertResult r = nav::PlanetAlert(in);
-  switch (r.Outcome) {
+  const nav::PlanetAlertPass pass = nav::RunPlanetAlertPass(Names, in);
+  switch (pass.Stop.Outcome) {
     case nav::PlanetAlertOutcome::BadPosition:
-      nav::ShowObserverFault(r.Fault);
+      nav::ShowObserverFault(pass.Stop.Fault);
       if (ShowSettings) ShowSettings();
       return;
     case nav::PlanetAlertOutcome::BadHour:
       platform::ShowMessage(nav::kBadHourMessage);
       return;
-    case nav::PlanetAlertOutcome::Line:
-      break;
-    default:
+    case nav::PlanetAlertOutcome::Failed:
+      nav::ShowComputationError(pass.Stop.Message);
       return;
+    default:
+      break;
   }
+  if (pass.Lines.empty()) return;
+  RunAlmaOnce();
   if (isHidden()) show();
   // Each showing of the main window runs the alerts again: one line per body and evening.
-  const QString line = Q(r.Line);
-  if (!MemoHasLine(Memo1, line)) Memo1->appendPlainText(line);
+  for (const std::string& line : pass.Lines)
+    if (!MemoHasLine(Memo1, Q(line))) Memo1->appendPlainText(Q(line));
 }
 
 void TAlmForm::cbPlanetClick() { Panel2->setVisible(cbPlanet->isChecked()); }

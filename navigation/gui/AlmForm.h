@@ -2,6 +2,7 @@
 #include <functional>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "YearEvents.h"
 
@@ -24,7 +25,14 @@ class TAlmForm : public QWidget {
   // The daily run: today's year searched, today's and tomorrow's events listed;
   // shown when either memo holds a line.
   void RunAlma();
-  // One body's alert line in Memo1 when it passes the filters.
+  // Before the window is shown by anything but a run: a window that has not
+  // run yet runs now, so it never shows its design texts.
+  void RunAlmaOnce();
+  // The evening pass: the four planets, then the Moon under the name Moon.
+  // One check of the observer and at most one message; each passing body's
+  // line in Memo1.
+  void PlanetAlerts(const std::string& Moon);
+  // The pass over one body.
   void PlanetAlert(const std::string& Name);
   // Opens the settings dialog after a bad position; set by the main window.
   std::function<void()> ShowSettings;
@@ -46,8 +54,10 @@ class TAlmForm : public QWidget {
   void SaveAlmaSettings();
   void cbPlanetClick();
   void ShowObserver(const nav::YearObserver& O);
+  void RunPlanetAlerts(const std::vector<std::string>& Names);
 
   nav::TYearEventSearch search_{nav::PairTextSet::Alma};
+  bool ran_ = false;  // RunAlma has filled the labels
 };
 
 // The one Alma window, empty until the main window creates it.

@@ -176,7 +176,8 @@ void TAlmanacForm::CountClick() {
   lbBChr->setVisible(bc);
   int year = 0;
   if (!nav::AlmanacYear(S(edYear->text()), bc, year)) {
-    astro::CheckIntRange(S(edYear->text()), nav::kMaxYear);  // beeps and shows the range
+    StringGrid1->setRowCount(0);
+    astro::RejectInput(astro::IntRangeMessage(nav::kMaxYear));
     return;
   }
   search_.Table.Year = year;

@@ -204,6 +204,13 @@ nav::BodyResult TPlanetForm::ComputeBody(const nav::BodyRequest& Request) {
   btnSatellit->setVisible(r.ShowSatellites);
   lbMagn->setVisible(r.ShowMagnitude);
   edMagn->setVisible(r.ShowMagnitude);
+  if (r.Result != nav::BodyResult::Outcome::Done) ClearValues();
+  if (r.Result == nav::BodyResult::Outcome::Failed) {
+    Memo1->clear();
+    Memo2->clear();
+    nav::ShowComputationError(r.Message);
+    return r;
+  }
   if (r.Observer) {
     nav::ShowObserverFault(r.Observer);
     return r;
@@ -238,6 +245,14 @@ nav::BodyResult TPlanetForm::ComputeBody(const nav::BodyRequest& Request) {
     }
   }
   return r;
+}
+
+void TPlanetForm::ClearValues() {
+  ClearResults();
+  for (QLineEdit* e : {Edit1, Edit3, Edit5, Edit7, Edit9, Edit10, Edit11, Edit12, Edit13}) e->clear();
+  lblPros->clear();
+  lbFas->clear();
+  PaintBox1->clear();
 }
 
 void TPlanetForm::AddRow(const std::string& Label, const std::string& Value) {

@@ -55,6 +55,8 @@ class TPlanetForm : public QWidget, public astro::ResultSink {
 
  private:
   void PaintBox1Paint();
+  // A refused computation: no value of an earlier one stays beside the new input.
+  void ClearValues();
   ResultSink* previousSink_;
 };
 

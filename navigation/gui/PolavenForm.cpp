@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <chrono>
@@ -239,6 +240,9 @@ TPolavenForm::~TPolavenForm() {
 }
 
 void TPolavenForm::FormCreate() {
+  // Stored texts are checked by the computations that read them, with one
+  // message; the typing checks wait for the user's own typing.
+  const QSignalBlocker quiet1(Edit1), quiet2(Edit2), quiet4(Edit4), quietHeight(edtHeight);
   platform::IniFile ini(nav::SettingsPath());
   ShowPcTime();
   PlaceWindow(ini);

@@ -211,7 +211,7 @@ TEST_F(AlmFormTest, PlanetAlertLines) {
   const QString memo = f.Memo1->toPlainText();
   f.PlanetAlert("MARS");
   ASSERT_EQ(notes.messages.size(), 3u);
-  EXPECT_EQ(notes.messages[2], "0 .. 90");
+  EXPECT_EQ(notes.messages[2], "Latitude: 0 .. 90");
   EXPECT_EQ(notes.beeps, 1);
   EXPECT_EQ(settingsShown, 2);
   EXPECT_EQ(f.Memo1->toPlainText(), memo);

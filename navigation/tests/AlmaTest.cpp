@@ -155,7 +155,10 @@ TEST(Almanac, TypedYears) {
   } cases[] = {{"2000", false, true, 2000},      {"3", true, true, -2},
                {"2999", true, true, -2998},      {"", false, true, 0},
                {"", true, true, 1},              {"12ab", false, true, 12},
-               {"2147483647", true, true, -2147483646}, {"99999999999", false, true, 999999999},
+               // Outside the year box's range.
+               {"3000", false, false, 0},        {"99999", false, false, 0},
+               {"-1", false, false, 0},          {"-3000", true, false, 0},
+               {"2147483647", true, false, 0},   {"99999999999", false, false, 0},
                {"-2147483648", true, false, 0}};
   for (const Case& c : cases) {
     int y = 0;

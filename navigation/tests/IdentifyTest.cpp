@@ -116,9 +116,8 @@ TEST(Identify, InputErrorsStopWithOneMessageEach) {
       {Sight("30", "0", "361"), "0", "-2", "19:00:00", "60", {A}, S::Input},
       {Sight("30", "0", "-1"), "0", "-2", "19:00:00", "60", {A}, S::Input},
       {Sight("", "", "", ""), "0", "-2", "19:00:00", "60", {H, M, A}, S::Input},
-      // The sextant's own check speaks once; nothing else follows.
-      {Sight("30", "0", "90"), "-1", "-2", "19:00:00", "60",
-       {"Give the eye height in metres, 0 or more"}, S::Input},
+      // The observer's range, before the dip reads the height; nothing else follows.
+      {Sight("30", "0", "90"), "-1", "-2", "19:00:00", "60", {"Obs Height: 0.0 .. 8900.0"}, S::Location},
       // Whole metres here.
       {Sight("30", "0", "90"), "2.5", "-2", "19:00:00", "60", {L}, S::Location},
       {Sight("30", "0", "90"), "0", "x", "19:00:00", "60", {L}, S::Location},
@@ -352,8 +351,8 @@ TEST(Identify, AtThePoleEveryHourAngleFits) {
   }
   // Past the pole the navigation window's range refuses the latitude.
   nav.Controls.LatDeg = "90";
-  for (const auto& [min, message] : {std::pair{"0.0000001", "Not greater than 90 degrees"},
-                                     std::pair{"-0.0000001", "0 .. 59.9"}}) {
+  for (const auto& [min, message] : {std::pair{"0.0000001", "Latitude: Not greater than 90 degrees"},
+                                     std::pair{"-0.0000001", "Latitude: 0 .. 59.9"}}) {
     q.notes.messages.clear();
     nav.Controls.LatMin = min;
     const IdentifyResult r = Identify(Sight("30", "0", "90"), nav, SeedStars());

@@ -49,7 +49,8 @@ TEST(PlanetAlert, AlertHourInUniversalTime) {
       {"21-3", "0", PlanetAlertOutcome::Line, JD0(2024, 3, 15), 21},
       {"", "0", PlanetAlertOutcome::Line, JD0(2024, 3, 15), 0},
       {"30", "-2", PlanetAlertOutcome::BadHour, 0, 0},
-      {"20", "30", PlanetAlertOutcome::BadHour, 0, 0},
+      // No zone is 30 hours from Greenwich.
+      {"20", "30", PlanetAlertOutcome::BadPosition, 0, 0},
   };
   for (const Case& c : cases) {
     PlanetAlertInput in = Open("JUPITER", c.dif);
@@ -57,8 +58,8 @@ TEST(PlanetAlert, AlertHourInUniversalTime) {
     // Filters that always pass, so that the hour alone decides.
     const PlanetAlertResult r = PlanetAlert(in);
     SCOPED_TRACE(std::string(c.trans) + " / " + c.dif);
-    if (c.outcome == PlanetAlertOutcome::BadHour) {
-      EXPECT_EQ(r.Outcome, PlanetAlertOutcome::BadHour);
+    if (c.outcome != PlanetAlertOutcome::Line) {
+      EXPECT_EQ(r.Outcome, c.outcome);
       continue;
     }
     EXPECT_NE(r.Outcome, PlanetAlertOutcome::BadHour);

@@ -370,8 +370,9 @@ TEST_F(PolavenFormTest, RefusedObserverInputsComputeNothing) {
     std::string message;
     int beeps;
   } cases[] = {
-      {form.Edit2, "ab", "0 .. 59.9", 1},  {form.Edit4, "ab", "0 .. 59.9", 1}, {form.Edit1, "x", "0 .. 90", 1},
-      {form.Edit3, "999", "0 .. 180", 1},  {form.Edit5, "x", location, 0},
+      {form.Edit2, "ab", "Latitude: 0 .. 59.9", 1},  {form.Edit4, "ab", "Longitude: 0 .. 59.9", 1},
+      {form.Edit1, "x", "Latitude: 0 .. 90", 1},     {form.Edit3, "999", "Longitude: 0 .. 180", 1},
+      {form.Edit5, "x", location, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edit->objectName().toStdString() + " " + c.text);
@@ -384,7 +385,7 @@ TEST_F(PolavenFormTest, RefusedObserverInputsComputeNothing) {
     EXPECT_EQ(notes.beeps, c.beeps);
     EXPECT_TRUE(planet->Memo1->toPlainText().isEmpty());
     EXPECT_TRUE(planet->Edit6->text().isEmpty());
-    EXPECT_EQ(planet->Edit5->text(), ra);
+    EXPECT_TRUE(planet->Edit5->text().isEmpty());  // no value of the earlier computation
     c.edit->setText(before);
   }
   notes.messages.clear();

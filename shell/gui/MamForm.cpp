@@ -65,7 +65,11 @@ TMamForm::TMamForm(QWidget* parent) : QWidget(parent) {
   setToolTip("Options with the right mouse button, alert list with the left one.");
   setWindowIcon(ProgramIcon());
   OpenDocument = OpenWithDesktop;
-  ShowAlmForm = [this] { platform::ShowInFront(EnsureAlmForm()); };
+  ShowAlmForm = [this] {
+    TAlmForm* alma = EnsureAlmForm();
+    alma->RunAlmaOnce();  // never its design texts
+    platform::ShowInFront(alma);
+  };
   CreateComponents();
   FormCreate();
 }

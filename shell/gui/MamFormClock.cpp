@@ -71,6 +71,7 @@ void TMamForm::showEvent(QShowEvent* e) {
 }
 
 void TMamForm::FormShow() {
+  nav::OneObserverMessage oneMessage;  // the Alma run and the planet alerts read one observer
   shell::CheckAlertFileResult check = shell::CheckAlertFile(shell::AlertFilePath());
   if (!check.message.empty()) platform::ShowMessage(check.message);
   AlertsEnabled = true;
@@ -92,8 +93,7 @@ void TMamForm::FormShow() {
 }
 
 void TMamForm::RunPlanetAlerts(const char* Moon) {
-  for (nav::Planet planet : nav::kAlertPlanets) AlmForm->PlanetAlert(nav::BodyOf(planet).Name);
-  AlmForm->PlanetAlert(Moon);
+  AlmForm->PlanetAlerts(Moon);
 }
 
 void TMamForm::RollForwardYearlyAlerts() {

@@ -141,6 +141,7 @@ void TMamForm::Alarm1Click() {
 }
 
 void TMamForm::Alma1Click() {
+  nav::OneObserverMessage oneMessage;  // the run and the planet alerts read one observer
   platform::ShowInFront(EnsureAlmForm());
   AlmForm->RunAlma();
   if (PlanetAlerts) RunPlanetAlerts("MOON");
