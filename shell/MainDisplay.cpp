@@ -82,7 +82,9 @@ std::string MoonHeightText(double altitude) {
   return (altitude > -1 ? " " : "") + std::to_string(h) + kDegree;
 }
 
-MoonDisplay UpdateMoonPosition(const UtcReading& at, const MoonObserver& observer, bool degrees) {
+namespace {
+
+MoonDisplay MoonPositionUnguarded(const UtcReading& at, const MoonObserver& observer, bool degrees) {
   PresentDayInputs present;
   const astro::TJulianDayT jd = astro::JulianDayT(at.date, at.hours);
   astro::TMoonPosition moon = astro::MoonPosition(jd.T2000, "V", false);
@@ -109,6 +111,18 @@ MoonDisplay UpdateMoonPosition(const UtcReading& at, const MoonObserver& observe
   d.litPercent = moon.LitPercentText;
   d.elongation = moon.ElongationText;
   return d;
+}
+
+}  // namespace
+
+MoonDisplay UpdateMoonPosition(const UtcReading& at, const MoonObserver& observer, bool degrees) {
+  try {
+    return MoonPositionUnguarded(at, observer, degrees);
+  } catch (const std::exception& e) {
+    MoonDisplay d;
+    d.error = e.what();
+    return d;
+  }
 }
 
 }  // namespace shell

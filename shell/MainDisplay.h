@@ -44,6 +44,7 @@ struct MoonDisplay {
   std::string directionText;  // lbAz
   std::string litPercent;     // what ShowMainMoon was given
   std::string elongation;
+  std::string error;          // an error of the library: its text, and no value above
 };
 
 // The Moon for the observer at the instant. The library's mode "V" hands the

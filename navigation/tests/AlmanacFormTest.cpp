@@ -275,6 +275,33 @@ TEST_F(AlmanacFormTest, YearsTheLibraryCannotComputeDoNotCrash) {
   EXPECT_EQ(f.StringGrid1->rowCount(), 0);
 }
 
+TEST_F(AlmanacFormTest, CountRefusesAYearOutsideTheBoxWithAnEmptyList) {
+  TAlmanacForm f;
+  for (bool bc : {false, true}) {
+    inputs.bc = bc;
+    for (const char* text : {"3000", "20000", "99999", "-1", "-3000", "2147483647"}) {
+      SCOPED_TRACE(std::string(text) + (bc ? " B.C." : ""));
+      Count(f, "2024");
+      ASSERT_GT(Filled(f), 0);
+      const QSignalBlocker typing(f.edYear);  // Count alone speaks
+      notes.messages.clear();
+      notes.beeps = 0;
+      Count(f, text);
+      EXPECT_EQ(notes.messages, std::vector<std::string>{"0 .. 2999"});
+      EXPECT_EQ(notes.beeps, 1);
+      EXPECT_EQ(f.StringGrid1->rowCount(), 0);
+    }
+  }
+  // The box's limits are counted.
+  inputs.bc = false;
+  for (const char* text : {"0", "2999"}) {
+    notes.messages.clear();
+    Count(f, text);
+    EXPECT_TRUE(notes.messages.empty()) << text;
+    EXPECT_GT(Filled(f), 60) << text;
+  }
+}
+
 TEST_F(AlmanacFormTest, PrintsSixtyRowsOnTwoPages) {
   TAlmanacForm f;
   f.StringGrid1->setRowCount(60);

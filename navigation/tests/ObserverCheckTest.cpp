@@ -168,3 +168,118 @@ TEST(ObserverCheck, ARefusedInputShowsOneMessageAndComputesNothing) {
     }
   }
 }
+
+TEST(ObserverCheck, TheNumbersAreHeldToTheirRanges) {
+  const std::string zone = "Utc - Local Time: -14.0 .. 14.0", height = "Obs Height: 0.0 .. 8900.0",
+                    pressure = "Pressure: 250.0 .. 1100.0", temperature = "Temperature: -90.0 .. 60.0";
+  struct Row {
+    std::string PolavenSettings::*field;
+    const char* text;
+    std::string message;  // empty: passes
+  } rows[] = {
+      {&PolavenSettings::Dif, "-14", ""},         {&PolavenSettings::Dif, "14", ""},
+      {&PolavenSettings::Dif, "-5.5", ""},        {&PolavenSettings::Dif, "14.01", zone},
+      {&PolavenSettings::Dif, "-1e3", zone},      {&PolavenSettings::Dif, "1e308", zone},
+      {&PolavenSettings::Height, "0", ""},        {&PolavenSettings::Height, "8900", ""},
+      {&PolavenSettings::Height, "-0.1", height}, {&PolavenSettings::Height, "8900.1", height},
+      {&PolavenSettings::Pressure, "250", ""},    {&PolavenSettings::Pressure, "1100", ""},
+      {&PolavenSettings::Pressure, "249.9", pressure}, {&PolavenSettings::Pressure, "-1010", pressure},
+      {&PolavenSettings::Temperature, "-90", ""}, {&PolavenSettings::Temperature, "60", ""},
+      {&PolavenSettings::Temperature, "-273", temperature}, {&PolavenSettings::Temperature, "60.5", temperature},
+      // Degrees with a minus sign, zero included: the choice beside them gives the side.
+      {&PolavenSettings::LatDeg, "-0", "Latitude: 0 .. 90"}, {&PolavenSettings::LatDeg, " -00", "Latitude: 0 .. 90"},
+      {&PolavenSettings::LonDeg, "-0", "Longitude: 0 .. 180"}, {&PolavenSettings::LatDeg, "0", ""},
+  };
+  for (const Row& r : rows) {
+    PolavenSettings s = Helsinki();
+    s.*r.field = r.text;
+    const ObserverFault f = CheckObserverInputs(s, "L");
+    EXPECT_EQ(f.Message, r.message) << r.text;
+    EXPECT_EQ(f.Range, !r.message.empty()) << r.text;
+  }
+  // Only the zone when only the zone is read.
+  PolavenSettings s = Helsinki();
+  s.Height = "1e30";
+  EXPECT_FALSE(CheckObserverInputs(s, "L", ObserverUse::ZoneOnly));
+  s.Dif = "15";
+  EXPECT_EQ(CheckObserverInputs(s, "L", ObserverUse::ZoneOnly).Message, zone);
+
+  // The Delta box: a number within 0 .. 250000 s; the rest is the caller's "Use point".
+  for (const char* passes : {"", "x", "67,5", "0", "69.2", "250000"}) EXPECT_FALSE(CheckDeltaText(passes)) << passes;
+  for (const char* refused : {"-0.1", "250000.1", "1e13"})
+    EXPECT_EQ(CheckDeltaText(refused).Message, "Delta: 0.0 .. 250000.0") << refused;
+}
+
+TEST(ObserverCheck, OneMessageWhileAnActionRunsSeveralComputations) {
+  platform::RecordingNotifier notes;
+  const ObserverFault range{"Latitude: 0 .. 90", true};
+  {
+    OneObserverMessage once;
+    ShowObserverFault(range);
+    {
+      OneObserverMessage nested;
+      ShowObserverFault({kLocationMessage, false});
+    }
+    ShowComputationError("Invalid argument to tan function");
+  }
+  EXPECT_EQ(notes.messages, std::vector<std::string>{"Latitude: 0 .. 90"});
+  EXPECT_EQ(notes.beeps, 1);
+  // The next action speaks again.
+  {
+    OneObserverMessage once;
+    ShowComputationError("Invalid argument to tan function");
+  }
+  ShowObserverFault(range);
+  EXPECT_EQ(notes.messages.size(), 3u);
+}
+
+// The library reads the zone through ObserverInputs; a text there that the
+// window's own check never saw still ends in one message, not an abort.
+TEST(ObserverCheck, AnErrorOfTheLibraryEndsTheComputationWithItsText) {
+  astro::FixedInputs inputs;
+  inputs.utcMinusLocal = "1e12";
+  {
+    astro::RecordingSink sink;
+    BodyRequest req;
+    req.Controls = Helsinki();
+    req.Date = year{2024} / 3 / 20;
+    req.Time = "12:00:00";
+    req.Body = "JUPITER";
+    const BodyResult r = ComputeBody(req);
+    EXPECT_EQ(r.Result, BodyResult::Outcome::Failed);
+    EXPECT_EQ(r.Message, "Invalid argument to tan function");
+    EXPECT_EQ(r.Name, "JUPITER");
+    EXPECT_TRUE(r.Edit5.empty() && r.Edit11.empty() && r.Times.Transit.empty());
+  }
+  {
+    PlanetAlertInput in;
+    in.Observer = Helsinki();
+    in.Trans = "0-24";
+    in.Az = "0-360";
+    in.Hc = "-90";
+    in.Today = year{2024} / 3 / 20;
+    const PlanetAlertPass pass = RunPlanetAlertPass({"MOON", "JUPITER", "MARS"}, in);
+    EXPECT_EQ(pass.Stop.Outcome, PlanetAlertOutcome::Failed);
+    EXPECT_EQ(pass.Stop.Message, "Invalid argument to tan function");
+    EXPECT_TRUE(pass.Lines.empty());
+  }
+}
+
+TEST(ObserverCheck, ThePlanetAlertPassGivesEveryLineOrOneFault) {
+  PlanetAlertInput in;
+  in.Observer = Helsinki();
+  in.Trans = "0-24";
+  in.Az = "0-360";
+  in.Hc = "-90";
+  in.Today = year{2024} / 3 / 20;
+  const std::vector<std::string> names{"JUPITER", "MARS", "VENUS", "SATURN", "KUU"};
+  PlanetAlertPass pass = RunPlanetAlertPass(names, in);
+  EXPECT_EQ(pass.Stop.Outcome, PlanetAlertOutcome::Line);
+  ASSERT_EQ(pass.Lines.size(), 5u);
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_TRUE(pass.Lines[i].starts_with(names[i] + "    ohitus: "));
+  in.Observer.LatDeg = "91";
+  pass = RunPlanetAlertPass(names, in);
+  EXPECT_EQ(pass.Stop.Outcome, PlanetAlertOutcome::BadPosition);
+  EXPECT_EQ(pass.Stop.Fault.Message, "Latitude: 0 .. 90");
+  EXPECT_TRUE(pass.Lines.empty());
+}

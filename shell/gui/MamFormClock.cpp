@@ -292,6 +292,10 @@ void TMamForm::UpdateMoonPosition() {
   TMainMoonSink sink(*this);
   const bool degrees = lbMoonAz == "1";
   shell::MoonDisplay d = shell::UpdateMoonPosition(shell::UtcNow(), MoonObserver(), degrees);
+  // Said once, not at every ten minutes while the same input stays.
+  static std::string shownError;
+  if (!d.error.empty() && d.error != shownError) platform::ShowMessage(d.error);
+  shownError = d.error;
   lbHc->setText(QString::fromStdString(d.heightText));
   lbHc->adjustSize();
   if (degrees) lbAz->move(82, lbAz->y());

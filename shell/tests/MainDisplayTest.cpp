@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <string>
 
 #include "AlertScheduler.h"
@@ -194,4 +195,14 @@ TEST(MoonDisplayValues, WeatherAndTheBcChoice) {
   astro::FixedInputs bc;
   bc.bc = true;
   EXPECT_DOUBLE_EQ(UpdateMoonPosition(at, Helsinki(), false).altitude, now);
+}
+
+TEST(MoonDisplayValues, AnErrorOfTheLibraryGivesItsTextAndNoValue) {
+  MoonObserver lost = Helsinki();
+  lost.latitude = std::numeric_limits<double>::quiet_NaN();
+  const MoonDisplay d = UpdateMoonPosition(At(2024, 3, 15, 20), lost, false);
+  EXPECT_EQ(d.error, "Invalid argument to tan function");
+  EXPECT_TRUE(d.heightText.empty());
+  EXPECT_TRUE(d.directionText.empty());
+  EXPECT_TRUE(UpdateMoonPosition(At(2024, 3, 15, 20), Helsinki(), false).error.empty());
 }

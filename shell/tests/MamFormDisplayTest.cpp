@@ -46,6 +46,7 @@
 #include "JupiterForm.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
+#include "SetForm.h"
 #include "StarForm.h"
 #include "StartupForms.h"
 #include "TempHome.h"
@@ -284,6 +285,60 @@ TEST_F(MamFormDisplayTest, AlmaAndAlmanacEntries) {
   EXPECT_TRUE(AlmanacForm->isVisible());
   DestroyStartupForms();
   EXPECT_EQ(AlmForm, nullptr);
+}
+
+// A stored observer out of range with the daily Alma run and the planet
+// alerts on: the start, and then the Alma entry, each say it once.
+TEST_F(MamFormDisplayTest, ARefusedObserverIsSaidOncePerStartAndPerAlmaEntry) {
+  WriteBytes(data / "settings.ini",
+             "[PolavenForm]\nLatDeg=91\nLatMin=0\nLatPos=N\nLonDeg=24\nLonMin=57.3\nLonPos=E\n"
+             "Height=0\nTemp=10\nPressure=1010\n[MamForm]\nPlanet=1\n"
+             "[AlmForm]\nEvery=1\nTrans=0-24\nAz=0-360\nHc=-90\n");
+  CreateStartupForms();
+  MamForm->FormShow();
+  EXPECT_EQ(notes.messages, std::vector<std::string>{"Latitude: 0 .. 90"});
+  EXPECT_EQ(notes.beeps, 1);
+  ASSERT_NE(SetForm, nullptr);  // then the settings dialog
+  EXPECT_TRUE(SetForm->isVisible());
+  notes.messages.clear();
+  notes.beeps = 0;
+  MamForm->Alma1->trigger();
+  EXPECT_EQ(notes.messages, std::vector<std::string>{"Latitude: 0 .. 90"});
+  EXPECT_EQ(notes.beeps, 1);
+  EXPECT_FALSE(AlmForm->Memo1->toPlainText().contains("ohitus"));
+  delete SetForm;
+  DestroyStartupForms();
+}
+
+// The Alma window shown without a run of its own, by a planet alert line at
+// start or by the settings entry, shows today's place and dates, never the
+// design texts.
+TEST_F(MamFormDisplayTest, AlmaShownWithoutItsRunIsFilled) {
+  const auto filled = [](const TAlmForm* alma) {
+    EXPECT_TRUE(alma->isVisible());
+    EXPECT_EQ(alma->lbToday->text(), "Today    15.3.2024  Friday");
+    EXPECT_EQ(alma->lbTomorrow->text(), "Tomorrow    16.3.2024  Saturday");
+    EXPECT_TRUE(alma->lbPosition->text().startsWith("Latitud: 60"));
+    EXPECT_TRUE(alma->lbDif->text().startsWith("Time difference: "));
+  };
+  WriteBytes(data / "settings.ini",
+             std::string(kSettings) + "[MamForm]\nPlanet=1\n[AlmForm]\nTrans=0-24\nAz=0-360\nHc=-90\n");
+  CreateStartupForms();
+  MamForm->FormShow();
+  ASSERT_NE(AlmForm, nullptr);
+  filled(AlmForm);
+  EXPECT_TRUE(AlmForm->Memo1->toPlainText().contains("KUU    ohitus: "));
+  DestroyStartupForms();
+
+  WriteBytes(data / "settings.ini", kSettings);
+  CreateStartupForms();
+  MamForm->FormShow();
+  ASSERT_FALSE(AlmForm->isVisible());
+  MamForm->Settings1->trigger();
+  filled(AlmForm);
+  delete SetForm;
+  DestroyStartupForms();
+  EXPECT_TRUE(notes.messages.empty()) << notes.messages.front();
 }
 
 TEST_F(MamFormDisplayTest, ToolEntriesOpenOneWindowEach) {
