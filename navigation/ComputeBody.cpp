@@ -197,7 +197,10 @@ BodyResult ComputeBody(const BodyRequest& Request) {
       }
     }
   }
-  sink.AddRow("T diff (Julian centuries):", FixedText(r.T, 12));
+  // The position routines take dynamical time; the hour angle below keeps
+  // the sidereal time of UT.
+  r.TD = r.T + r.DeltaT / 86400 / 36525;
+  sink.AddRow("T diff (Julian centuries):", FixedText(r.TD, 12));
 
   // Apparent place of the instant, then as seen from the observer.
   TStarCatalogue star;
@@ -205,7 +208,7 @@ BodyResult ComputeBody(const BodyRequest& Request) {
     r.Name = FirstChars(Request.Star[0], 15);
     star = StarCatalogueOf(Request.Star);
   }
-  const Place p = PositionOf(body, r.T, star, true);
+  const Place p = PositionOf(body, r.TD, star, true);
   r.RA = p.RA;
   r.Dec = p.Dec;
   r.MoonDistance = p.Distance;
