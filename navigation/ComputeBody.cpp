@@ -216,7 +216,7 @@ BodyResult ComputeBody(const BodyRequest& Request) {
   r.Edit1 = FixedText(r.JD0, 1);
   r.Edit3 = FixedText(r.DeltaT, 1) + " sec";
   r.Edit5 = FormatHMS(r.RA / 15);
-  r.Edit7 = FormatDegMinSec(r.Dec) + (r.Dec > 0 ? "  N" : "  S");
+  r.Edit7 = FormatDeclination(r.Dec, true);
 
   const TSiderealTime st = ApparentSiderealTime(UT, r.JD0);
   ShowSiderealTime(st.Apparent);
@@ -233,9 +233,9 @@ BodyResult ComputeBody(const BodyRequest& Request) {
   r.Refraction = h.Refraction;
   r.Edit10 = FormatDegMin(r.LHA);
   sink.AddRow("Height", FixedText(r.Altitude, 5) + "°");
-  sink.AddRow("Azimuth", FixedText(r.Azimuth, 5) + "°");
+  sink.AddRow("Azimuth", DegreesText(r.Azimuth, 5) + "°");
   r.Edit11 = (r.Altitude < 0 ? "-" : "") + FormatDegMin(r.Altitude);
-  r.Edit12 = FixedText(r.Azimuth, 1) + "°";
+  r.Edit12 = DegreesText(r.Azimuth, 1) + "°";
   r.ShowPanel2 = r.Altitude + r.Refraction >= 0;
   if (r.ShowPanel2) r.Edit13 = FormatDegMin(r.Altitude + r.Refraction);
   if (kind == Kind::Moon) ShowMoonSemidiameter(r.MoonDistance, r.Altitude);

@@ -174,7 +174,7 @@ PlanetAlertResult PlanetAlert(const PlanetAlertInput& in) {
   }
   const std::string deg = astro::DegreeSign;
   r.Line = in.Name + "    ohitus: " + astro::FormatZoneHM(r.TransitUT) + "    az: " +
-           astro::WholeNumberText(std::nearbyint(r.Azimuth)) + deg +
+           astro::DegreesText(r.Azimuth, 0) + deg +
            "    hc: " + astro::WholeNumberText(std::nearbyint(r.Altitude)) + deg;
   r.Outcome = PlanetAlertOutcome::Line;
   return r;
