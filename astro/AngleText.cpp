@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "AngleMath.h"
 #include "Notifier.h"
 #include "ResultSink.h"
 #include "TextUtil.h"
@@ -13,6 +14,8 @@ namespace astro {
 bool ValidationOk = false;
 
 namespace {
+
+constexpr double kFullCircle = 360;
 
 // Whole numbers stay doubles: a huge or non-finite angle or time gives a
 // text instead of an undefined conversion to an integer.
@@ -54,13 +57,15 @@ TSixtieth Sixtieth(double v, int Decimals) {
 }
 
 // The size of an angle in whole degrees and minutes with 1 decimal.
-struct TDegMin {
+struct TDegMinParts {
   double Degrees;
   TSixtieth Minutes;
 };
-TDegMin DegMin(double x) {
+TDegMinParts DegMin(double x) {
   const TSixtieth min = Sixtieth(std::fabs(x - std::trunc(x)) * 60, 1);
-  return {std::fabs(std::trunc(x)) + (min.Carry ? 1 : 0), min};
+  double degrees = std::fabs(std::trunc(x)) + (min.Carry ? 1 : 0);
+  if (degrees == kFullCircle && min.Text == "0.0") degrees = 0;  // a whole circle reads 0
+  return {degrees, min};
 }
 
 }  // namespace
@@ -89,12 +94,12 @@ std::string FormatRounded(double x) {
 }
 
 TDegMinTexts DegMinTexts(double x) {
-  const TDegMin a = DegMin(x);
+  const TDegMinParts a = DegMin(x);
   return {IntText(a.Degrees), a.Minutes.Text};
 }
 
 std::string FormatDegMin(double x) {
-  const TDegMin a = DegMin(x);
+  const TDegMinParts a = DegMin(x);
   return IntText(a.Degrees) + DegreeSign + " " + (a.Minutes.BelowTen ? "0" : "") + a.Minutes.Text + "'";
 }
 
@@ -105,12 +110,25 @@ std::string FormatDegMinSec(double x) {
     s.Minutes = 0;
     s.Whole += 1;
   }
+  const bool zeroMinSec = s.Minutes == 0 && sec.Text == "0.00";
+  if (s.Whole == kFullCircle && zeroMinSec) s.Whole = 0;  // a whole circle reads 0
   // The sign stands in front, also for an angle between -1 and 0, whose
   // whole degrees are 0; a text that shows nothing but zeros stays unsigned,
   // as FixedText does.
-  const bool negative = x < 0 && (s.Whole > 0 || s.Minutes > 0 || sec.Text != "0.00");
+  const bool negative = x < 0 && (s.Whole > 0 || !zeroMinSec);
   return (negative ? "-" : "") + IntText(s.Whole) + DegreeSign + " " + TwoDigits(s.Minutes) + "' " +
-         sec.Text + "''";
+         (sec.BelowTen ? "0" : "") + sec.Text + "''";
+}
+
+std::string FormatEclipticLongitude(double x) { return FormatDegMinSec(Mod360Pos(x)); }
+
+std::string FormatDeclination(double Dec, bool Seconds) {
+  return (Seconds ? FormatDegMinSec(std::fabs(Dec)) : FormatDegMin(Dec)) + (Dec > 0 ? "  N" : "  S");
+}
+
+std::string DegreesText(double x, int Decimals) {
+  const std::string t = FixedText(x, Decimals);
+  return t == FixedText(kFullCircle, Decimals) ? FixedText(0, Decimals) : t;
 }
 
 std::string FormatHMS(double h) {

@@ -26,10 +26,19 @@ struct TDegMinTexts {
 };
 TDegMinTexts DegMinTexts(double x);
 
-// "12° 05.3'" (no sign).
+// "12° 05.3'" (no sign). An angle that rounds to 360° reads 0°.
 std::string FormatDegMin(double x);
-// "-12° 05' 3.12''"; -0.5 gives "-0° 30' 0.00''".
+// "-12° 05' 03.12''"; -0.5 gives "-0° 30' 00.00''". An angle that rounds
+// to 360° reads 0°.
 std::string FormatDegMinSec(double x);
+// An ecliptic longitude, 0° to below 360°, as FormatDegMinSec writes it.
+std::string FormatEclipticLongitude(double x);
+// A declination's size with its side: "16° 45' 06.98''  S" (Seconds) or
+// "1° 11.3'  S"; "  N" above 0, else "  S". The number carries no sign.
+std::string FormatDeclination(double Dec, bool Seconds);
+// Degrees with Decimals decimals and no degree sign: "359.9"; an angle that
+// rounds to 360 reads 0.
+std::string DegreesText(double x, int Decimals);
 // Hours: "7 h 05 m 09 s"; 23.9999 gives "0 h 00 m 00 s".
 std::string FormatHMS(double h);
 // Universal time in hours to local time " 7 h 05 m", using

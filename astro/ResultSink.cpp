@@ -1,5 +1,6 @@
 #include "ResultSink.h"
 
+#include "AngleMath.h"
 #include "AngleText.h"
 
 namespace astro {
@@ -41,9 +42,9 @@ std::vector<std::string> RecordingSink::values() const {
 
 void ShowSunLongitudes(double L0, double TrueLongitude) {
   ResultSink& s = resultSink();
-  s.AddRow("Geom mean long of Sun:", FormatDegMinSec(L0));
-  s.AddRow("True longitude of Sun:", FixedText(TrueLongitude, 5) + DegreeSign);
-  s.AddRow("", FormatDegMinSec(TrueLongitude));
+  s.AddRow("Geom mean long of Sun:", FormatEclipticLongitude(L0));
+  s.AddRow("True longitude of Sun:", DegreesText(Mod360Pos(TrueLongitude), 5) + DegreeSign);
+  s.AddRow("", FormatEclipticLongitude(TrueLongitude));
 }
 
 void ShowSunDistance(double R, double Semidiameter) {
@@ -56,8 +57,8 @@ void ShowSunApparent(double Omega, double Eps0, double ApparentLongitude, double
   ResultSink& s = resultSink();
   s.AddRow("Omega:", FixedText(Omega, 4) + DegreeSign);
   s.AddRow("Obliquity of ecliptic:", FixedText(Eps0, 4) + DegreeSign);
-  s.AddRow("Apparent longitude of Sun:", FixedText(ApparentLongitude, 5));
-  s.AddRow("", FormatDegMinSec(ApparentLongitude));
+  s.AddRow("Apparent longitude of Sun:", DegreesText(Mod360Pos(ApparentLongitude), 5));
+  s.AddRow("", FormatEclipticLongitude(ApparentLongitude));
   s.AddRow("Apparent Right Ascension:", FormatHMS(RA / 15));
   s.AddRow("Apparent Declination:", FormatDegMinSec(Dec));
 }
@@ -71,9 +72,9 @@ void ShowNutation(double DeltaPsi, double DeltaEps) {
 void ShowEclipticGeocentric(double HelioLongitude, double HelioLatitude, double GeoLongitude,
                             double GeoLatitude, double Distance) {
   ResultSink& s = resultSink();
-  s.AddRow("Ecliptical longitude:", FormatDegMinSec(HelioLongitude));
+  s.AddRow("Ecliptical longitude:", FormatEclipticLongitude(HelioLongitude));
   s.AddRow("Ecliptical latitude:", FormatDegMinSec(HelioLatitude));
-  s.AddRow("Geocentric longitude:", FormatDegMinSec(GeoLongitude));
+  s.AddRow("Geocentric longitude:", FormatEclipticLongitude(GeoLongitude));
   s.AddRow("Geocentric latitude:", FormatDegMinSec(GeoLatitude));
   s.AddRow("Distance to Earth:", FixedText(Distance, 4) + "  AU");
 }

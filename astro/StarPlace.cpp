@@ -71,7 +71,7 @@ TStarCorrection StarNutationAberration(double RA, double Dec, double T, bool Sho
 
   if (Show) {
     ResultSink& s = resultSink();
-    s.AddRow("True longitude of sun:", FormatDegMinSec(sun));
+    s.AddRow("True longitude of sun:", FormatEclipticLongitude(sun));
     s.AddRow("Eccentricity of Earths orbit:", FixedText(e, 5));
     s.AddRow("Nutation to RAs:", FixedText(c.NutationRA, 5) + "''");
     s.AddRow("Nutation to Dec:", FixedText(c.NutationDec, 5) + "''");

@@ -134,13 +134,14 @@ TMoonPosition MoonPosition(double T, const std::string& Mode, bool Show) {
     if (Show) {
       ResultSink& sink = resultSink();
       sink.ShowMoonPhase(r.LitPercentText, r.ElongationText);
-      sink.AddRow("Keskilongitudi:", FormatDegMinSec(r.MeanLongitude));
-      sink.AddRow("Geosentrinen longitudi:", FormatDegMinSec(r.Longitude));
+      // Ecliptic longitudes read 0 to 360; the values themselves are not reduced.
+      sink.AddRow("Keskilongitudi:", FormatEclipticLongitude(r.MeanLongitude));
+      sink.AddRow("Geosentrinen longitudi:", FormatEclipticLongitude(r.Longitude));
       sink.AddRow("Geosentrinen latitudi:", FormatDegMinSec(r.Latitude));
       sink.AddRow("Etäisyys maahan:", FixedText(r.Distance, 1) + " km");
       sink.AddRow("Horisontaaliparallaksi:", FormatDegMinSec(r.Parallax));
-      sink.AddRow("Longitudiero:", FixedText(r.LongitudeDifference, 1) + DegreeSign);
-      sink.AddRow("Näennäislongitudi", FormatDegMinSec(r.ApparentLongitude));
+      sink.AddRow("Longitudiero:", DegreesText(r.LongitudeDifference, 1) + DegreeSign);
+      sink.AddRow("Näennäislongitudi", FormatEclipticLongitude(r.ApparentLongitude));
     }
   } else if (Mode == "V") {
     resultSink().ShowMainMoon(r.LitPercentText, r.ElongationText);

@@ -201,7 +201,10 @@ BodyResult ComputeBodyUnguarded(const BodyRequest& Request) {
       }
     }
   }
-  sink.AddRow("T diff (Julian centuries):", FixedText(r.T, 12));
+  // The position routines take dynamical time; the hour angle below keeps
+  // the sidereal time of UT.
+  r.TD = r.T + r.DeltaT / 86400 / 36525;
+  sink.AddRow("T diff (Julian centuries):", FixedText(r.TD, 12));
 
   // Apparent place of the instant, then as seen from the observer.
   TStarCatalogue star;
@@ -209,7 +212,7 @@ BodyResult ComputeBodyUnguarded(const BodyRequest& Request) {
     r.Name = FirstChars(Request.Star[0], 15);
     star = StarCatalogueOf(Request.Star);
   }
-  const Place p = PositionOf(body, r.T, star, true);
+  const Place p = PositionOf(body, r.TD, star, true);
   r.RA = p.RA;
   r.Dec = p.Dec;
   r.MoonDistance = p.Distance;
@@ -217,7 +220,7 @@ BodyResult ComputeBodyUnguarded(const BodyRequest& Request) {
   r.Edit1 = FixedText(r.JD0, 1);
   r.Edit3 = FixedText(r.DeltaT, 1) + " sec";
   r.Edit5 = FormatHMS(r.RA / 15);
-  r.Edit7 = FormatDegMinSec(r.Dec) + (r.Dec > 0 ? "  N" : "  S");
+  r.Edit7 = FormatDeclination(r.Dec, true);
 
   const TSiderealTime st = ApparentSiderealTime(UT, r.JD0);
   ShowSiderealTime(st.Apparent);
@@ -234,9 +237,9 @@ BodyResult ComputeBodyUnguarded(const BodyRequest& Request) {
   r.Refraction = h.Refraction;
   r.Edit10 = FormatDegMin(r.LHA);
   sink.AddRow("Height", FixedText(r.Altitude, 5) + "°");
-  sink.AddRow("Azimuth", FixedText(r.Azimuth, 5) + "°");
+  sink.AddRow("Azimuth", DegreesText(r.Azimuth, 5) + "°");
   r.Edit11 = (r.Altitude < 0 ? "-" : "") + FormatDegMin(r.Altitude);
-  r.Edit12 = FixedText(r.Azimuth, 1) + "°";
+  r.Edit12 = DegreesText(r.Azimuth, 1) + "°";
   r.ShowPanel2 = r.Altitude + r.Refraction >= 0;
   if (r.ShowPanel2) r.Edit13 = FormatDegMin(r.Altitude + r.Refraction);
   if (kind == Kind::Moon) ShowMoonSemidiameter(r.MoonDistance, r.Altitude);

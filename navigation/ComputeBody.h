@@ -53,7 +53,8 @@ struct BodyResult {
 
   // Numbers behind the texts (degrees unless said).
   double Latitude = 0, Longitude = 0;  // north and west positive
-  double JD0 = 0, T = 0, DeltaT = 0;   // DeltaT in seconds
+  double JD0 = 0, T = 0, DeltaT = 0;   // T of the UT instant; DeltaT in seconds
+  double TD = 0;                       // T of the place: UT + Delta T
   double RA = 0, Dec = 0, GHA = 0, LHA = 0, Altitude = 0, Azimuth = 0, Refraction = 0;
   double MoonDistance = 0;  // km
   std::string DeltaBoxText;  // what goes into an empty edDelta, else empty

@@ -35,7 +35,7 @@ const char* const kTimeMessage = "Give the time as hh:mm:ss";
 // An angle below zero keeps its sign in front of the degrees and minutes.
 std::string SignedDegMin(double x) { return (x < 0 ? "-" : "") + FormatDegMin(x); }
 
-std::string DeclinationText(double Dec) { return FormatDegMin(Dec) + (Dec > 0 ? "  N" : "  S"); }
+std::string DeclinationText(double Dec) { return FormatDeclination(Dec, false); }
 
 struct Place {
   double RA = 0, Dec = 0, Parallax = 0;
@@ -94,7 +94,7 @@ std::array<SlotTexts, 3> PanelTexts(const SightSlots& Slots) {
     p[i].Dec = DeclinationText(s.Dec);
     p[i].LHA = FormatDegMin(s.LHA);
     p[i].Height = SignedDegMin(s.Altitude);
-    p[i].Azimuth = FixedText(s.Azimuth, 1) + DegreeSign;
+    p[i].Azimuth = DegreesText(s.Azimuth, 1) + DegreeSign;
   }
   return p;
 }

@@ -62,7 +62,7 @@ bool FilterPasses(const std::string& filter, double value) {
   return value > a || value < b;
 }
 
-double LocalHour(double UT, int dif) {
+double LocalHour(double UT, double dif) {
   double w = std::fmod(UT - dif, kHoursPerDay);
   if (w < 0) w += kHoursPerDay;
   return w;
@@ -97,7 +97,9 @@ PlanetAlertResult AlertOf(const PlanetAlertInput& in, const PolavenSettings& o) 
   const ObserverPosition place = ObserverFromTexts(o);
   const double latitude = place.Latitude, longitude = place.Longitude;  // west positive
   const double height = std::trunc(place.Height), pressure = place.Pressure, temperature = place.Temperature;
-  const int dif = LeadingInt(o.Dif);
+  // Hours as typed, halves and quarters too (India -5.5, Nepal -5.75).
+  double dif = 0;
+  astro::ReadReal(o.Dif, dif);
 
   // The alert hour in universal time, on the day it falls.
   const int trans = LeadingInt(in.Trans);
@@ -106,7 +108,7 @@ PlanetAlertResult AlertOf(const PlanetAlertInput& in, const PolavenSettings& o) 
     return r;
   }
   sys_days date{in.Today};
-  int u = trans + dif;
+  double u = trans + dif;
   if (u < 0) {
     u += 24;
     date -= days{1};
@@ -168,9 +170,7 @@ PlanetAlertResult AlertOf(const PlanetAlertInput& in, const PolavenSettings& o) 
   r.TransitUT = kHoursPerDay * rts.Transit;
   r.TransitLocal = LocalHour(r.TransitUT, dif);
   // The transit lies in the local day; its UT date may be the one before or after.
-  double zone = 0;
-  astro::ReadReal(o.Dif, zone);
-  const double dayStart = dayJD0 + zone / kHoursPerDay;
+  const double dayStart = dayJD0 + dif / kHoursPerDay;
   r.TransitJD = dayJD0 + rts.Transit;
   if (r.TransitJD < dayStart) r.TransitJD += 1;
   if (r.TransitJD >= dayStart + 1) r.TransitJD -= 1;
@@ -182,7 +182,7 @@ PlanetAlertResult AlertOf(const PlanetAlertInput& in, const PolavenSettings& o) 
   }
   const std::string deg = astro::DegreeSign;
   r.Line = in.Name + "    ohitus: " + astro::FormatZoneHM(r.TransitUT) + "    az: " +
-           astro::WholeNumberText(std::nearbyint(r.Azimuth)) + deg +
+           astro::DegreesText(r.Azimuth, 0) + deg +
            "    hc: " + astro::WholeNumberText(std::nearbyint(r.Altitude)) + deg;
   r.Outcome = PlanetAlertOutcome::Line;
   return r;

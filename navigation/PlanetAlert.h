@@ -56,7 +56,7 @@ int LeadingInt(const std::string& Text);
 // the wrap (a >= b: above a or below b). Limits never pass.
 bool FilterPasses(const std::string& Filter, double Value);
 // The local hour of a universal hour, 0 to below 24.
-double LocalHour(double UT, int Dif);
+double LocalHour(double UT, double Dif);
 // Delta T of a date in seconds: the library's, but 67.1 in 2011 and 68.0 in 2012.
 double AlertDeltaT(int Year, double T2000);
 

@@ -143,9 +143,18 @@ double JulianDayJan0(long long Year) {
          1721424.5;
 }
 
+namespace {
+
+// The kind's rounding in days.
+double RoundingDays(int Kind) { return EventRounding[Kind > 7 ? 7 : Kind] / kHoursPerDay; }
+
+}  // namespace
+
 std::string FormatEventTime(int Kind, double F) {
   if (Kind < 0) return std::string(21, ' ');
-  const double h = kHoursPerDay * F + EventRounding[Kind > 7 ? 7 : Kind];
+  double h = kHoursPerDay * F + EventRounding[Kind > 7 ? 7 : Kind];
+  // A time that rounds to 24 h is 0 h of the next day (LocalTime moves the date).
+  if (h >= kHoursPerDay) h -= kHoursPerDay;
   const int hh = static_cast<int>(std::trunc(h));
   std::string s = (h < 10 ? "0" : "") + std::to_string(hh) + "h";
   if (Kind <= EventPairHour) return s + std::string(15, ' ');
@@ -178,8 +187,10 @@ void TYearEventSearch::SetRange(double Z) {
   deltaT_ = astro::DeltaT(astro::CenturiesJ2000((start_ + end_) / 2));
 }
 
-bool TYearEventSearch::InRange(double JDE) const {
-  const double ut = JDE - deltaT_ / kSecondsPerDay;
+bool TYearEventSearch::InRange(double JDE, int Kind) const {
+  // The instant as its row shows it: a time that rounds to the next year's
+  // 0 h belongs to that year.
+  const double ut = JDE - deltaT_ / kSecondsPerDay + (Kind < 0 ? 0 : RoundingDays(Kind));
   return ut > start_ && ut < end_;
 }
 
@@ -208,7 +219,7 @@ void TYearEventSearch::FindEvents() {
   for (int y = Year == INT_MIN ? Year : Year - 1; y <= Year + (Year < INT_MAX ? 1 : 0); ++y) {
     for (int i = MarchEquinox; i <= DecemberSolstice; ++i) {
       const double jde = EquinoxSolsticeJDE(y, i);
-      if (InRange(jde)) Append(jde, Name(i + 1), EventSecond);
+      if (InRange(jde, EventSecond)) Append(jde, Name(i + 1), EventSecond);
     }
     if (y == INT_MAX) break;
   }
@@ -221,7 +232,7 @@ void TYearEventSearch::FindEvents() {
     const double next = NextSolarEclipse(x, magnitude, type);
     if (!(next > x)) break;
     x = next;
-    if (InRange(x)) Append(x, SolarEclipseName(type, magnitude), EventMinute);
+    if (InRange(x, EventMinute)) Append(x, SolarEclipseName(type, magnitude), EventMinute);
     if (past(x)) break;
   }
 
@@ -233,7 +244,7 @@ void TYearEventSearch::FindEvents() {
     const double next = NextLunarEclipse(x, magnitude, partial, total, type);
     if (!(next > x)) break;
     x = next;
-    if (InRange(x)) Append(x, LunarEclipseName(type, magnitude), EventMinute);
+    if (InRange(x, EventMinute)) Append(x, LunarEclipseName(type, magnitude), EventMinute);
     if (past(x)) break;
   }
 
@@ -244,7 +255,7 @@ void TYearEventSearch::FindEvents() {
       int k = PhenomenonK(Year, P, Event) - 1;
       for (int step = 0; step < kMaxPhenomenonSteps; ++step, ++k) {
         const double jde = PhenomenonJDE(P, Event, k);
-        if (InRange(jde)) Append(jde, PhenomenonName(P, Event), EventHour);
+        if (InRange(jde, EventHour)) Append(jde, PhenomenonName(P, Event), EventHour);
         if (past(jde) || k == INT_MAX) break;
       }
     }
@@ -258,7 +269,7 @@ void TYearEventSearch::FindEvents() {
       for (int step = 0; step < kMaxPhenomenonSteps; ++step, ++k) {
         double elongation = 0;
         const double jde = GreatestElongationJDE(P, Side, k, elongation);
-        if (InRange(jde)) Append(jde, ElongationName(P, Side, elongation), EventHour);
+        if (InRange(jde, EventHour)) Append(jde, ElongationName(P, Side, elongation), EventHour);
         if (past(jde) || k == INT_MAX) break;
       }
     }
@@ -269,7 +280,7 @@ void TYearEventSearch::FindEvents() {
   FirstLunation(Year, k, Phase);
   for (int step = 0; step < kMaxPhaseSteps; ++step) {
     const double jde = MoonPhaseJDE(k, Phase);
-    if (InRange(jde)) Append(jde, Name(kFirstPhaseName + Phase), EventMinute);
+    if (InRange(jde, EventMinute)) Append(jde, Name(kFirstPhaseName + Phase), EventMinute);
     if (past(jde)) break;
     if (++Phase > 3) {
       Phase = 0;
@@ -315,9 +326,15 @@ void TYearEventSearch::PlanetPairScan(YearObserver Texts) {
 
 void TYearEventSearch::SortEvents() {
   auto& e = Table.Events;
+  // By the local date shown, then by the instant: an event whose time rounds
+  // to the next day's 0 h comes after that day's earlier events.
+  const auto before = [this](const TEventRec& a, const TEventRec& b) {
+    const double dayA = std::floor(ShownLocalJD(a) + 0.5), dayB = std::floor(ShownLocalJD(b) + 0.5);
+    return dayA < dayB || (dayA == dayB && a.JD < b.JD);
+  };
   for (int i = 0; i < Table.Count - 1; ++i)
     for (int j = i + 1; j < Table.Count; ++j)
-      if (e[j].JD < e[i].JD) std::swap(e[i], e[j]);
+      if (before(e[j], e[i])) std::swap(e[i], e[j]);
 }
 
 bool TYearEventSearch::Search(int Year, const YearObserver& Texts, bool WithPairs) {
@@ -350,18 +367,22 @@ bool TYearEventSearch::Search(int Year, const YearObserver& Texts, bool WithPair
   }
 }
 
-TLocalTime TYearEventSearch::LocalTime(int i) const {
-  const TEventRec& e = Table.Events[i];
-  double local = e.JD - deltaT_ / kSecondsPerDay - z_ / kHoursPerDay;
+double TYearEventSearch::ShownLocalJD(const TEventRec& e) const {
+  const double local = e.JD - deltaT_ / kSecondsPerDay - z_ / kHoursPerDay;
   // A date-only entry sits on local midnight (a Julian day ending in .5);
   // rounding must not move it to the day before.
-  if (e.Kind == EventDateOnly) local = std::floor(local) + 0.5;
-  const astro::TJDDate d = astro::JDToDate(local);
+  if (e.Kind == EventDateOnly) return std::floor(local) + 0.5;
+  return local + RoundingDays(e.Kind);
+}
+
+TLocalTime TYearEventSearch::LocalTime(int i) const {
+  const TEventRec& e = Table.Events[i];
+  const astro::TJDDate d = astro::JDToDate(ShownLocalJD(e));
   TLocalTime t;
   t.Year = d.Year;
   t.Month = d.Month;
   t.Day = static_cast<int>(std::floor(d.Day));
-  t.F = d.Day - t.Day;
+  t.F = d.Day - t.Day - (e.Kind == EventDateOnly ? 0 : RoundingDays(e.Kind));
   return t;
 }
 

@@ -79,10 +79,13 @@ void FirstLunation(int Year, int& k, int& Phase);
 // 365.25 (Y - 1) for every year.
 double JulianDayJan0(long long Year);
 
-// The time text of kind Kind for the local time of day F (0 <= F < 1).
+// The time text of kind Kind for the local time of day F, rounded to the
+// kind's unit; a time that rounds to 24 h reads 0 h.
 std::string FormatEventTime(int Kind, double F);
 
-// Local calendar date of an entry; F the local time of day.
+// Local calendar date of an entry as its row shows it; F the local time of
+// day, below 0 (by less than the kind's rounding) when the time rounds to 0 h
+// of this date.
 struct TLocalTime {
   int Year = 0, Month = 0, Day = 0;
   double F = 0;
@@ -130,8 +133,9 @@ class TYearEventSearch {
   double RangeEnd() const { return end_; }
   double Z() const { return z_; }
   double DeltaTSeconds() const { return deltaT_; }
-  // True when JDE, less Delta T, lies strictly inside the range.
-  bool InRange(double JDE) const;
+  // True when JDE, less Delta T, lies strictly inside the range, with the
+  // rounding of its row's time (Kind): what rounds past the range is not listed.
+  bool InRange(double JDE, int Kind = EventDateOnly) const;
 
   // Rebuilds the table: seasons, eclipses, phenomena, elongations, phases.
   // Throws what the library throws; the table is then partly filled.
@@ -141,6 +145,7 @@ class TYearEventSearch {
   // Reads the observer (message and OnBadObserver on bad input, then goes
   // on) and appends the pairs that came within 3 degrees.
   void PlanetPairScan(YearObserver Texts);
+  // By the local date the rows show, then by the instant.
   void SortEvents();
 
   // The whole search of Year: range, events, Easter, the pairs when asked,
@@ -151,13 +156,17 @@ class TYearEventSearch {
   // empty table; false either way.
   bool Search(int Year, const YearObserver& Texts, bool WithPairs);
 
-  // Local date and time of day of entry i (0-based).
+  // Local date and time of day of entry i (0-based): a time that rounds to
+  // 24 h is 0 h of the next day, and the date moves with it.
   TLocalTime LocalTime(int i) const;
 
   // Appends unless the table is full; the name is cut to 60 characters.
   void Append(double JD, const std::string& Name, int Kind);
 
  private:
+  // The local instant the row shows: the kind's rounding added.
+  double ShownLocalJD(const TEventRec& E) const;
+
   PairTextSet texts_;
   double start_ = 0, end_ = 0, z_ = 0, deltaT_ = 0;
 };

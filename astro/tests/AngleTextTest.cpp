@@ -48,8 +48,8 @@ TEST(AngleTextTest, DegreeMinuteTexts) {
   EXPECT_EQ(FormatDegMin(12 + 9.96 / 60), "12\xC2\xB0 10.0'");
   EXPECT_EQ(FormatDegMin(45.5), "45\xC2\xB0 30.0'");
 
-  EXPECT_EQ(FormatDegMinSec(-12.0842), "-12\xC2\xB0 05' 3.12''");
-  EXPECT_EQ(FormatDegMinSec(-0.5), "-0\xC2\xB0 30' 0.00''");
+  EXPECT_EQ(FormatDegMinSec(-12.0842), "-12\xC2\xB0 05' 03.12''");
+  EXPECT_EQ(FormatDegMinSec(-0.5), "-0\xC2\xB0 30' 00.00''");
   EXPECT_EQ(FormatDegMinSec(197.693195), "197\xC2\xB0 41' 35.50''");
 }
 
@@ -60,13 +60,13 @@ TEST(AngleTextTest, SmallNegativeAnglesKeepTheirSign) {
     const char* text;
   };
   const Case cases[] = {
-      {-0.5, "-0\xC2\xB0 30' 0.00''"},
-      {0.5, "0\xC2\xB0 30' 0.00''"},
-      {-0.0001, "-0\xC2\xB0 00' 0.36''"},
+      {-0.5, "-0\xC2\xB0 30' 00.00''"},
+      {0.5, "0\xC2\xB0 30' 00.00''"},
+      {-0.0001, "-0\xC2\xB0 00' 00.36''"},
       {-0.999, "-0\xC2\xB0 59' 56.40''"},
-      {-1.5, "-1\xC2\xB0 30' 0.00''"},
-      {-1e-9, "0\xC2\xB0 00' 0.00''"},  // shows only zeros: no sign
-      {0, "0\xC2\xB0 00' 0.00''"},
+      {-1.5, "-1\xC2\xB0 30' 00.00''"},
+      {-1e-9, "0\xC2\xB0 00' 00.00''"},  // shows only zeros: no sign
+      {0, "0\xC2\xB0 00' 00.00''"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatDegMinSec(c.x), c.text) << c.x;
   // The hour texts bring negative hours into the day before writing them.
@@ -128,12 +128,57 @@ TEST(AngleTextTest, RoundingCarriesIntoTheNextUnit) {
       {FormatDegMin(-(12 + 59.96 / 60)), "13" + deg + " 00.0'"},
       {FormatDegMin(12 + 9.96 / 60), "12" + deg + " 10.0'"},
       {FormatDegMin(12 + 9.94 / 60), "12" + deg + " 09.9'"},
-      {FormatDegMinSec(10 + 59 / 60.0 + 59.996 / 3600), "11" + deg + " 00' 0.00''"},
-      {FormatDegMinSec(-(10 + 59 / 60.0 + 59.996 / 3600)), "-11" + deg + " 00' 0.00''"},
-      {FormatDegMinSec(59 / 60.0 + 59.996 / 3600), "1" + deg + " 00' 0.00''"},
-      {FormatDegMinSec(-(59 / 60.0 + 59.996 / 3600)), "-1" + deg + " 00' 0.00''"},
-      {FormatDegMinSec(10 + 9 / 60.0 + 59.996 / 3600), "10" + deg + " 10' 0.00''"},
+      {FormatDegMinSec(10 + 59 / 60.0 + 59.996 / 3600), "11" + deg + " 00' 00.00''"},
+      {FormatDegMinSec(-(10 + 59 / 60.0 + 59.996 / 3600)), "-11" + deg + " 00' 00.00''"},
+      {FormatDegMinSec(59 / 60.0 + 59.996 / 3600), "1" + deg + " 00' 00.00''"},
+      {FormatDegMinSec(-(59 / 60.0 + 59.996 / 3600)), "-1" + deg + " 00' 00.00''"},
+      {FormatDegMinSec(10 + 9 / 60.0 + 59.996 / 3600), "10" + deg + " 10' 00.00''"},
       {DegMinTexts(12 + 59.96 / 60).Degrees + "|" + DegMinTexts(12 + 59.96 / 60).Minutes, "13|0.0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+// No text reads 360°: an angle that rounds to a whole circle reads 0°.
+TEST(AngleTextTest, AnAngleThatRoundsTo360ReadsZero) {
+  const std::string deg = DegreeSign;
+  struct Case {
+    std::string text, expected;
+  };
+  const Case cases[] = {
+      {FormatDegMin(359.99999), "0" + deg + " 00.0'"},
+      {FormatDegMin(360), "0" + deg + " 00.0'"},
+      {FormatDegMin(359 + 59.94 / 60), "359" + deg + " 59.9'"},
+      {FormatDegMinSec(359.999999), "0" + deg + " 00' 00.00''"},
+      {FormatDegMinSec(-359.999999), "0" + deg + " 00' 00.00''"},
+      {FormatDegMinSec(359.99999), "359" + deg + " 59' 59.96''"},
+      {FormatDegMinSec(359 + 59 / 60.0 + 59.994 / 3600), "359" + deg + " 59' 59.99''"},
+      {DegreesText(359.96, 1), "0.0"},
+      {DegreesText(359.94, 1), "359.9"},
+      {DegreesText(359.6, 0), "0"},
+      {DegreesText(359.999996, 5), "0.00000"},
+      {DegreesText(12.25, 1), "12.2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+// The sign is said once: a longitude of the ecliptic reads 0 to 360, a
+// declination with its hemisphere letter has no minus, and seconds always
+// have two digits before the point.
+TEST(AngleTextTest, SignsAreSaidOnce) {
+  const std::string deg = DegreeSign;
+  struct Case {
+    std::string text, expected;
+  };
+  const Case cases[] = {
+      {FormatEclipticLongitude(-(1 + 23 / 60.0 + 10.91 / 3600)), "358" + deg + " 36' 49.09''"},
+      {FormatEclipticLongitude(361.5), "1" + deg + " 30' 00.00''"},
+      {FormatEclipticLongitude(-1e-9), "0" + deg + " 00' 00.00''"},
+      {FormatDeclination(-(16 + 45 / 60.0 + 6.98 / 3600), true), "16" + deg + " 45' 06.98''  S"},
+      {FormatDeclination(8 + 8 / 60.0 + 41.67 / 3600, true), "8" + deg + " 08' 41.67''  N"},
+      {FormatDeclination(-(1 + 11.3 / 60), false), "1" + deg + " 11.3'  S"},
+      {FormatDeclination(0.5, false), "0" + deg + " 30.0'  N"},
+      {FormatDeclination(0, true), "0" + deg + " 00' 00.00''  S"},
+      {FormatDegMinSec(-16.75), "-16" + deg + " 45' 00.00''"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
 }

@@ -58,7 +58,7 @@ TEST(ResultSinkTest, SunRowsInOrder) {
       {"Apparent longitude of Sun:", "199.90895"},
       {"", "199" + kDeg + " 54' 32.22''"},
       {"Apparent Right Ascension:", "13 h 13 m 31 s"},
-      {"Apparent Declination:", "-7" + kDeg + " 47' 6.25''"},
+      {"Apparent Declination:", "-7" + kDeg + " 47' 06.25''"},
   };
   EXPECT_EQ(sink.rows, expected);
   const auto labels = sink.labels();
@@ -80,12 +80,12 @@ TEST(ResultSinkTest, PlaceRows) {
       {"Ecliptical longitude:", "26" + kDeg + " 06' 51.41''"},
       {"Ecliptical latitude:", "-2" + kDeg + " 37' 14.52''"},
       {"Geocentric longitude:", "313" + kDeg + " 04' 51.67''"},
-      {"Geocentric latitude:", "-2" + kDeg + " 05' 5.06''"},
+      {"Geocentric latitude:", "-2" + kDeg + " 05' 05.06''"},
       {"Distance to Earth:", "0.9108  AU"},
       {"Apparent Sidereal Time:", "13 h 10 m 46 s"},
       {"Apparent Right Ascension:", "134.68847" + kDeg},
       {"", "8 h 58 m 45 s"},
-      {"Apparent Declination:", "13" + kDeg + " 46' 6.12''"},
+      {"Apparent Declination:", "13" + kDeg + " 46' 06.12''"},
   };
   EXPECT_EQ(sink.rows, expected);
 }

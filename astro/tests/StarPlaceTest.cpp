@@ -46,7 +46,7 @@ TEST(StarApparentPlace, PrintOutOrder) {
   EXPECT_EQ(values[1], "49\xC2\xB0 13' 39.90''");
   EXPECT_EQ(values[5], "0.01670");
   EXPECT_EQ(values[8].substr(values[8].size() - 2), "''");
-  EXPECT_EQ(values[12], "49\xC2\xB0 21' 7.48''");
+  EXPECT_EQ(values[12], "49\xC2\xB0 21' 07.48''");
   EXPECT_EQ(sink.magnitudeCalls, 0);
 }
 

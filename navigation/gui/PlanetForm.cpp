@@ -155,7 +155,7 @@ TPlanetForm::TPlanetForm(QWidget* parent) : QWidget(parent) {
 
   // Room for the widest value of each angle and time.
   platform::ReserveTexts(Edit5, {Q(astro::FormatHMS(23.99999))});
-  platform::ReserveTexts(Edit7, {Q(astro::FormatDegMinSec(-89.99999) + "  S")});
+  platform::ReserveTexts(Edit7, {Q(astro::FormatDeclination(-89.99999, true))});
   platform::ReserveTexts(Edit9, {Q(astro::FormatDegMinSec(359.99999))});
   platform::ReserveTexts(Edit10, {Q(astro::FormatDegMin(359.999))});
   platform::ReserveTexts(Edit11, {Q("-" + astro::FormatDegMin(89.999))});

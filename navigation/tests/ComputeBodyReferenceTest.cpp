@@ -225,3 +225,47 @@ TEST(ComputeBodyReference, TransitsWhereDeltaTIsHoursLong) {
   EXPECT_EQ(compared, 12);
   for (const auto& [what, w] : worst) std::cout << "[ accuracy ] transit, years 500 and -1000, " << what << ": worst " << w << " min\n";
 }
+
+// The Moon's right ascension and declination as the window shows them, at an
+// instant of today, of 2999 and of -1000: the place belongs to dynamical time
+// (UT + Delta T). Read at UT it lags by Delta T of the Moon's motion: 0.6'
+// today, 42' in 2999, over 4 degrees at -1000. Far from today the reference is
+// Meeus' second edition, whose mean longitude has a newer tidal term than the
+// first edition's the library follows: 0.0002518 T^2 degrees apart, 1.5' in
+// 2999 and 13.6' at -1000, on top of what the time scale leaves.
+TEST(ComputeBodyReference, MoonPlaceAtDynamicalTime) {
+  const std::map<std::string, double> arcMinutes = {{"2026-12-17", 0.2}, {"2999-06-21", 1.8}, {"-1000-03-10", 14.5}};
+  int compared = 0;
+  for (const Row& r : astro_test::RowsOfKind(astro_test::ReadReferenceCsv("reference_bodies.csv"), "moonplace")) {
+    SCOPED_TRACE(r[4] + " against " + r[10]);
+    const int y = std::stoi(r[4].substr(0, r[4].size() - 6));
+    const unsigned m = static_cast<unsigned>(std::stoi(r[4].substr(r[4].size() - 5, 2)));
+    const unsigned d = static_cast<unsigned>(std::stoi(r[4].substr(r[4].size() - 2)));
+    astro::FixedInputs inputs;
+    inputs.utcMinusLocal = r[3];
+    inputs.bc = y <= 0;
+    astro::RecordingSink sink;
+    BodyRequest req;
+    req.Controls.Dif = r[3];
+    DegMin(std::stod(r[1]), req.Controls.LatDeg, req.Controls.LatMin);
+    DegMin(std::stod(r[2]), req.Controls.LonDeg, req.Controls.LonMin);
+    req.Controls.West = false;
+    // The Delta box is read from 2011 on; before Christ the formula holds.
+    if (!inputs.bc) req.Controls.Delta = r[7];
+    req.Date = std::chrono::year{inputs.bc ? 1 - y : y} / std::chrono::month{m} / std::chrono::day{d};
+    req.Time = r[5];
+    req.Body = "MOON";
+    const BodyResult b = ComputeBody(req);
+    ASSERT_EQ(b.Result, BodyResult::Outcome::Done);
+    EXPECT_NEAR(b.DeltaT, std::stod(r[7]), 0.5);
+    const double ra = std::abs(Wrap180(b.RA - std::stod(r[8]))) * 60;
+    const double dec = std::abs(b.Dec - std::stod(r[9])) * 60;
+    ASSERT_TRUE(arcMinutes.count(r[4]));
+    EXPECT_LT(ra, arcMinutes.at(r[4]));
+    EXPECT_LT(dec, arcMinutes.at(r[4]));
+    std::cout << "[ accuracy ] Moon " << r[4] << " against " << r[10] << ": right ascension " << ra
+              << "', declination " << dec << "'\n";
+    ++compared;
+  }
+  EXPECT_EQ(compared, 3);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "AngleText.h"
 #include "JulianDay.h"
@@ -224,4 +225,28 @@ TEST(ComputeBody, MoonTransitWithALongDeltaT) {
     if (H < -180) H += 360;
     EXPECT_NEAR(H, 0, 0.1);  // the refinement stops within 0.0002 day
   }
+}
+
+// A sign is said once: an ecliptic longitude reads 0 to 360 (the Moon's was
+// "-1° 23' 10.91''" at Tromsø), a declination with its hemisphere letter has
+// no minus (Sirius was "-16° 45' 6.98''  S"), and seconds have two digits.
+TEST(ComputeBody, SignTextsSayTheSignOnce) {
+  astro::FixedInputs inputs;
+  inputs.utcMinusLocal = "-1";
+  astro::RecordingSink sink;
+  BodyRequest moon = Request("MOON", 2026y / 12 / 17, "12:00:00");
+  moon.Controls.LatDeg = "69";
+  moon.Controls.LatMin = "39";
+  moon.Controls.LonDeg = "18";
+  moon.Controls.LonMin = "57";
+  ASSERT_EQ(ComputeBody(moon).Result, BodyResult::Outcome::Done);
+  std::map<std::string, std::string> rows(sink.rows.begin(), sink.rows.end());
+  const std::string deg = astro::DegreeSign;
+  EXPECT_EQ(rows["Geosentrinen longitudi:"], "358" + deg + " 37' 25.98''");
+  EXPECT_EQ(rows["Näennäislongitudi"], "358" + deg + " 37' 35.75''");
+  EXPECT_EQ(rows["Observer Latitude:"], "69" + deg + " 39' 00.00''");
+
+  BodyRequest star = Request("STAR", 2026y / 12 / 17, "12:00:00");
+  star.Star = kSirius;
+  EXPECT_EQ(ComputeBody(star).Edit7, "16" + deg + " 45' 09.43''  S");
 }

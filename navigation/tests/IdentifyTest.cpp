@@ -238,6 +238,8 @@ TEST(Identify, SaturnTakesPartWithAQuestionMarkReadAsZero) {
   Quiet q;
   BodyRequest saturn = Helsinki("04:00:00");
   saturn.Body = "SATURN";
+  // The window's place is that of UT + Delta T, the search's that of UT.
+  saturn.Controls.Delta = "0";
   const BodyResult b = ComputeBody(saturn);
   ASSERT_EQ(b.Result, BodyResult::Outcome::Done);
   SightObserver o;

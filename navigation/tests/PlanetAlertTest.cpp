@@ -48,6 +48,11 @@ TEST(PlanetAlert, AlertHourInUniversalTime) {
       {"24", "0", PlanetAlertOutcome::Line, JD0(2024, 3, 16), 0},
       {"21-3", "0", PlanetAlertOutcome::Line, JD0(2024, 3, 15), 21},
       {"", "0", PlanetAlertOutcome::Line, JD0(2024, 3, 15), 0},
+      // Zones of half and three quarter hours keep their fraction.
+      {"20", "-5.5", PlanetAlertOutcome::Line, JD0(2024, 3, 15), 14.5},
+      {"0", "-5.75", PlanetAlertOutcome::Line, JD0(2024, 3, 14), 18.25},
+      {"23", "3.5", PlanetAlertOutcome::Line, JD0(2024, 3, 16), 2.5},
+      {"18", "-9.5", PlanetAlertOutcome::Line, JD0(2024, 3, 15), 8.5},
       {"30", "-2", PlanetAlertOutcome::BadHour, 0, 0},
       // No zone is 30 hours from Greenwich.
       {"20", "30", PlanetAlertOutcome::BadPosition, 0, 0},
@@ -88,6 +93,8 @@ TEST(PlanetAlert, Filters) {
   EXPECT_DOUBLE_EQ(LocalHour(23.5, -2), 1.5);
   EXPECT_DOUBLE_EQ(LocalHour(1, 5), 20);
   EXPECT_DOUBLE_EQ(LocalHour(0.5, 2), 22.5);
+  EXPECT_DOUBLE_EQ(LocalHour(12, -5.5), 17.5);
+  EXPECT_DOUBLE_EQ(LocalHour(21, 3.5), 17.5);
 }
 
 TEST(PlanetAlert, DeltaTOf2011And2012) {
@@ -223,8 +230,12 @@ TEST(PlanetAlert, NoLineWithoutATransitOnTheLocalDay) {
   EXPECT_EQ(lines, 30);
 }
 
-// Six zones and four alert hours: the place at the alert hour, and the transit
-// of the alert's local date whichever universal date the alert hour falls on.
+// Six zones and four alert hours, and five zones of half and three quarter
+// hours (India, Nepal, Iran, central Australia, Newfoundland) with the hours
+// around each transit: the place at the alert hour, and the transit of the
+// alert's local date whichever universal date the alert hour falls on. Read as
+// whole hours, -5.5 computed the place half an hour late and judged the
+// transit half an hour early.
 TEST(PlanetAlert, TransitOfTheLocalDateInEveryZone) {
   int cases = 0, lines = 0;
   double worst[2] = {};
@@ -254,6 +265,7 @@ TEST(PlanetAlert, TransitOfTheLocalDateInEveryZone) {
     EXPECT_NEAR(res.JD0 + res.UT / 24, std::stod(r[8]), 1e-6);
     double dAz = std::abs(res.Azimuth - std::stod(r[10]));
     if (dAz > 180) dAz = 360 - dAz;
+    dAz *= std::cos(std::stod(r[9]) * M_PI / 180);  // as a distance on the sky: the Moon near the zenith
     EXPECT_LT(std::abs(res.Altitude - std::stod(r[9])), moon ? 0.2 : 0.1);
     EXPECT_LT(dAz, moon ? 0.2 : 0.1);
 
@@ -276,7 +288,7 @@ TEST(PlanetAlert, TransitOfTheLocalDateInEveryZone) {
     }
     lines += res.Outcome == PlanetAlertOutcome::Line;
   }
-  EXPECT_EQ(cases, 48);
+  EXPECT_EQ(cases, 148);
   EXPECT_GT(lines, 0);
   std::cout << "[ accuracy ] planet alerts in six zones, transit worst: planets " << worst[0] << " min, Moon "
             << worst[1] << " min\n";

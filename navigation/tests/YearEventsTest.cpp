@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Alma.h"
+#include "Almanac.h"
 #include "AngleText.h"
 #include "JulianDay.h"
 #include "MoonPhases.h"
@@ -65,7 +67,7 @@ TEST(YearEvents, FormatEventTime) {
   } cases[] = {
       {-1, 0.5, b21},
       {-1, 0.0, b21},
-      {0, 0.99, "24h" + b15},
+      {0, 0.99, "00h" + b15},  // 24 h is 0 h; LocalTime moves the date
       {0, 7.2 / 24, "07h" + b15},
       {1, 13.96 / 24, "14h" + b15},
       {2, 0.3, "07h 12m" + b7},
@@ -76,6 +78,46 @@ TEST(YearEvents, FormatEventTime) {
       {4, 0.0, "00h 00m 00s"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatEventTime(c.kind, c.F), c.text) << c.kind << " " << c.F;
+}
+
+// A time that rounds to 24 h is 0 h of the next day, and the row's date moves
+// with it: the first quarter of 28 July 2009 at 23:59:4x (zone -2) is listed
+// on the 29th, in the Almanac and in the Alma's tomorrow. Over 1950-2100 in
+// four zones 275 of 49,984 rows read "24h" before.
+TEST(YearEvents, ATimeThatRoundsTo24hIsZeroHoursOfTheNextDay) {
+  {
+    const TYearEventSearch s = SearchYear(2009, "-2");
+    std::vector<std::string> rows;
+    for (int i = 0; i < s.Table.Count; ++i)
+      if (s.Table.Events[i].Name == "First quarter" && s.LocalTime(i).Month == 7) rows.push_back(AlmanacRowText(s, i));
+    EXPECT_EQ(rows, (std::vector<std::string>{"29.07.2009   00h 00m           First quarter"}));
+    AlmaDays before, after;
+    SplitTodayTomorrow(s, std::chrono::year{2009} / 7 / 27, before);
+    SplitTodayTomorrow(s, std::chrono::year{2009} / 7 / 28, after);
+    EXPECT_TRUE(before.Tomorrow.empty());
+    EXPECT_EQ(after.Tomorrow, (std::vector<std::string>{"00h 00m            First quarter"}));
+  }
+  int rows = 0, moved = 0;
+  for (const char* dif : {"-2", "0", "5", "-5.5"}) {
+    for (int y = 1950; y <= 2100; ++y) {
+      const TYearEventSearch s = SearchYear(y, dif);
+      std::string previous;
+      for (int i = 0; i < s.Table.Count; ++i, ++rows) {
+        const TLocalTime t = s.LocalTime(i);
+        moved += t.F < 0;
+        const std::string row = AlmanacRowText(s, i);
+        ASSERT_EQ(row.find("24h"), std::string::npos) << row;
+        ASSERT_EQ(t.Year, y) << dif << " " << row;
+        // In date order: YYYYMMDD never goes back.
+        char key[16];
+        std::snprintf(key, sizeof key, "%04d%02d%02d", t.Year, t.Month, t.Day);
+        ASSERT_LE(previous, key) << dif << " " << row;
+        previous = key;
+      }
+    }
+  }
+  EXPECT_EQ(rows, 49984);
+  EXPECT_EQ(moved, 275);
 }
 
 TEST(YearEvents, EventTexts) {

@@ -2,8 +2,10 @@
 // alerts, four planets and the Moon seen from Helsinki and New York on two
 // dates: the topocentric altitude and azimuth (no refraction) at 20 h local
 // time, and every upper transit from the day before the date to three days after.
-// Then, for places in six zones and four alert hours, the altitude and azimuth
-// at the alert hour and the upper transit of the alert's local date.
+// Then, for places in six zones and four alert hours, and in five zones of
+// half and three quarter hours with two more hours around each transit, the
+// altitude and azimuth at the alert hour and the upper transit of the alert's
+// local date.
 // Run by hand: npm ci && node gen_alerts.mjs. The build never runs it.
 import * as A from 'astronomy-engine';
 import { writeFileSync } from 'node:fs';
@@ -63,15 +65,32 @@ const degrees = (text) => {
   const [d, m, h] = text.split('_');
   return (Number(d) + Number(m) / 60) * (h === 'S' || h === 'W' ? -1 : 1);
 };
-for (const [place, latText, lonText, Z] of ZONE_PLACES) {
+// Zones of half and three quarter hours: besides the four hours, the whole
+// hour before each transit (the line is there) and the one after (it is not).
+const HALF_ZONE_PLACES = [
+  ['delhi', '28_36.8_N', '77_12.5_E', -5.5],
+  ['kathmandu', '27_42.9_N', '85_19.2_E', -5.75],
+  ['mashhad', '36_17.8_N', '59_36.4_E', -3.5],
+  ['alicesprings', '23_41.9_S', '133_52.8_E', -9.5],
+  ['stjohns', '47_33.7_N', '52_42.8_W', 3.5],
+];
+// Two days apart, so that the Moon's transit falls in either half of its hour.
+const HALF_ZONE_DATES = [ZONE_DATE, [2024, 1, 23]];
+const zoneCases = [...ZONE_PLACES.map((p) => [p, ZONE_DATE]),
+  ...HALF_ZONE_PLACES.flatMap((p) => HALF_ZONE_DATES.map((date) => [p, date]))];
+for (const [[place, latText, lonText, Z], [y, m, d]] of zoneCases) {
   const observer = new A.Observer(degrees(latText), degrees(lonText), 0);
-  const [y, m, d] = ZONE_DATE;
   const date = `${y}-${String(m).padStart(2, '0')}-${String(d).padStart(2, '0')}`;
   const midnight = Date.UTC(y, m - 1, d) / 86400000 + 2440587.5 - 2451545 + Z / 24;  // local, as UT days
   for (const [name, body] of ZONE_BODIES) {
     const tr = A.SearchHourAngle(body, observer, 0, new A.AstroTime(midnight)).time.ut;
     const transit = tr < midnight + 1 ? (tr + 2451545).toFixed(6) : '';
-    for (const hour of ZONE_HOURS) {
+    const hours = [...ZONE_HOURS];
+    if (!Number.isInteger(Z) && transit) {
+      const before = Math.floor((tr - midnight) * 24);
+      for (const hour of [before, before + 1]) if (!hours.includes(hour)) hours.push(hour);
+    }
+    for (const hour of hours) {
       const t = new A.AstroTime(midnight + hour / 24);
       const eq = A.Equator(body, t, observer, true, true);
       const h = A.Horizon(t, observer, eq.ra, eq.dec, '');

@@ -7,8 +7,10 @@
 // -1000 (Julian calendar), where Delta T is hours long; there Delta T follows
 // the library's formula, so that only the time scales of the computation
 // can part the two.
+// Then the Moon's place at three instants (today, 2999, -1000).
 // Run by hand: npm ci && node gen_bodies.mjs. The build never runs it.
 import * as A from 'astronomy-engine';
+import * as M from 'astronomia';
 import { writeFileSync } from 'node:fs';
 import { defineStar, f, readNavStars, utDays } from './common.mjs';
 
@@ -26,7 +28,7 @@ const cases = [
 ];
 
 const rows = [];
-rows.push('# Places and the local day\'s events from astronomy-engine 2.1.19 (written by tests/reference/gen_bodies.mjs).');
+rows.push('# Places and the local day\'s events from astronomy-engine 2.1.19, far Moon places from astronomia 4.2.0 (written by tests/reference/gen_bodies.mjs).');
 rows.push('# body: latitude (N+), longitude (E+), UT minus local hours, date, UT, body, then the topocentric apparent');
 rows.push('#   place of date with aberration: GHA and declination (degrees), geometric altitude and azimuth,');
 rows.push('#   altitude with normal refraction (degrees), then rise, transit, set in seconds after local midnight');
@@ -35,6 +37,9 @@ rows.push('#   astronomical twilight (SearchAltitude -6, -12, -18, morning and e
 rows.push('# transit: latitude (N+), longitude (E+), UT minus local hours, date (Julian calendar, astronomical year),');
 rows.push('#   body, Delta T (seconds), Julian day (UT) of the upper transit between local midnight and the next');
 rows.push('#   (empty: none).');
+rows.push('# moonplace: latitude (N+), longitude (E+), UT minus local hours, date (Julian calendar before 1583,');
+rows.push('#   astronomical year), UT, body, Delta T (seconds), then the topocentric apparent right ascension and');
+rows.push('#   declination of date (degrees), the generator it comes from.');
 rows.push('kind,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t');
 
 for (const c of cases) {
@@ -97,6 +102,63 @@ A.SetDeltaTFunction(libraryDeltaT);
       rows.push(['transit', f(lat, 6), f(lon, 6), zone, date, name, f(libraryDeltaT(start), 1), transit].join(','));
     }
   }
+}
+// The Moon's topocentric place of date at an instant today, in 2999 and in
+// -1000: the Celestial Body window's right ascension and declination. Delta T
+// is the value the window is given: typed into its Delta box in 2026 and 2999
+// (astronomy-engine's own in 2026, the library's formula in 2999), the
+// library's formula at -1000, where the box is not read.
+// astronomy-engine's Moon (the series of Montenbruck and Pfleger) is made for
+// the centuries around today: in 2999 it parts from Moshier's DE404 fit by
+// 2', at -1000 by 30'. There the place comes from astronomia's Meeus
+// chapter 47 (second edition), which stays within 0.6' of that fit at both.
+{
+  const libraryDeltaTAfter2200 = (ut) => {
+    const T = ut / 36525;
+    return 64.8 + 123.5 * T + 32.5 * T * T;
+  };
+  const places = [
+    { lat: 69 + 39 / 60, lon: 18 + 57 / 60, zone: -1, date: [2026, 12, 17], deltaT: A.DeltaT_EspenakMeeus,
+      source: 'astronomy-engine' },
+    { lat: 60 + 9.7 / 60, lon: 24 + 57.3 / 60, zone: -2, date: [2999, 6, 21], deltaT: libraryDeltaTAfter2200,
+      source: 'astronomia' },
+    { lat: 60 + 9.7 / 60, lon: 24 + 57.3 / 60, zone: -2, date: [-1000, 3, 10], deltaT: libraryDeltaT,
+      source: 'astronomia' },
+  ];
+  for (const c of places) {
+    const [y, m, d] = c.date;
+    const ut = (y < 1583 ? julianCalendarJD0(y, m, d) - 2451545 : utDays(c.date)) + 0.5;  // 12h UT
+    const deltaT = c.deltaT(ut);
+    const [ra, dec] = c.source === 'astronomia' ? meeusMoonTopocentric(ut, deltaT, c.lat, c.lon)
+      : engineMoonTopocentric(ut, deltaT, c.lat, c.lon);
+    const date = [y, String(m).padStart(2, '0'), String(d).padStart(2, '0')].join('-');
+    rows.push(['moonplace', f(c.lat, 6), f(c.lon, 6), c.zone, date, '12:00:00', 'Moon', f(deltaT, 3),
+      f(ra, 6), f(dec, 6), c.source].join(','));
+  }
+}
+
+// Topocentric apparent right ascension and declination of date (degrees) at
+// ut (days from J2000.0) with Delta T in seconds, height 0.
+function engineMoonTopocentric(ut, deltaT, lat, lon) {
+  A.SetDeltaTFunction(() => deltaT);
+  const eq = A.Equator(A.Body.Moon, new A.AstroTime(ut), new A.Observer(lat, lon, 0), true, true);
+  A.SetDeltaTFunction(A.DeltaT_EspenakMeeus);
+  return [eq.ra * 15, eq.dec];
+}
+function meeusMoonTopocentric(ut, deltaT, lat, lon) {
+  const rad = Math.PI / 180;
+  const jd = ut + 2451545, jde = jd + deltaT / 86400;
+  const p = M.moonposition.position(jde);
+  const [dpsi, deps] = M.nutation.nutation(jde);
+  const eq = new M.coord.Ecliptic(p.lon + dpsi, p.lat).toEquatorial(M.nutation.meanObliquity(jde) + deps);
+  // Meeus (40.2), (40.3) with the hour angle from the sidereal time of UT.
+  const [rhoSin, rhoCos] = M.globe.Earth76.parallaxConstants(lat * rad, 0);
+  const H = M.sidereal.apparent(jd) / 240 * rad + lon * rad - eq.ra;
+  const sinPi = 6378.14 / p.range;
+  const denominator = Math.cos(eq.dec) - rhoCos * sinPi * Math.cos(H);
+  const dRA = Math.atan2(-rhoCos * sinPi * Math.sin(H), denominator);
+  const dec = Math.atan2((Math.sin(eq.dec) - rhoSin * sinPi) * Math.cos(dRA), denominator);
+  return [(((eq.ra + dRA) / rad) % 360 + 360) % 360, dec / rad];
 }
 A.SetDeltaTFunction(A.DeltaT_EspenakMeeus);
 
