@@ -2,7 +2,7 @@
 # Idle cost: starts Kaprol3 and Vexamo side by side under xvfb, each with a
 # fresh temporary HOME, lets them settle, then prints the share of one core
 # each used over the next N seconds (default 30), read from /proc.
-# Usage: scripts/idle_cpu.sh [seconds]   (needs a build: scripts/run.sh or test.sh)
+# Usage: scripts/idle_cpu.sh [seconds]   (needs a build, and xvfb-run: apt-get install xvfb)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KAPROL_BUILD_DIR:-$here/build}"
