@@ -124,8 +124,12 @@ void TAMClock::Loaded() {
 }
 
 void TAMClock::ClockTick() {
-  time_ = amclock::LocalTimeOfDay(platform::clock().Now());
-  update();
+  // The hands move by whole seconds: a tick within the same second has nothing new to show.
+  const amclock::TimeOfDay now = amclock::LocalTimeOfDay(platform::clock().Now());
+  if (now != time_) {
+    time_ = now;
+    update();
+  }
   const amclock::Changes c = reported_.Update(time_);
   if (c.Second) emit OnSecond(time_.Second);
   if (c.Minute) emit OnMinute(time_.Minute);

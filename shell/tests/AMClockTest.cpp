@@ -184,6 +184,42 @@ TEST(AMClock, EventsComeOnlyOnChange) {
   EXPECT_EQ(log.events, (std::vector<std::string>{"S4", "M17", "T"}));
 }
 
+// Counts the paints a widget gets.
+struct PaintCount : QObject {
+  explicit PaintCount(QWidget& w) { w.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+TEST(AMClock, RepaintsOnlyWhenTheShownSecondChangesAndStillRaisesEachEventOnce) {
+  // A minute of quarter-second ticks across a minute's change: one paint and one
+  // second event per new second, the minute event once.
+  platform::FakeClock clock(LocalTime(8, 14, 30) + std::chrono::milliseconds(100));
+  TAMClock c;
+  c.show();
+  QApplication::processEvents();
+  PaintCount count(c);
+  EventLog log(c);
+  std::vector<std::string> want;
+  for (int tick = 1; tick <= 240; ++tick) {
+    clock.Advance(std::chrono::milliseconds(250));
+    c.ClockTick();
+    QApplication::processEvents();
+    if (tick % 4 == 0) {
+      const int second = (30 + tick / 4) % 60;
+      want.push_back("S" + std::to_string(second));
+      if (second == 0) want.push_back("M15");
+    }
+    want.push_back("T");
+  }
+  EXPECT_EQ(log.events, want);
+  EXPECT_EQ(count.paints, 60);
+  EXPECT_EQ(c.LastTime(), (amclock::TimeOfDay{8, 15, 30}));
+}
+
 TEST(AMClock, LoadedTakesTheCurrentTimeAsReported) {
   platform::FakeClock clock(LocalTime(8, 0, 0));
   TAMClock c;

@@ -12,6 +12,7 @@
 
 #include "Folders.h"
 #include "PlainText.h"
+#include "RateParser.h"
 #include "TextFile.h"
 #include "TextUtil.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kPollMs = 100;  // how soon a stop request is seen
 constexpr int kMaxPathSegments = 9;
+constexpr const char* kBrokeOff = "the connection broke off";
 
 // Characters that could end the request line or add a header are sent
 // percent-encoded; everything else goes as typed.
@@ -156,13 +158,16 @@ TransferOutcome RunTransfer(const std::string& address, const std::string& file,
                             const TransferSettings& settings) {
   TransferOutcome out;
   const RateAddress a = SplitRateAddress(address);
-  const std::string noContactTo = "No contact to " + a.host;
-  auto fail = [&](const std::string& info) {
+  auto fail = [&](const std::string& info, const std::string& reason) {
     out.status = stop ? "" : "Cancelled";
     out.info = stop ? "" : info;
+    out.reason = stop ? "cancelled" : reason;
     return out;
   };
-  if (!a.usable) return fail(noContactTo);
+  auto noContact = [&](const std::string& how) {
+    return fail("No contact " + how + a.host, "no contact " + how + a.host);
+  };
+  if (!a.usable) return noContact("to ");
 
   std::unique_ptr<QTcpSocket> socket;
   QElapsedTimer clock;
@@ -179,7 +184,7 @@ TransferOutcome RunTransfer(const std::string& address, const std::string& file,
     if (!WaitSliced([s](int ms) { return s->waitForEncrypted(ms) || s->state() == QAbstractSocket::UnconnectedState; },
                     stop, clock, settings.connectTimeoutMs) ||
         !s->isEncrypted())
-      return fail(noContactTo);
+      return noContact("to ");
     socket = std::move(ssl);
   } else {
     socket = std::make_unique<QTcpSocket>();
@@ -188,19 +193,19 @@ TransferOutcome RunTransfer(const std::string& address, const std::string& file,
     if (!WaitSliced([s](int ms) { return s->waitForConnected(ms) || s->state() == QAbstractSocket::UnconnectedState; },
                     stop, clock, settings.connectTimeoutMs) ||
         s->state() != QAbstractSocket::ConnectedState)
-      return fail(noContactTo);
+      return noContact("to ");
   }
 
   const std::string request = RequestBytes(a);
   if (socket->write(request.data(), static_cast<qint64>(request.size())) <= 0)
-    return fail("No contact from " + a.host);
+    return noContact("from ");
   clock.restart();
   QTcpSocket* s = socket.get();
   while (s->bytesToWrite() > 0) {
     if (!WaitSliced([s](int ms) { return s->waitForBytesWritten(ms) || s->state() != QAbstractSocket::ConnectedState; },
                     stop, clock, settings.transferTimeoutMs) ||
         s->state() != QAbstractSocket::ConnectedState)
-      return fail("No contact from " + a.host);
+      return noContact("from ");
   }
 
   QByteArray response;
@@ -208,7 +213,7 @@ TransferOutcome RunTransfer(const std::string& address, const std::string& file,
   while (!stop && !closed) {
     if (s->bytesAvailable() == 0) {
       if (s->state() != QAbstractSocket::ConnectedState) {
-        if (s->error() != QAbstractSocket::RemoteHostClosedError) return fail("Error");
+        if (s->error() != QAbstractSocket::RemoteHostClosedError) return fail("Error", kBrokeOff);
         closed = true;
         break;
       }
@@ -216,34 +221,36 @@ TransferOutcome RunTransfer(const std::string& address, const std::string& file,
           [s](int ms) { return s->waitForReadyRead(ms) || s->state() != QAbstractSocket::ConnectedState; },
           stop, clock, settings.transferTimeoutMs);
       if (stop) break;
-      if (!got) return fail("Error");  // too slow
+      if (!got) return fail("Error", "the server took too long to answer");
       if (s->bytesAvailable() == 0) {
-        if (s->error() != QAbstractSocket::RemoteHostClosedError) return fail("Error");
+        if (s->error() != QAbstractSocket::RemoteHostClosedError) return fail("Error", kBrokeOff);
         closed = true;
         break;
       }
     }
     char buffer[kChunkBytes];
     const qint64 n = s->read(buffer, kChunkBytes);
-    if (n < 0) return fail("Error");
+    if (n < 0) return fail("Error", kBrokeOff);
     response.append(buffer, n);
     out.total += n;
-    if (out.total > settings.maxBytes) return fail("Error");
+    if (out.total > settings.maxBytes)
+      return fail("Error", "the answer is over " + std::to_string(settings.maxBytes) + " bytes");
     if (progress) progress(out.total);
   }
-  if (stop) return fail("");
+  if (stop) return fail("", "");
 
   qint64 headEnd = 0, length = 0;
   if (ContentLength(response, headEnd, length) && response.size() - headEnd < length)
-    return fail("Error");  // cut short
-  if (!platform::WriteBytesAtomic(file, response.toStdString())) return fail("Error");
-  if (out.total > kShortestPage) {
-    out.status = "Ready";
-    out.info = "Ready";
-  } else {
-    out.status = "Cancelled";
-    out.info = noContactTo;
-  }
+    return fail("Error", "the answer was cut short");
+  if (!platform::WriteBytesAtomic(file, response.toStdString()))
+    return fail("Error", "cannot write " + file);
+  // The server took the request and closed without a byte.
+  if (out.total == 0) return fail("No answer from " + a.host, "no answer from " + a.host);
+  // An error page or a redirection: what it says is in its head.
+  if (out.total <= kShortestPage)
+    return fail("Short answer from " + a.host, ShortAnswerReason(response.toStdString()));
+  out.status = "Ready";
+  out.info = "Ready";
   return out;
 }
 
@@ -300,7 +307,7 @@ void ThLataus::run() {
       },
       settings_);
   emit Finished(ItemName, QString::fromStdString(out.status), QString::number(out.total),
-                QString::fromStdString(out.info), stop_);
+                QString::fromStdString(out.info), stop_, QString::fromStdString(out.reason));
 }
 
 }  // namespace kolvex

@@ -40,7 +40,10 @@ inline constexpr std::int64_t kShortestPage = 1500;
 
 struct TransferOutcome {
   std::string status;  // "Ready" or "Cancelled"; empty when stopped early
-  std::string info;    // "Ready", "Error", "No contact to " / "No contact from " + host
+  // "Ready", "Error", "No contact to " / "No contact from " / "No answer from " /
+  // "Short answer from " + host
+  std::string info;
+  std::string reason;  // why no rates came, for every ending but "Ready"
   std::int64_t total = 0;
 };
 
@@ -76,8 +79,10 @@ class ThLataus : public QThread {
  signals:
   // During the transfer: the byte count so far.
   void ReportProgress(QString itemName, QString status, QString progress, QString info);
-  // When the transfer is over; `stopped` when it was asked to stop.
-  void Finished(QString itemName, QString status, QString progress, QString info, bool stopped);
+  // When the transfer is over; `stopped` when it was asked to stop; `reason`
+  // says why no rates came (empty when "Ready").
+  void Finished(QString itemName, QString status, QString progress, QString info, bool stopped,
+                QString reason);
 
  protected:
   void run() override;

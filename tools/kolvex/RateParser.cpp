@@ -66,10 +66,16 @@ bool CheckHead(const std::vector<std::string>& head, std::string& reason) {
   const bool http1 = status.size() >= 12 && status.compare(0, 7, "HTTP/1.") == 0 &&
                      std::isdigit(static_cast<unsigned char>(status[7])) && status[8] == ' ';
   if (!http1 || status.compare(9, 3, "200") != 0 || (status.size() > 12 && status[12] != ' ')) {
-    std::string shown;
-    for (char c : status.substr(0, 60))
-      shown += (static_cast<unsigned char>(c) >= ' ' && static_cast<unsigned char>(c) < 0x7F) ? c : '?';
-    reason = "the server answered " + shown;
+    // Bytes that are no status line are not shown: they tell the user nothing.
+    if (status.compare(0, 5, "HTTP/") != 0) {
+      reason = "the server's answer is not HTTP";
+      return false;
+    }
+    size_t shown = 0;
+    while (shown < status.size() && shown < 60 && static_cast<unsigned char>(status[shown]) >= ' ' &&
+           static_cast<unsigned char>(status[shown]) < 0x7F)
+      ++shown;
+    reason = "the server answered " + TrimControls(status.substr(0, shown));
     return false;
   }
   for (size_t i = 1; i < head.size(); ++i) {
@@ -81,6 +87,27 @@ bool CheckHead(const std::vector<std::string>& head, std::string& reason) {
       reason = "the page is encoded (" + name + ")";
       return false;
     }
+  }
+  return true;
+}
+
+// The status line and headers up to the empty line; `body` is set to the
+// first line after it. False with a reason when no page can follow.
+bool ReadHead(const std::vector<std::string>& lines, size_t& body, std::string& reason) {
+  std::vector<std::string> head;
+  bool headEnded = false;
+  for (body = 0; body < lines.size(); ++body) {
+    if (TrimControls(lines[body]).empty()) {
+      headEnded = true;
+      ++body;
+      break;
+    }
+    head.push_back(lines[body]);
+  }
+  if (!CheckHead(head, reason)) return false;
+  if (!headEnded) {
+    reason = "no page in the answer";
+    return false;
   }
   return true;
 }
@@ -120,22 +147,8 @@ RateLine ParseRateLine(const std::string& line) {
 RatePage ParseRatePage(const std::string& response) {
   RatePage page;
   const std::vector<std::string> lines = platform::SplitLines(response);
-  std::vector<std::string> head;
   size_t i = 0;
-  bool headEnded = false;
-  for (; i < lines.size(); ++i) {
-    if (TrimControls(lines[i]).empty()) {
-      headEnded = true;
-      ++i;
-      break;
-    }
-    head.push_back(lines[i]);
-  }
-  if (!CheckHead(head, page.reason)) return page;
-  if (!headEnded) {
-    page.reason = "no page in the answer";
-    return page;
-  }
+  if (!ReadHead(lines, i, page.reason)) return page;
 
   bool open = false, seenTable = false;
   std::map<std::string, std::string> table;  // rates of the table being read
@@ -173,8 +186,21 @@ RatePage ParseRatePage(const std::string& response) {
   return page;
 }
 
+std::string ShortAnswerReason(const std::string& response) {
+  const std::vector<std::string> lines = platform::SplitLines(response);
+  size_t body = 0;
+  std::string reason;
+  if (!ReadHead(lines, body, reason)) return reason;
+  for (; body < lines.size(); ++body)
+    if (!TrimControls(lines[body]).empty())
+      return "the answer is too short for the rate page (" + std::to_string(response.size()) + " bytes)";
+  return "the page is empty";
+}
+
+std::string NotUpdatedText(const std::string& reason) { return "Rates not updated: " + reason; }
+
 std::string RateStatusText(const RatePage& page) {
-  if (!page.updated) return "Rates not updated: " + page.reason;
+  if (!page.updated) return NotUpdatedText(page.reason);
   if (page.kept.empty()) return "Rates updated";
   std::string codes;
   for (const auto& c : page.kept) codes += (codes.empty() ? "" : ", ") + c;

@@ -30,7 +30,11 @@ struct RatePage {
 // `response` is the raw response: status line, headers, empty line, page.
 RatePage ParseRatePage(const std::string& response);
 
-// The converter's status bar text for a parsed page.
+// Why an answer too short to be the rate page brought no rates.
+std::string ShortAnswerReason(const std::string& response);
+
+// The converter's status bar text when no rate came, and for a parsed page.
+std::string NotUpdatedText(const std::string& reason);
 std::string RateStatusText(const RatePage& page);
 
 }  // namespace kolvex

@@ -112,7 +112,7 @@ void TLoadForm::bLataa() {
           Qt::QueuedConnection);
   connect(thread, &kolvex::ThLataus::Finished, this,
           [this, thread](const QString& i, const QString& s, const QString& p, const QString& n,
-                         bool stopped) { HandleTerminate(thread, i, s, p, n, stopped); },
+                         bool stopped, const QString& why) { HandleTerminate(thread, i, s, p, n, stopped, why); },
           Qt::QueuedConnection);
   {
     QMutexLocker lock(&runningLock_);
@@ -127,7 +127,7 @@ void TLoadForm::bLataa() {
 
 void TLoadForm::HandleTerminate(kolvex::ThLataus* thread, const QString& ItemName,
                                 const QString& Status, const QString& Progress,
-                                const QString& Info, bool Stopped) {
+                                const QString& Info, bool Stopped, const QString& Reason) {
   {
     QMutexLocker lock(&runningLock_);
     for (qsizetype i = 0; i < running_.size(); ++i)
@@ -136,7 +136,10 @@ void TLoadForm::HandleTerminate(kolvex::ThLataus* thread, const QString& ItemNam
         break;
       }
   }
-  UpdateItem(ItemName, Stopped ? QString("Cancelled") : Status, Progress, Info);
+  const QString status = Stopped ? QString("Cancelled") : Status;
+  // The converter's last result would otherwise stay, as if it were this one's.
+  if (status == "Cancelled" && links_.ShowNoRates) links_.ShowNoRates(Reason);
+  UpdateItem(ItemName, status, Progress, Info);
 }
 
 void TLoadForm::UpdateItem(const QString& ItemName, const QString& Status,

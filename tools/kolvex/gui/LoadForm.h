@@ -27,6 +27,7 @@ class TLoadForm : public QDialog {
     std::function<QString()> RateUrl;                            // where the rates are read
     std::function<void()> ShowCancelled;                         // a download was called off
     std::function<void(const kolvex::RatePage& page)> ShowRates;  // the rates that came
+    std::function<void(const QString& reason)> ShowNoRates;      // a download ended without a page
   };
 
   // Placed below owner when that shows.
@@ -55,7 +56,7 @@ class TLoadForm : public QDialog {
 
  private:
   void HandleTerminate(kolvex::ThLataus* thread, const QString& ItemName, const QString& Status,
-                       const QString& Progress, const QString& Info, bool Stopped);
+                       const QString& Progress, const QString& Info, bool Stopped, const QString& Reason);
   QTreeWidgetItem* FindRow(const QString& ItemName) const;
   void CutLooseAll();
 

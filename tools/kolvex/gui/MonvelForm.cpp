@@ -336,7 +336,10 @@ void TMonvelForm::GetRates1Click() {
   if (!LoadForm)
     LoadForm = new TLoadForm(this, {[this] { return edUrl->text(); },
                                     [this] { lbRefresh->setText("Cancelled"); },
-                                    [this](const kolvex::RatePage& page) { ShowRatePage(page); }});
+                                    [this](const kolvex::RatePage& page) { ShowRatePage(page); },
+                                    [this](const QString& reason) {
+                                      ShowStatus(kolvex::NotUpdatedText(reason.toStdString()));
+                                    }});
   LoadForm->show();
   LoadForm->AddDownload("Valuta.txt");
 }
@@ -369,7 +372,11 @@ void TMonvelForm::ShowRatePage(const kolvex::RatePage& page) {
   } else {
     lbRefresh->setText("Cancelled");
   }
-  StatusText->setText(QString::fromStdString(kolvex::RateStatusText(page)));
+  ShowStatus(kolvex::RateStatusText(page));
+}
+
+void TMonvelForm::ShowStatus(const std::string& text) {
+  StatusText->setText(QString::fromStdString(text));
   platform::WidenWindowFor(StatusBar1);
 }
 

@@ -78,6 +78,7 @@ class TMonvelForm : public QMainWindow {
   void lbRefreshClick();
   // The downloaded rates into the rate boxes, with the date and the result.
   void ShowRatePage(const kolvex::RatePage& page);
+  void ShowStatus(const std::string& text);  // the result of the last update
 
  protected:
   void closeEvent(QCloseEvent* e) override;

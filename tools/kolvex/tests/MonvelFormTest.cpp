@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStatusBar>
+#include <QTcpServer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -323,10 +324,56 @@ TEST_F(MonvelFormTest, AFailedPageOrShortAnswerChangesNoRate) {
   Trigger("GetRates1");
   ASSERT_TRUE(WaitFor([&] { return RowText(1) == "Cancelled"; }));
   EXPECT_EQ(RowText(2), "300");
-  EXPECT_EQ(RowText(3), "No contact to 127.0.0.1");
+  EXPECT_EQ(RowText(3), "Short answer from 127.0.0.1");
   EXPECT_EQ(Get<QLabel>("lbRefresh")->text(), "Cancelled");
   EXPECT_FALSE(LoadForm->bKeskeyta->isEnabled());
   EXPECT_EQ(Text("edcUsd"), "1.1650");
+}
+
+// Each ending of "Get Rates" replaces the last result in the status bar with
+// its own, and the Loading row names what the server did.
+TEST_F(MonvelFormTest, EveryEndingSaysWhatHappened) {
+  quint16 closedPort;
+  {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    closedPort = probe.serverPort();
+  }
+  QByteArray noise(2000, '\0');
+  for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 151 + 7) % 256);
+  const struct {
+    QByteArray response;  // empty with `closed`: nobody listens
+    bool closed;
+    const char* row;      // the Loading row's info; nullptr: the page was parsed and the window closed
+    const char* status;
+  } cases[] = {
+      {HttpResponse(FixturePage(), true, "HTTP/1.0 500 Internal Server Error"), false, nullptr,
+       "Rates not updated: the server answered HTTP/1.0 500 Internal Server Error"},
+      {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", false, "Short answer from 127.0.0.1",
+       "Rates not updated: the page is empty"},
+      {noise, false, nullptr, "Rates not updated: the server's answer is not HTTP"},
+      {"", false, "No answer from 127.0.0.1", "Rates not updated: no answer from 127.0.0.1"},
+      {"", true, "No contact to 127.0.0.1", "Rates not updated: no contact to 127.0.0.1"},
+      {ResponseOfSize(1000), false, "Short answer from 127.0.0.1",
+       "Rates not updated: the server answered HTTP/1.0 404 Not Found"},
+  };
+  WriteIni(kStored);
+  Open();
+  for (const auto& c : cases) {
+    PageServer server({c.response});
+    const QString url = c.closed ? QString("http://127.0.0.1:%1/").arg(closedPort) : server.Url();
+    if (!c.row) {
+      ASSERT_TRUE(GetRatesFrom(url)) << c.status;
+    } else {
+      Get("edUrl")->setText(url);
+      Trigger("GetRates1");
+      ASSERT_TRUE(WaitFor([&] { return RowText(1) == "Cancelled"; })) << c.status;
+      EXPECT_EQ(RowText(3).toStdString(), c.row);
+    }
+    EXPECT_EQ(StatusText(), c.status);
+    EXPECT_EQ(Get<QLabel>("lbRefresh")->text(), "Cancelled");
+    EXPECT_EQ(Text("edcUsd"), "1.1650");
+  }
 }
 
 // The mouse passing over the menu bar shows each entry's status tip; the

@@ -124,25 +124,35 @@ TEST_F(RateDownloadTest, AWholePageIsSavedAsReceivedWithItsProgress) {
   ExpectOnlyTheFile();
 }
 
-TEST_F(RateDownloadTest, ShortAnswersAndOtherPagesEndAsThePartSays) {
+TEST_F(RateDownloadTest, ShortAnswersAndOtherPagesEndWithWhatTheServerSent) {
   const struct {
     QByteArray response;
     const char* status;
     const char* info;
+    const char* reason;  // why no rates came
     const char* parsed;  // status bar text after parsing, or nullptr
   } cases[] = {
-      {ResponseOfSize(1500), "Cancelled", "No contact to 127.0.0.1", nullptr},
-      {ResponseOfSize(1501), "Ready", "Ready", "Rates not updated: the server answered HTTP/1.0 404 Not Found"},
-      {HttpResponse(QByteArray(2000, ' ') + "<html>Maintenance</html>"), "Ready", "Ready",
+      {ResponseOfSize(1500), "Cancelled", "Short answer from 127.0.0.1", "the server answered HTTP/1.0 404 Not Found",
+       nullptr},
+      {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", "Cancelled", "Short answer from 127.0.0.1", "the page is empty",
+       nullptr},
+      {"HTTP/1.0 200 OK\r\n\r\n<p>Back soon</p>", "Cancelled", "Short answer from 127.0.0.1",
+       "the answer is too short for the rate page (35 bytes)", nullptr},
+      {"HTTP/1.0 302 Found\r\nLocation: http://elsewhere/\r\n\r\n", "Cancelled", "Short answer from 127.0.0.1",
+       "the server answered HTTP/1.0 302 Found", nullptr},
+      {"", "Cancelled", "No answer from 127.0.0.1", "no answer from 127.0.0.1", nullptr},
+      {ResponseOfSize(1501), "Ready", "Ready", "", "Rates not updated: the server answered HTTP/1.0 404 Not Found"},
+      {HttpResponse(QByteArray(2000, ' ') + "<html>Maintenance</html>"), "Ready", "Ready", "",
        "Rates not updated: no rate table on the page"},
       // Without Content-Length a cut page looks whole; the open table gives no rate.
-      {HttpResponse(CutFixturePage(), false), "Ready", "Ready", "Rates not updated: the rate table is cut short"},
+      {HttpResponse(CutFixturePage(), false), "Ready", "Ready", "", "Rates not updated: the rate table is cut short"},
   };
   for (const auto& c : cases) {
     PageServer server({c.response});
     const TransferOutcome out = Run(server.Url());
-    EXPECT_EQ(out.status, c.status);
+    EXPECT_EQ(out.status, c.status) << c.info;
     EXPECT_EQ(out.info, c.info);
+    EXPECT_EQ(out.reason, c.reason);
     EXPECT_EQ(FileText(), c.response.toStdString());
     if (c.parsed) {
       EXPECT_EQ(RateStatusText(ParseRatePage(FileText())), c.parsed);
@@ -158,16 +168,18 @@ TEST_F(RateDownloadTest, CutSlowAndOversizePagesLeaveTheFileUntouched) {
   const QByteArray big = HttpResponse(FixturePage() + QByteArray(3000, '.'));
   const struct {
     ServerScript script;
+    const char* reason;
   } cases[] = {
-      {{whole, whole.size() - 40}},              // Content-Length not met
-      {{whole, 700, true}},                      // stalls
-      {{big}},                                   // over the limit
+      {{whole, whole.size() - 40}, "the answer was cut short"},  // Content-Length not met
+      {{whole, 700, true}, "the server took too long to answer"},
+      {{big}, "the answer is over 4000 bytes"},
   };
   for (const auto& c : cases) {
     PageServer server(c.script);
     const TransferOutcome out = Run(server.Url());
     EXPECT_EQ(out.status, "Cancelled");
     EXPECT_EQ(out.info, "Error");
+    EXPECT_EQ(out.reason, c.reason);
     EXPECT_EQ(FileText(), "old");
     ExpectOnlyTheFile();
   }
@@ -179,6 +191,7 @@ TEST_F(RateDownloadTest, AnUnwritableFileEndsInError) {
   const TransferOutcome out = Run(server.Url());
   EXPECT_EQ(out.status, "Cancelled");
   EXPECT_EQ(out.info, "Error");
+  EXPECT_EQ(out.reason, "cannot write " + file_);
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
@@ -192,15 +205,17 @@ TEST_F(RateDownloadTest, NoContactEndings) {
   const struct {
     QString url;
     const char* info;
+    const char* reason;
   } cases[] = {
-      {QString("http://127.0.0.1:%1/").arg(closedPort), "No contact to 127.0.0.1"},
-      {"ftp://127.0.0.1/x", "No contact to 127.0.0.1"},
-      {"127.0.0.1/x", "No contact to "},
+      {QString("http://127.0.0.1:%1/").arg(closedPort), "No contact to 127.0.0.1", "no contact to 127.0.0.1"},
+      {"ftp://127.0.0.1/x", "No contact to 127.0.0.1", "no contact to 127.0.0.1"},
+      {"127.0.0.1/x", "No contact to ", "no contact to "},
   };
   for (const auto& c : cases) {
     const TransferOutcome out = Run(c.url);
     EXPECT_EQ(out.status, "Cancelled") << c.url.toStdString();
     EXPECT_EQ(out.info, c.info) << c.url.toStdString();
+    EXPECT_EQ(out.reason, c.reason) << c.url.toStdString();
     EXPECT_EQ(FileText(), "old");
   }
 }

@@ -117,6 +117,11 @@ TEST(RateParserTest, WhenNoRateComesTheReasonIsGiven) {
        "Rates not updated: no rate table on the page"},
       {kolvextest::HttpResponse("EUR x\nUSD 1.5\n</table>").toStdString(),
        "Rates not updated: no rate in the table"},
+      // Bytes that are no status line are not shown; a status line only up to its first unreadable byte.
+      {std::string("\x8f\x03\xe1\x9a\x00" "A\xf0~\x90sx\r\n\r\n", 15) + std::string(2000, '\xa7'),
+       "Rates not updated: the server's answer is not HTTP"},
+      {std::string("HTTP/1.1 500 Oops \x01\xfe\x00junk\r\n\r\n", 29) + std::string(2000, 'x'),
+       "Rates not updated: the server answered HTTP/1.1 500 Oops"},
       {"HTTP/1.1 200 OK\r\nContent-Length: 5", "Rates not updated: no page in the answer"},
       {"", "Rates not updated: no answer"},
   };
