@@ -55,8 +55,12 @@ std::string ProgramTypeText(ProgramType type);  // "Normal", "Portable"
 struct ProgramTypeState {
   ProgramType shown = ProgramType::Normal;
   ProgramType beforeLastChange = ProgramType::Normal;
+  std::string message;  // for a message box at opening; empty: nothing to say
 };
-// At opening: "portable.ini" beside the program makes DataDir the program folder.
+// At opening: "portable.ini" beside the program makes DataDir the program
+// folder, the running copy's lock taken along. Where another copy runs
+// there, DataDir stays, the type shown is this copy's (Normal) and the
+// message says so.
 ProgramTypeState OpenProgramType(const std::string& programDir);
 // The help files stay where they were: the user is told at "&Ok".
 bool HelpPathChanged(const ProgramTypeState& state);

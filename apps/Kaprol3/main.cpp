@@ -1,5 +1,15 @@
+#include <unistd.h>
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "Folders.h"
 #include "MamForm.h"
@@ -11,15 +21,71 @@
 #include "SingleInstance.h"
 #include "SingleWindow.h"
 #include "StartupForms.h"
+#include "UpdStrings.h"
+
+namespace {
+
+// Carries what a start settled over to the program it starts again.
+constexpr const char* kSettledVariable = "KAPROL3_SETTLED_UPDATE";
+// A settling that ends sooner shows no window.
+constexpr int kNoticeDelayMs = 300;
+
+// An update cut off in the middle is undone or completed before anything is
+// read. Tens of thousands of files take seconds: the user sees why.
+updater::Recovery SettleCutUpdate(const std::string& programDir) {
+  if (!updater::UpdateLeftoversIn(programDir)) return updater::Recovery::Nothing;
+  std::atomic<bool> done = false;
+  updater::Recovery r = updater::Recovery::Nothing;
+  std::thread worker([&] {
+    r = updater::RecoverInterruptedUpdate(programDir);
+    done = true;
+  });
+  QProgressDialog notice(updater::kSettlingText, QString(), 0, 0);
+  notice.setWindowTitle(QApplication::applicationName());
+  notice.setMinimumDuration(0);
+  notice.setAutoClose(false);
+  notice.setAutoReset(false);
+  notice.hide();
+  QElapsedTimer waited;
+  waited.start();
+  while (!done) {
+    if (!notice.isVisible() && waited.elapsed() >= kNoticeDelayMs) notice.show();
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!done) QThread::msleep(10);
+  }
+  worker.join();
+  return r;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // As started, for starting again: the application takes its own arguments out.
+  std::vector<char*> startArgs(argv, argv + argc);
+  startArgs.push_back(nullptr);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Kaprol3");
   // Closing the main window ends the program; hiding it to the tray does not.
   QApplication::setQuitOnLastWindowClosed(false);
   platform::SetProgramDir(QApplication::applicationDirPath().toStdString());
-  // An update cut off in the middle is undone or completed before anything is read.
-  updater::RecoverInterruptedUpdate(platform::ProgramDir());
+
+  std::string settled;
+  if (const char* carried = std::getenv(kSettledVariable)) {
+    settled = carried;
+    ::unsetenv(kSettledVariable);
+  }
+  const updater::Recovery recovery = SettleCutUpdate(platform::ProgramDir());
+  if (!updater::RecoveryText(recovery).empty()) settled = updater::RecoveryText(recovery);
+  // The settling put the other release's program in place of this one: that
+  // one runs from here on, in this same process.
+  const std::string program = platform::ProgramDir() + updater::UpdStr(65238);
+  if ((recovery == updater::Recovery::RolledBack || recovery == updater::Recovery::Finished) &&
+      updater::RunningProgramReplaced(program)) {
+    ::setenv(kSettledVariable, settled.c_str(), 1);
+    ::execv(program.c_str(), startArgs.data());
+    ::unsetenv(kSettledVariable);  // not started: this one goes on
+  }
+
   platform::QtNotifier notifier;
   platform::SetNotifier(&notifier);
 
@@ -29,6 +95,9 @@ int main(int argc, char** argv) {
   shell::DataFolderLock lock(platform::DataDir);
   shell::DataFolderLock::Result held = lock.Acquire();
   if (held == shell::DataFolderLock::Result::HeldByOther) {
+    // A new version started by the updater has run when it hands over: the
+    // copy already running keeps the user's data.
+    platform::SignalProgramReady(platform::ProgramDir());
     if (!lock.AskRunningToShow()) platform::ShowMessage("Kaprol3 is already running");
     platform::SetNotifier(nullptr);
     return 0;
@@ -43,6 +112,7 @@ int main(int argc, char** argv) {
   QObject::connect(&lock, &shell::DataFolderLock::ShowRequested, [] { platform::ShowInFront(MamForm); });
   // Tells an updater waiting for this new version that it runs.
   QTimer::singleShot(0, [] { platform::SignalProgramReady(platform::ProgramDir()); });
+  if (!settled.empty()) QTimer::singleShot(0, [settled] { platform::ShowMessage(settled); });
   int rc = app.exec();
   DestroyStartupForms();
   shell::SetRunningLock(nullptr);

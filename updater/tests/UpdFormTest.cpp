@@ -89,7 +89,8 @@ TEST_F(UpdFormTest, RefusedArchiveIsReportedAndLoadStaysEnabled) {
   EXPECT_FALSE(fs::exists(dir_ / "Kaprol3"));
 }
 
-TEST_F(UpdFormTest, FailedStartSaysSoAndCloses) {
+// The box goes; the window stays with the reason in its status bar.
+TEST_F(UpdFormTest, FailedStartSaysSoAndTheReasonStays) {
   WriteZip(dir_ / "Kaprol3.zip", {{"Kaprol3", kProgramScript, false, 0100755}});
   starter_.result = false;
   TUpdForm f;
@@ -97,7 +98,10 @@ TEST_F(UpdFormTest, FailedStartSaysSoAndCloses) {
   Load(f);
   ASSERT_EQ(notes_.messages.size(), 1u);
   EXPECT_EQ(notes_.messages[0], "New version does not function");
-  EXPECT_FALSE(f.isVisible());
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.StatusText->text(), "New version does not function");
+  EXPECT_TRUE(f.Close1->isEnabled());
+  EXPECT_FALSE(f.btDownLoad->isEnabled());
   EXPECT_FALSE(fs::exists(dir_ / "Kaprol3"));
 }
 
@@ -126,6 +130,9 @@ TEST_F(UpdFormTest, TheWindowAnswersWhileTheUpdateRuns) {
   QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
   tick.start(1);
   ASSERT_TRUE(WaitFor([&] { return starting && ticks > 3 && f.ProgressBar1->value() == f.ProgressBar1->maximum(); }));
+  // The wait for the new program says what it waits for.
+  EXPECT_TRUE(WaitFor([&] { return !f.StatusText->text().isEmpty(); }));
+  EXPECT_EQ(f.StatusText->text(), "Waiting for the new Kaprol3 to show its window (at most 15 s)");
   EXPECT_FALSE(f.Close1->isEnabled());
   f.close();
   EXPECT_TRUE(f.isVisible());  // not in the middle of a move
