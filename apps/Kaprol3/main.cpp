@@ -1,14 +1,10 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QProgressDialog>
-#include <QThread>
 #include <QTimer>
-#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Folders.h"
@@ -18,6 +14,7 @@
 #include "QtNotifier.h"
 #include "QtSoundPlayer.h"
 #include "ReleaseMove.h"
+#include "SettleNotice.h"
 #include "SingleInstance.h"
 #include "SingleWindow.h"
 #include "StartupForms.h"
@@ -28,34 +25,7 @@ namespace {
 // Carries what a start settled over to the program it starts again.
 constexpr const char* kSettledVariable = "KAPROL3_SETTLED_UPDATE";
 // A settling that ends sooner shows no window.
-constexpr int kNoticeDelayMs = 300;
-
-// An update cut off in the middle is undone or completed before anything is
-// read. Tens of thousands of files take seconds: the user sees why.
-updater::Recovery SettleCutUpdate(const std::string& programDir) {
-  if (!updater::UpdateLeftoversIn(programDir)) return updater::Recovery::Nothing;
-  std::atomic<bool> done = false;
-  updater::Recovery r = updater::Recovery::Nothing;
-  std::thread worker([&] {
-    r = updater::RecoverInterruptedUpdate(programDir);
-    done = true;
-  });
-  QProgressDialog notice(updater::kSettlingText, QString(), 0, 0);
-  notice.setWindowTitle(QApplication::applicationName());
-  notice.setMinimumDuration(0);
-  notice.setAutoClose(false);
-  notice.setAutoReset(false);
-  notice.hide();
-  QElapsedTimer waited;
-  waited.start();
-  while (!done) {
-    if (!notice.isVisible() && waited.elapsed() >= kNoticeDelayMs) notice.show();
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!done) QThread::msleep(10);
-  }
-  worker.join();
-  return r;
-}
+constexpr std::chrono::milliseconds kNoticeDelay{300};
 
 }  // namespace
 
@@ -74,7 +44,13 @@ int main(int argc, char** argv) {
     settled = carried;
     ::unsetenv(kSettledVariable);
   }
-  const updater::Recovery recovery = SettleCutUpdate(platform::ProgramDir());
+  // An update cut off in the middle is undone or completed before anything
+  // is read; tens of thousands of files take seconds, and the user sees why.
+  const std::string programDir = platform::ProgramDir();
+  const updater::Recovery recovery =
+      updater::UpdateLeftoversIn(programDir)
+          ? SettleWithNotice([&] { return updater::RecoverInterruptedUpdate(programDir); }, kNoticeDelay)
+          : updater::Recovery::Nothing;
   if (!updater::RecoveryText(recovery).empty()) settled = updater::RecoveryText(recovery);
   // The settling put the other release's program in place of this one: that
   // one runs from here on, in this same process.

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "Folders.h"
 #include "Notifier.h"
 #include "ProgramStarter.h"
+#include "SettleNotice.h"
 #include "TempHome.h"
 #include "TestArchives.h"
 
@@ -196,6 +198,39 @@ TEST_F(UpdFormTest, TheRefusalStaysInTheStatusBar) {
   QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(bar, &move);
   EXPECT_EQ(shown(), notes_.messages[0]);
+}
+
+// A start of the main program that spends seconds settling a cut update
+// says so in a window; a quick one shows none.
+TEST_F(UpdFormTest, ALongSettlingIsShown) {
+  auto shownText = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible()) return d->labelText();
+    return QString();
+  };
+  QString seen;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (seen.isEmpty()) seen = shownText();
+  });
+  look.start(20);
+  const updater::Recovery slow = SettleWithNotice(
+      [] {
+        QThread::msleep(600);
+        return updater::Recovery::RolledBack;
+      },
+      std::chrono::milliseconds(50));
+  EXPECT_EQ(slow, updater::Recovery::RolledBack);
+  EXPECT_EQ(seen, "An interrupted update is being settled...");
+  EXPECT_TRUE(shownText().isEmpty());  // gone once done
+
+  seen.clear();
+  SettleWithNotice([] { return updater::Recovery::Finished; }, std::chrono::milliseconds(300));
+  EXPECT_TRUE(seen.isEmpty());
+  // What the start says afterwards, as the updater's own window does.
+  EXPECT_EQ(updater::RecoveryText(updater::Recovery::RolledBack), "An interrupted update was undone");
+  EXPECT_EQ(updater::RecoveryText(updater::Recovery::Finished), "An interrupted update was completed");
+  EXPECT_EQ(updater::RecoveryText(updater::Recovery::Nothing), "");
 }
 
 }  // namespace
