@@ -266,7 +266,8 @@ void UpdateCheck::DownloadFailed() {
 void UpdateCheck::CheckFailed(const std::string& why) {
   busy_ = false;
   failure_ = why;
-  SetStatus(QString::fromStdString(why));
+  // The box gives the figures; the status bar keeps to what fits there.
+  SetStatus(QString::fromStdString(ArchiveName() + " failed its check"));
   emit DownloadDone(false);
 }
 

@@ -291,7 +291,7 @@ TEST_F(UpdateCheckServerTest, BadArchivesNeverBecomeKaprol3Zip) {
   struct Case {
     const char* what;
     std::function<void()> spoil;
-    std::string says;  // in the status bar and the box
+    std::string says;  // in the box
     shell::CheckOutcome checked = shell::CheckOutcome::Newer;
   };
   const QByteArray flipped = QByteArray(kArchive).replace(100, 1, "Y");
@@ -323,7 +323,7 @@ TEST_F(UpdateCheckServerTest, BadArchivesNeverBecomeKaprol3Zip) {
     shell::UpdateCheck c;
     ASSERT_EQ(Check(c), k.checked);
     EXPECT_FALSE(Download(c));
-    EXPECT_EQ(c.StatusText().toStdString(), k.says);
+    EXPECT_EQ(c.StatusText().toStdString(), k.says == noSuccess ? noSuccess : "Kaprol3.zip failed its check");
     EXPECT_EQ(c.FailureMessage(), k.says == noSuccess ? "Address not valid" : k.says);
     EXPECT_EQ(ReadBytes(programDir_ / "Kaprol3.zip"), "older archive");
     EXPECT_EQ(ProgramFiles(), std::vector<std::string>{"Kaprol3.zip"});

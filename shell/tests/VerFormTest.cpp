@@ -200,7 +200,7 @@ TEST_F(VerFormTest, FailedDownloadSaysWhatFailed) {
   };
   const std::vector<Case> cases = {
       {"missing", [&] { server_->routes.remove("/ftp/Kaprol3.zip"); }, "Address not valid", "No success "},
-      {"altered", [&] { server_->routes["/ftp/Kaprol3.zip"].body[10] ^= 1; }, digest, digest},
+      {"altered", [&] { server_->routes["/ftp/Kaprol3.zip"].body[10] ^= 1; }, digest, "Kaprol3.zip failed its check"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

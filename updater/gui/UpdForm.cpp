@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "Folders.h"
@@ -124,6 +125,12 @@ void TUpdForm::ShowProgress(int permille) { ProgressBar1->setValue(permille); }
 void TUpdForm::ShowStatus(const QString& text) {
   StatusText->setText(text);
   platform::WidenWindowFor(StatusBar1);
+  // Widened for a long reason, the window stays on the screen.
+  if (QScreen* s = screen()) {
+    const QRect room = s->availableGeometry();
+    const int over = frameGeometry().right() - room.right();
+    if (over > 0) move(std::max(room.left(), x() - over), y());
+  }
 }
 
 void TUpdForm::Loaded(const updater::LoadResult& r) {

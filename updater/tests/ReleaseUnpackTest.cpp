@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "ProgramStarter.h"
@@ -460,6 +465,59 @@ TEST_F(ReleaseUnpackTest, AnEntryLargerThanTheArchiveSaysIsCutOffWhileWriting) {
   // Not more than the archive said, give or take one read.
   EXPECT_LE(most, 1000u + 64 * 1024);
   EXPECT_TRUE(starter_.started.empty());
+}
+
+// On a real small file system: a tmpfs of 8 MB and 300 files, mounted on a
+// temporary folder in a mount namespace of a child's own (gone with it). A
+// small release fits; one with more files than are free is refused before a
+// byte is written. Skipped where the test may not mount.
+TEST(ReleaseRoom, ASmallFileSystemCountsBytesAndFiles) {
+  const fs::path mnt = testsupport::MakeTempDir("tmpfs");
+  const fs::path report = testsupport::MakeTempDir("report") / "report.txt";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("kaprol-test", mnt.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=8m,nr_inodes=300") != 0)
+      ::_exit(77);
+    std::ostringstream out;
+    auto load = [&](const char* what, const std::vector<Entry>& release) {
+      const fs::path dir = mnt / what;
+      fs::create_directories(dir);
+      WriteAll(dir / "Kaprol3", "old program");
+      WriteZip(dir / "Kaprol3.zip", release);
+      const std::size_t before = Snap(dir).size();
+      platform::RecordingStarter starter;
+      starter.onStart = [&](const std::string&) { platform::SignalProgramReady(dir.string()); };
+      bool wrote = false;
+      updater::LoadOptions options;
+      options.progress = [&](const updater::LoadProgress&) { wrote = true; };
+      const updater::LoadResult r = LoadRelease(dir, starter, options);
+      out << what << "|" << int(r.status) << "|" << r.detail << "|" << wrote << "|" << (Snap(dir).size() == before)
+          << "\n";
+      fs::remove_all(dir);
+    };
+    load("small", {{"Kaprol3", kProgramScript, false, 0100755}, {"Readme.txt", std::string(1000, 'r')}});
+    std::vector<Entry> many = {{"Kaprol3", kProgramScript, false, 0100755}};
+    for (int i = 0; i < 500; ++i) many.push_back({"pack/f" + std::to_string(i), "x"});
+    load("many", many);
+    WriteAll(report, out.str());
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  std::istringstream in(ReadAll(report));
+  std::string small, many;
+  std::getline(in, small);
+  std::getline(in, many);
+  EXPECT_EQ(small, "small|" + std::to_string(int(LoadStatus::Started)) + "||1|0");
+  EXPECT_EQ(many.substr(0, many.find(':')),
+            "many|" + std::to_string(int(LoadStatus::Refused)) +
+                "|Not enough free file entries (inodes) for the new version");
+  EXPECT_NE(many.find("it needs 507 and a margin of 114"), std::string::npos) << many;
+  EXPECT_TRUE(many.size() > 4 && many.substr(many.size() - 4) == "|0|1") << many;  // nothing written
 }
 
 TEST(ReleaseModes, ArchiveBitsElseReplacedFileElseDefault) {
