@@ -161,7 +161,8 @@ TEST_F(AlmFormTest, CreationTakesThePortableFolderOnlyWithTheLock) {
   { TAlmForm f; }
   EXPECT_EQ(platform::DataDir, data);
   EXPECT_EQ(notes.messages,
-            std::vector<std::string>{"Kaprol3 is already running in " + prog + "; this copy keeps the data folder " + data});
+            std::vector<std::string>{"Kaprol3 is already running in " + prog +
+                                     "; this copy keeps the data folder " + data});
   hold.refuse = false;
   { TAlmForm f; }
   EXPECT_EQ(platform::DataDir, prog);

@@ -69,7 +69,8 @@ TEST(Folders, ADataFolderChangeTakesTheLockAlong) {
   std::string refusal;
   EXPECT_FALSE(FollowPortableMarker(prog.string(), refusal));
   EXPECT_EQ(DataDir, data);
-  const std::string said = "Kaprol3 is already running in " + prog.string() + "/; this copy keeps the data folder " + data;
+  const std::string said =
+      "Kaprol3 is already running in " + prog.string() + "/; this copy keeps the data folder " + data;
   EXPECT_EQ(refusal, said);
   EXPECT_EQ(notes.messages, std::vector<std::string>{said});
   EXPECT_EQ(hold.commits, 0);

@@ -151,7 +151,8 @@ TEST_F(AlertFileTest, RollForwardMovesPastYearlyLinesOneYear) {
                      "",
                      "46400\t0700\t20.1.2027\t1\tb.wav",
                      // field 3 padded to 14 characters, as the alert pass writes it
-                     std::to_string(DaySerial(2025y / March / 1)) + " \t0800\t29.2.2024     \t1\tb.wav\t\tLeap\t\t\textra",
+                     std::to_string(DaySerial(2025y / March / 1)) +
+                         " \t0800\t29.2.2024     \t1\tb.wav\t\tLeap\t\t\textra",
                      std::to_string(DaySerial(2021y / March / 15)) + " \t0900\t15.3.2021     \t1\tb.wav",
                  }));
   EXPECT_EQ(errors, (std::vector<std::string>{"Error: sDT=abc abc"}));

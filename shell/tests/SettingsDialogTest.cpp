@@ -318,7 +318,8 @@ TEST_F(ProgramTypeTest, TwoCopiesOfTwoUsersNeitherDoubleNorLoseAlarms) {
   WriteBytes(prog / "portable.ini", " \n");
   WriteBytes(prog / "Kaprol3.txt", "46097\t0700\tDaily\t1\tbird.wav\t\tB's alarm\n");
   const std::string shared = prog.string() + "/";
-  const std::string refused = "Kaprol3 is already running in " + shared + "; this copy keeps the data folder " + userData;
+  const std::string refused =
+      "Kaprol3 is already running in " + shared + "; this copy keeps the data folder " + userData;
   {
     DataFolderLock b(shared);
     ASSERT_EQ(b.Acquire(), Result::Acquired);

@@ -385,7 +385,8 @@ TEST_F(ReleaseUnpackTest, RefusalsSayWhatIsWrong) {
 
 TEST_F(ReleaseUnpackTest, TheUnpackedFilesMustFitOnTheDiskWithAMargin) {
   const std::string zeros(3 << 20, '\0');  // a few KiB packed
-  std::vector<Entry> release = {{"Kaprol3", kProgramScript, false, 0100755}, {"big.dat", zeros}, {"sub/", "", true, 040755}};
+  std::vector<Entry> release = {
+      {"Kaprol3", kProgramScript, false, 0100755}, {"big.dat", zeros}, {"sub/", "", true, 040755}};
   for (int i = 0; i < 100; ++i) release.push_back({"many/f" + std::to_string(i), "x"});
   WriteZip(Archive(), release);
   std::vector<updater::ReleaseEntry> entries;
