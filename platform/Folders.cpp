@@ -1,6 +1,8 @@
 #include "Folders.h"
 
 #include <QStandardPaths>
+
+#include "Notifier.h"
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -14,6 +16,7 @@ std::string FileToolDir;
 
 namespace {
 std::string g_programDir;
+DataFolderHold* g_hold = nullptr;
 
 std::string Documents() {
   QString d = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -87,18 +90,67 @@ std::string GetDataFolders() {
 }
 
 bool ChooseFolders(const std::string& programDir, const std::string& dataSubDir) {
-  std::string prog = WithSlash(programDir);
-  if (IsPortable(prog)) {
-    DataDir = prog;
+  const std::string prog = WithSlash(programDir);
+  const std::string oldDoc = DocDir;
+  const bool portable = IsPortable(prog);
+  const std::string data = portable ? prog : UserDataDir(dataSubDir);
+  bool ok = portable || MakeDirs(data);
+  DataDirMove move;
+  if (data != DataDir && !move.Reserve(data)) {
+    DocDir = oldDoc;
+    ShowMessage(RunningElsewhereText(data, "; this copy keeps the data folder " + DataDir));
+    return ok;
+  }
+  move.Commit();
+  if (portable) {
     DocDir = prog;
     FileToolDir = prog;
     return true;
   }
-  DataDir = UserDataDir(dataSubDir);
   FileToolDir = Join(AppData(), "Tursoli/Rivomat/");
-  bool ok = MakeDirs(DataDir);
   ok = MakeDirs(DocDir) && ok;
   return ok;
+}
+
+void SetDataFolderHold(DataFolderHold* hold) { g_hold = hold; }
+
+DataDirMove::DataDirMove() : hold_(g_hold) {}
+
+DataDirMove::~DataDirMove() {
+  if (hold_ && reserved_ && !done_) hold_->Cancel();
+}
+
+bool DataDirMove::Reserve(const std::string& dir) {
+  if (hold_ && reserved_ && !done_) hold_->Cancel();
+  reserved_ = false;
+  dir_ = dir;
+  if (hold_ && !hold_->Reserve(dir)) return false;
+  reserved_ = true;
+  return true;
+}
+
+void DataDirMove::Commit() {
+  if (!reserved_ || done_) return;
+  if (hold_) hold_->Commit();
+  DataDir = dir_;
+  done_ = true;
+}
+
+std::string RunningElsewhereText(const std::string& dir, const std::string& unchanged) {
+  return "Kaprol3 is already running in " + dir + unchanged;
+}
+
+bool FollowPortableMarker(const std::string& programDir, std::string& refusal) {
+  const std::string prog = WithSlash(programDir);
+  if (!IsPortable(prog)) return false;
+  if (DataDir == prog) return true;
+  DataDirMove move;
+  if (!move.Reserve(prog)) {
+    refusal = RunningElsewhereText(prog, "; this copy keeps the data folder " + DataDir);
+    return false;
+  }
+  move.Commit();
+  return true;
 }
 
 }  // namespace platform

@@ -39,7 +39,51 @@ std::string GetDataFolders();
 // Sets DataDir, DocDir and FileToolDir from the portable marker and the user's
 // folders, and creates them (with parents). dataSubDir is the folder below the
 // application-data folder ("/Tursoli/Kaprol3/"). False when a folder cannot be made.
+// Once a data folder hold is set, a new DataDir goes through DataDirMove: where
+// another copy holds it, every folder stays and the user is told so.
 bool ChooseFolders(const std::string& programDir, const std::string& dataSubDir);
+
+// The running copy's hold on its data folder (its single-copy lock), which
+// every change of DataDir after the start takes along, so that a copy started
+// later on the new folder meets this one. Reserve takes the new folder while
+// the old one is still held (false: another copy runs there); Commit gives up
+// the old one, Cancel the new one.
+class DataFolderHold {
+ public:
+  virtual ~DataFolderHold() = default;
+  virtual bool Reserve(const std::string& dir) = 0;
+  virtual void Commit() = 0;
+  virtual void Cancel() = 0;
+};
+// Set by the program entry once it holds its folder (not owned); null: none.
+void SetDataFolderHold(DataFolderHold* hold);
+
+// One change of DataDir: Reserve the new folder before anything else
+// changes, Commit to make it DataDir. Destroyed uncommitted, it gives the
+// reserved folder up again.
+class DataDirMove {
+ public:
+  DataDirMove();
+  ~DataDirMove();
+  DataDirMove(const DataDirMove&) = delete;
+  DataDirMove& operator=(const DataDirMove&) = delete;
+  // False (nothing changed) when another copy runs in dir.
+  bool Reserve(const std::string& dir);
+  void Commit();
+
+ private:
+  DataFolderHold* hold_;
+  std::string dir_;
+  bool reserved_ = false, done_ = false;
+};
+
+// "Kaprol3 is already running in <dir>" and what stays as it was.
+std::string RunningElsewhereText(const std::string& dir, const std::string& unchanged);
+
+// With "portable.ini" beside the program, DataDir becomes the program folder
+// through a DataDirMove. True when DataDir is the program folder afterwards;
+// when another copy holds it, false with the user's message in refusal.
+bool FollowPortableMarker(const std::string& programDir, std::string& refusal);
 
 // Adds the trailing "/" when missing.
 std::string WithSlash(const std::string& dir);

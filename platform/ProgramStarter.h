@@ -15,6 +15,8 @@ class ProgramStarter {
   // could not be started.
   virtual bool Start(const std::string& program, const std::string& workDir) = 0;
   // As Start, and the started process's id in pid (0 when it is not known).
+  // The real starter makes the program the leader of a process group of its
+  // own (its id is pid), so that StopProcessGroup reaches what it started.
   virtual bool StartProcess(const std::string& program, const std::string& workDir, std::int64_t& pid) {
     pid = 0;
     return Start(program, workDir);
@@ -51,6 +53,12 @@ class RecordingStarter : public ProgramStarter {
 bool ProcessRunning(std::int64_t pid);
 // Asks the process to end, and ends it when it has not after a moment.
 void StopProcess(std::int64_t pid);
+// Whether a process of the group runs (zombies do not count).
+bool ProcessGroupRunning(std::int64_t group);
+// As StopProcess for every process of the group that a program started by
+// StartProcess leads (its children too, also after it ended itself). Never
+// this program's own group.
+void StopProcessGroup(std::int64_t group);
 
 // The updater leaves this marker in the program folder when it starts the new
 // main program; the program removes it once its main window is up, which

@@ -131,11 +131,42 @@ std::string FileTime(const std::string& gridTime) {
   return s;
 }
 
+namespace {
+
+// The next firing day of a yearly 29 February line, as its serial holds it;
+// empty for any other line.
+std::string LeapDayFiringText(const std::vector<std::string>& f) {
+  const std::string spec = TrimLine(AlertField(f, 3));
+  year_month_day date{};
+  int serial = 0;
+  if (spec.find('*') != std::string::npos || !astro::DateFromText(spec, date) ||
+      !IsLeapDay(date.month() / date.day()) || !ReadLineSerial(AlertField(f, 1), serial))
+    return {};
+  const year_month_day next = SerialDate(serial);
+  if (!next.ok()) return {};
+  const std::string shown = astro::ShortDateText(next);
+  return shown == spec ? std::string() : shown;
+}
+
+// Field 3 of a row: the stored date only while the cell still shows the day
+// it gave (a cell cut, pasted or cleared holds what it now holds).
+std::string DateField(const AlertRow& row) {
+  if (row.storedDate.empty()) return row.cells[kColDate];
+  const std::vector<std::string> f = {row.cells[kColSerial], {}, row.storedDate};
+  return LeapDayFiringText(f) == row.cells[kColDate] ? row.storedDate : row.cells[kColDate];
+}
+
+}  // namespace
+
 AlertRow LineToRow(int row, const std::string& line) {
   auto f = SplitAlertFields(line);
   AlertRow r;
   r.cells[kColNo] = std::to_string(row);
   r.cells[kColDate] = AlertField(f, 3);
+  if (std::string shown = LeapDayFiringText(f); !shown.empty()) {
+    r.storedDate = r.cells[kColDate];
+    r.cells[kColDate] = shown;
+  }
   r.cells[kColAlarm] = GridTime(AlertField(f, 2));
   r.cells[kColRepeats] = AlertField(f, 4);
   r.cells[kColSound] = AlertField(f, 5);
@@ -153,7 +184,7 @@ std::string RowToLine(const AlertRow& row) {
   if (serial.empty()) return {};
   std::vector<std::string> f = {serial,
                                 FileTime(row.cells[kColAlarm]),
-                                row.cells[kColDate],
+                                DateField(row),
                                 row.cells[kColRepeats],
                                 row.cells[kColSound],
                                 FileTime(row.cells[kColEvent]),
@@ -243,7 +274,7 @@ BuiltAlert BuildAlertLine(const AlertEntry& e, year_month_day today) {
 
 RowEntry ReadRowEntry(const AlertRow& row) {
   RowEntry r;
-  std::string spec = astro::TrimBlanks(row.cells[kColDate]);
+  std::string spec = astro::TrimBlanks(DateField(row));
   if (!EndsWith(spec, "*")) {
     r.everyYear = true;
   } else {

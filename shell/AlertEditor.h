@@ -31,6 +31,10 @@ struct AlertRow {
   // Fields after the ninth, TAB-joined: the grid does not show them, but a
   // save must not drop them.
   std::string extra;
+  // Field 3 as the file holds it where the date cell shows another date: a
+  // yearly 29 February line shows its next firing day (1 March in a common
+  // year) and keeps its stored date. Empty: the date cell is field 3.
+  std::string storedDate;
   bool operator==(const AlertRow&) const = default;
 };
 
@@ -39,7 +43,8 @@ std::string GridTime(const std::string& fileTime);
 // A grid time as the file holds it: "07:30" gives "0730", empty stays empty.
 std::string FileTime(const std::string& gridTime);
 
-// Spreads an alert line over a grid row numbered row.
+// Spreads an alert line over a grid row numbered row; a yearly 29 February
+// line's date cell shows the day its serial gives.
 AlertRow LineToRow(int row, const std::string& line);
 // The line of a row; empty when its serial cell is empty.
 std::string RowToLine(const AlertRow& row);

@@ -68,6 +68,13 @@ std::string YearlyDateText(month_day md, year_month_day day) {
   return astro::ShortDateText(y / February / 29);
 }
 
+std::string PaddedDateText(const std::string& text) {
+  std::size_t n = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n >= 14 ? FirstChars(text, 14) : text + std::string(14 - n, ' ');
+}
+
 std::vector<std::string> SplitAlertFields(const std::string& line) {
   return astro::SplitAt(line, '\t');
 }
@@ -312,7 +319,7 @@ std::vector<std::string> RollForwardYearlyLines(const std::vector<std::string>& 
     if (astro::DateFromText(f3, dated) && IsLeapDay(dated.month() / dated.day())) md = February / 29;
     year_month_day next = YearlyDay(md, d.year() + years(1));
     std::vector<std::string> n = {std::to_string(DaySerial(next)) + " ",
-                                  astro::TrimBlanks(AlertField(f, 2)), YearlyDateText(md, next)};
+                                  astro::TrimBlanks(AlertField(f, 2)), PaddedDateText(YearlyDateText(md, next))};
     for (std::size_t i = 3; i < f.size(); ++i) n.push_back(f[i]);
     moved.push_back(JoinAlertFields(n));
   }

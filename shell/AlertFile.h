@@ -29,6 +29,9 @@ std::chrono::year_month_day YearlyDay(std::chrono::month_day md, std::chrono::ye
 // the serial alone says 1 March in common years, and the date brings the
 // alert back to 29 February in the next leap year.
 std::string YearlyDateText(std::chrono::month_day md, std::chrono::year_month_day day);
+// A date text as the alert pass and the start-up roll-forward write it into
+// field 3: cut or padded with blanks to 14 characters.
+std::string PaddedDateText(const std::string& text);
 inline bool IsLeapDay(std::chrono::month_day md) {
   return md == std::chrono::February / std::chrono::day{29};
 }

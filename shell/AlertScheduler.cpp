@@ -41,20 +41,6 @@ int EnglishWeekday(const std::string& spec2) {
 
 int Y(year_month_day d) { return static_cast<int>(d.year()); }
 
-std::size_t CharCount(const std::string& text) {
-  std::size_t n = 0;
-  for (char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-
-// A date text as the pass writes it into field 3: cut or padded with blanks to 14 characters.
-std::string PaddedDateText(const std::string& text) {
-  std::size_t n = CharCount(text);
-  return n >= 14 ? FirstChars(text, 14) : text + std::string(14 - n, ' ');
-}
-
 // "0730", "07:30" or "730"; empty is "2400", which never fires.
 bool ReadAlarmTime(const std::string& field2, std::string& timeText, int& hhmm) {
   timeText = TrimLine(field2);

@@ -1,15 +1,17 @@
 #include "SettingsDialog.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "AlmaSettings.h"
+#include "BackupFile.h"
 #include "Folders.h"
 #include "MainSettings.h"
 #include "PlaceList.h"
 #include "PolavenSettings.h"
 #include "ResStrings.h"
-#include "SingleInstance.h"
+#include "SeedAlerts.h"
 #include "TextFile.h"
 #include "TextUtil.h"
 
@@ -41,42 +43,36 @@ std::string Trimmed(const std::string& text) {
 
 enum class CopyOutcome { Copied, Kept, NoSource, Failed };
 
-// The alert file goes along to the new data folder; one already there stays.
+// Byte for byte the alert file shipped beside the program: nobody's alerts.
+bool IsShippedSeed(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) != kSeedAlerts.size() || ec) return false;
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(kSeedAlerts.size(), '\0');
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  return in.gcount() == std::streamsize(bytes.size()) && bytes == kSeedAlerts;
+}
+
+// The alert file goes along to the new data folder; one already there stays,
+// unless it is only the shipped seed: the user's file replaces it then (in
+// one step), the seed kept aside under the backup name when that is free.
 CopyOutcome CopyWithoutReplacing(const fs::path& from, const fs::path& to) {
   std::error_code ec;
-  if (fs::exists(to, ec)) return CopyOutcome::Kept;
-  if (!fs::is_regular_file(from, ec)) return CopyOutcome::NoSource;
-  return platform::CopyFileSafe(from, to, false) ? CopyOutcome::Copied : CopyOutcome::Failed;
+  if (!fs::exists(to, ec)) {
+    if (!fs::is_regular_file(from, ec)) return CopyOutcome::NoSource;
+    return platform::CopyFileSafe(from, to, false) ? CopyOutcome::Copied : CopyOutcome::Failed;
+  }
+  if (!IsShippedSeed(to) || !fs::is_regular_file(from, ec) || IsShippedSeed(from)) return CopyOutcome::Kept;
+  const fs::path aside = platform::BackupFileName(to);
+  const bool keptSeed = platform::CopyFileSafe(to, aside, false);
+  if (platform::CopyFileSafe(from, to, true)) return CopyOutcome::Copied;
+  if (keptSeed) fs::remove(aside, ec);
+  return CopyOutcome::Failed;
 }
 
 std::string Unchanged() { return "; the program type was not changed."; }
 
-// The running copy's lock goes along to the new data folder: a copy started
-// there later must meet this one. The new folder's lock is taken before
-// anything changes and given up again when the switch fails.
-class LockMove {
- public:
-  LockMove() : lock_(RunningLock()) {}
-  ~LockMove() {
-    if (lock_ && !done_) lock_->Cancel();
-  }
-  // False when another copy runs in dir.
-  bool Reserve(const std::string& dir) {
-    return !lock_ || lock_->Reserve(dir) != DataFolderLock::Result::HeldByOther;
-  }
-  void Commit() {
-    if (lock_) lock_->Commit();
-    done_ = true;
-  }
-
- private:
-  DataFolderLock* lock_;
-  bool done_ = false;
-};
-
-std::string RunningElsewhere(const std::string& dir) {
-  return "Kaprol3 is already running in " + dir + Unchanged();
-}
+std::string RunningElsewhere(const std::string& dir) { return platform::RunningElsewhereText(dir, Unchanged()); }
 
 }  // namespace
 
@@ -175,10 +171,7 @@ std::string ProgramTypeText(ProgramType type) {
 
 ProgramTypeState OpenProgramType(const std::string& programDir) {
   ProgramTypeState state;
-  if (platform::IsPortable(programDir)) {
-    platform::DataDir = platform::WithSlash(programDir);
-    state.shown = ProgramType::Portable;
-  }
+  if (platform::FollowPortableMarker(programDir, state.message)) state.shown = ProgramType::Portable;
   state.beforeLastChange = state.shown;
   return state;
 }
@@ -191,7 +184,7 @@ ProgramTypeSwitch SwitchProgramType(ProgramTypeState& state, const std::string& 
   const fs::path marker = prog + platform::kPortableMarker;
   const std::string fileName = astro::ResStr(kAlertFileName);
   std::error_code ec;
-  LockMove lock;
+  platform::DataDirMove lock;
 
   if (state.shown == ProgramType::Normal) {
     if (!lock.Reserve(prog)) {
@@ -213,7 +206,6 @@ ProgramTypeSwitch SwitchProgramType(ProgramTypeState& state, const std::string& 
     lock.Commit();
     state.beforeLastChange = ProgramType::Normal;
     state.shown = ProgramType::Portable;
-    platform::DataDir = prog;
     r.changed = true;
     r.lines.push_back(astro::ResStr(kMakeProgram) + kMarkerName);
     switch (copy) {
@@ -261,7 +253,6 @@ ProgramTypeSwitch SwitchProgramType(ProgramTypeState& state, const std::string& 
   lock.Commit();
   state.beforeLastChange = ProgramType::Portable;
   state.shown = ProgramType::Normal;
-  platform::DataDir = newData;
   r.changed = true;
   const std::string head = kMarkerName + " " + astro::ResStr(kDeleted) + " and " + fileName;
   switch (copy) {

@@ -55,8 +55,12 @@ std::string ProgramTypeText(ProgramType type);  // "Normal", "Portable"
 struct ProgramTypeState {
   ProgramType shown = ProgramType::Normal;
   ProgramType beforeLastChange = ProgramType::Normal;
+  std::string message;  // for a message box at opening; empty: nothing to say
 };
-// At opening: "portable.ini" beside the program makes DataDir the program folder.
+// At opening: "portable.ini" beside the program makes DataDir the program
+// folder, the running copy's lock taken along. Where another copy runs
+// there, DataDir stays, the type shown is this copy's (Normal) and the
+// message says so.
 ProgramTypeState OpenProgramType(const std::string& programDir);
 // The help files stay where they were: the user is told at "&Ok".
 bool HelpPathChanged(const ProgramTypeState& state);
@@ -68,7 +72,9 @@ struct ProgramTypeSwitch {
 };
 // Creates or deletes the marker and moves DataDir (and DocDir back to the
 // user's folders), copying the alert file to the new data folder without
-// replacing one there. The running copy's lock (RunningLock) moves along, so
+// replacing one there, unless that one is byte for byte the seed shipped
+// beside the program (kept as the backup where that name is free). The
+// running copy's lock (RunningLock, through platform::DataDirMove) moves along, so
 // that a copy started later on the new folder meets this one; when another
 // copy already runs there, nothing changes and the message says so. A marker
 // that cannot be made or removed, or an alert file that cannot be copied,

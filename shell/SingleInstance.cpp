@@ -19,6 +19,21 @@ namespace {
 const QByteArray kShowRequest = "show\n";
 DataFolderLock* g_running = nullptr;
 
+// Every change of DataDir takes the running copy's lock along.
+class RunningLockHold : public platform::DataFolderHold {
+ public:
+  bool Reserve(const std::string& dir) override {
+    return !g_running || g_running->Reserve(dir) != DataFolderLock::Result::HeldByOther;
+  }
+  void Commit() override {
+    if (g_running) g_running->Commit();
+  }
+  void Cancel() override {
+    if (g_running) g_running->Cancel();
+  }
+};
+RunningLockHold g_hold;
+
 std::unique_ptr<QLockFile> MakeLock(const std::string& dataDir) {
   auto lock = std::make_unique<QLockFile>(
       QString::fromStdString((fs::path(dataDir) / DataFolderLock::LockFileName()).string()));
@@ -43,7 +58,10 @@ std::string CanonicalDir(const std::string& dir) {
 }  // namespace
 
 DataFolderLock* RunningLock() { return g_running; }
-void SetRunningLock(DataFolderLock* lock) { g_running = lock; }
+void SetRunningLock(DataFolderLock* lock) {
+  g_running = lock;
+  platform::SetDataFolderHold(lock ? &g_hold : nullptr);
+}
 
 DataFolderLock::DataFolderLock(const std::string& dataDir, QObject* parent)
     : QObject(parent), dataDir_(dataDir), lock_(MakeLock(dataDir)) {}

@@ -55,8 +55,9 @@ class DataFolderLock : public QObject {
   std::unique_ptr<QLockFile> reserved_;
 };
 
-// The lock of the running program, for the program-type switch; set by the
-// program entry. Null when there is none (tests, a second copy).
+// The lock of the running program, which every change of DataDir takes
+// along (platform::DataDirMove); set by the program entry. Null when there is
+// none (tests, a second copy).
 DataFolderLock* RunningLock();
 void SetRunningLock(DataFolderLock* lock);
 

@@ -236,9 +236,18 @@ void UpdateCheck::FetchArchive(const VersionFileInfo& info) {
         return file->write(piece) == piece.size();
       },
       [this, file, hash, received, expected, digest](const platform::FetchResult& r) {
-        const bool whole = r.ok() && *received == expected && hash->result().toHex() == digest;
-        if (!whole || !file->commit()) {
+        // A file that came whole but is not the one the version file gives is
+        // not a bad address: it failed its check.
+        std::string failed;
+        if (*received > expected)
+          failed = "more than the " + std::to_string(expected) + " bytes the version file gives";
+        else if (r.ok() && *received != expected)
+          failed = std::to_string(*received) + " bytes where the version file gives " + std::to_string(expected);
+        else if (r.ok() && hash->result().toHex() != digest)
+          failed = "its SHA-256 differs from the one the version file gives";
+        if (!failed.empty() || !r.ok() || !file->commit()) {
           file->cancelWriting();
+          if (!failed.empty()) return CheckFailed(ArchiveName() + " failed its check: " + failed + "; it was not kept");
           return DownloadFailed();
         }
         busy_ = false;
@@ -249,7 +258,16 @@ void UpdateCheck::FetchArchive(const VersionFileInfo& info) {
 
 void UpdateCheck::DownloadFailed() {
   busy_ = false;
+  failure_ = astro::ResStr(65212);
   SetStatus(Res(65201));
+  emit DownloadDone(false);
+}
+
+void UpdateCheck::CheckFailed(const std::string& why) {
+  busy_ = false;
+  failure_ = why;
+  // The box gives the figures; the status bar keeps to what fits there.
+  SetStatus(QString::fromStdString(ArchiveName() + " failed its check"));
   emit DownloadDone(false);
 }
 

@@ -96,6 +96,9 @@ class UpdateCheck : public QObject {
   // The offered version as found in the version file (first word).
   const std::string& NewVersion() const { return newVersion_; }
   const QString& StatusText() const { return status_; }
+  // What the box says after a failed download: "Address not valid", or that
+  // the archive failed its size or SHA-256 check.
+  const std::string& FailureMessage() const { return failure_; }
   bool Busy() const;
 
   // Fetches the chosen mirror's version file into DataDir and compares.
@@ -123,11 +126,13 @@ class UpdateCheck : public QObject {
   void FetchVersionFile(std::function<void(bool ok)> then);
   void FetchArchive(const VersionFileInfo& info);
   void DownloadFailed();
+  void CheckFailed(const std::string& why);
 
   platform::HttpsFetcher* fetcher_;
   int mirror_ = kDefaultMirror;
   std::string newVersion_;
   QString status_;
+  std::string failure_;
   bool busy_ = false;
 };
 

@@ -165,8 +165,10 @@ void CleanUp(const fs::path& dir) {
 
 // Works from what lies on the disk, so that it may be cut and run again: a
 // file still in the staging folder was not placed; one in the kept folder was
-// replaced. The placed new file goes back into the staging folder before the
-// old one comes back, so no step can lose the old file.
+// replaced (or is about to be: then it is a second name of the file in place,
+// and the rename back changes nothing). The placed new file goes back into the
+// staging folder before the old one comes back, so no step can lose the old
+// file. The plan's order reversed: the program file, placed last, comes back first.
 bool RollBackFiles(const fs::path& dir, const fs::path& staging, const fs::path& kept, const MovePlan& plan) {
   bool ok = true;
   for (auto it = plan.files.rbegin(); it != plan.files.rend(); ++it) {
@@ -248,7 +250,11 @@ bool ReleaseMove::Place(std::string& why, const std::function<void()>& step) {
     if (::lstat(target.c_str(), &st) == 0) {
       std::error_code ec;
       fs::create_directories((kept_ / rel).parent_path(), ec);
-      if (S_ISDIR(st.st_mode) || ::rename(target.c_str(), (kept_ / rel).c_str()) != 0) {
+      // A second name first, so that the folder never lacks the file; a file
+      // system without hard links has it moved aside instead.
+      const fs::path aside = kept_ / rel;
+      if (S_ISDIR(st.st_mode) ||
+          (::link(target.c_str(), aside.c_str()) != 0 && ::rename(target.c_str(), aside.c_str()) != 0)) {
         why = "cannot replace " + rel;
         return false;
       }
@@ -309,6 +315,35 @@ Recovery RecoverHoldingLock(const fs::path& programDir) {
   }
   CleanUp(programDir);
   return result;
+}
+
+std::string RecoveryText(Recovery r) {
+  switch (r) {
+    case Recovery::RolledBack: return "An interrupted update was undone";
+    case Recovery::Finished: return "An interrupted update was completed";
+    case Recovery::Failed: return "An interrupted update could not be undone";
+    case Recovery::Nothing:
+    case Recovery::Busy: break;
+  }
+  return {};
+}
+
+bool RunningProgramReplaced(const fs::path& program) {
+  constexpr const char* kSelf = "/proc/self/exe";
+  std::error_code ec;
+  std::string started = fs::read_symlink(kSelf, ec).string();
+  if (ec) return false;
+  const std::string gone = " (deleted)";
+  if (started.size() > gone.size() && started.compare(started.size() - gone.size(), gone.size(), gone) == 0)
+    started.resize(started.size() - gone.size());
+  // Started under another name: not the file an update places.
+  if (fs::path(started).filename() != program.filename()) return false;
+  struct stat running, placed;
+  if (::stat(kSelf, &running) != 0 || ::stat(program.c_str(), &placed) != 0) return false;
+  if (running.st_dev != placed.st_dev || running.st_ino != placed.st_ino) return true;
+  // The same file under a name that went (a second link of it).
+  const fs::path here = fs::weakly_canonical(program, ec);
+  return !ec && fs::path(started) != here;
 }
 
 Recovery RecoverInterruptedUpdate(const fs::path& programDir) {

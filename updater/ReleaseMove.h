@@ -31,7 +31,9 @@ class FolderLock {
 };
 
 // The folders a release adds (parents first, with their modes) and its files
-// in placing order, all relative to the program folder.
+// in placing order, all relative to the program folder. The main program's
+// file comes last: until a move is complete the folder's program is the old
+// one, whose start settles a cut move.
 struct MovePlan {
   struct Folder {
     std::string path;
@@ -82,6 +84,16 @@ enum class Recovery {
 
 // Whether an update left anything of its work in the folder (quick).
 bool UpdateLeftoversIn(const std::filesystem::path& programDir);
+
+// What a start says while it settles a cut update.
+inline constexpr const char* kSettlingText = "An interrupted update is being settled...";
+// What a start says after settling a cut update; empty for Nothing and Busy.
+std::string RecoveryText(Recovery r);
+
+// Whether the running program was started from program and that file is no
+// longer the one there (a recovery put the other release's file in its place).
+// False when it cannot be told.
+bool RunningProgramReplaced(const std::filesystem::path& program);
 
 // Run at every start of KapUpd and Kaprol3: finishes or rolls back a move that
 // was cut (a killed updater, a power loss) and removes the hidden folders.

@@ -34,7 +34,10 @@ constexpr mode_t kDefaultDirMode = 0755;
 constexpr mode_t kDroppedBits = S_ISUID | S_ISGID | S_ISVTX | S_IWGRP | S_IWOTH;
 constexpr std::uint32_t kDosDirectoryBit = 0x10;
 constexpr std::uint64_t kBlockSize = 4096;
-constexpr std::uint64_t kMinSpaceMargin = 64ull << 20;
+constexpr std::uint64_t kFixedSpaceMargin = 1ull << 20;
+constexpr std::uint64_t kFixedFileMargin = 64;
+// The staging and kept-aside folders, the journal and the marker.
+constexpr std::uint64_t kOwnFiles = 4;
 constexpr std::uint64_t kMiB = 1ull << 20;
 constexpr auto kReadyPoll = std::chrono::milliseconds(50);
 
@@ -51,10 +54,11 @@ bool ReadAt(std::ifstream& in, std::uint64_t offset, std::size_t n, std::string&
   return in.gcount() == std::streamsize(n);
 }
 
-// The ZIP library turns a NUL in a stored name into a blank, so the names are
-// read raw from the central directory. False when a name holds a NUL or the
-// directory cannot be walked.
-bool CentralDirectoryNamesClean(const fs::path& archive, std::uint64_t expected, std::string& why) {
+// The names as the central directory stores them: the ZIP library turns a
+// NUL in a name into a blank and refuses two equal names without saying
+// which. False when the directory cannot be walked.
+bool CentralDirectoryNames(const fs::path& archive, std::vector<std::string>& names, std::string& why) {
+  names.clear();
   std::ifstream in(archive, std::ios::binary);
   std::error_code ec;
   const std::uint64_t fileSize = fs::file_size(archive, ec);
@@ -102,7 +106,8 @@ bool CentralDirectoryNamesClean(const fs::path& archive, std::uint64_t expected,
     cdSize = Le64(r + 40);
     cdOffset = Le64(r + 48);
   }
-  if (count != expected || cdOffset > fileSize || cdSize > fileSize - cdOffset) {
+  // Each record takes at least 46 bytes: a count beyond that is a lie.
+  if (cdOffset > fileSize || cdSize > fileSize - cdOffset || count > cdSize / 46) {
     why = "inconsistent central directory";
     return false;
   }
@@ -124,14 +129,13 @@ bool CentralDirectoryNamesClean(const fs::path& archive, std::uint64_t expected,
       why = "inconsistent central directory";
       return false;
     }
-    if (std::find(c + pos + 46, c + pos + 46 + nameLen, 0) != c + pos + 46 + nameLen) {
-      why = "NUL in an entry name";
-      return false;
-    }
+    names.emplace_back(reinterpret_cast<const char*>(c + pos + 46), std::size_t(nameLen));
     pos += 46 + nameLen + extraLen + commentLen;
   }
   return true;
 }
+
+std::string NamedTwice(const std::string& name) { return "the archive names " + name + " twice"; }
 
 struct ZipCloser {
   void operator()(zip_t* z) const {
@@ -143,7 +147,20 @@ using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 ZipPtr OpenArchive(const fs::path& archive, std::string& why) {
   int err = 0;
   zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
-  if (!z) {
+  if (!z && err == ZIP_ER_EXISTS) {
+    // Two equal names: say which.
+    std::vector<std::string> names;
+    std::string ignored;
+    why = NamedTwice("a file");
+    if (CentralDirectoryNames(archive, names, ignored)) {
+      std::set<std::string> seen;
+      for (const std::string& n : names)
+        if (!seen.insert(n).second) {
+          why = NamedTwice(n);
+          break;
+        }
+    }
+  } else if (!z) {
     zip_error_t e;
     zip_error_init_with_code(&e, err);
     why = std::string("cannot open the archive: ") + zip_error_strerror(&e);
@@ -267,6 +284,9 @@ bool MakePlan(const fs::path& dir, const std::map<std::string, mode_t>& folderMo
     plan.folders.push_back({path, mode});
   }
   for (const ReleaseEntry* e : files) plan.files.push_back(e->path);
+  // The program last: a cut move leaves the old one, which settles it.
+  const auto program = std::find(plan.files.begin(), plan.files.end(), UpdStr(65238));
+  if (program != plan.files.end()) std::rotate(program, program + 1, plan.files.end());
   return true;
 }
 
@@ -301,7 +321,17 @@ bool InspectArchive(const fs::path& archive, std::vector<ReleaseEntry>& entries,
   ZipPtr z = OpenArchive(archive, why);
   if (!z) return false;
   const zip_int64_t count = zip_get_num_entries(z.get(), 0);
-  if (count < 0 || !CentralDirectoryNamesClean(archive, std::uint64_t(count), why)) return false;
+  std::vector<std::string> rawNames;
+  if (count < 0 || !CentralDirectoryNames(archive, rawNames, why)) return false;
+  if (rawNames.size() != std::uint64_t(count)) {
+    why = "inconsistent central directory";
+    return false;
+  }
+  for (const std::string& n : rawNames)
+    if (n.find('\0') != std::string::npos) {
+      why = "NUL in an entry name";
+      return false;
+    }
 
   std::set<std::string> files, folders;
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -377,13 +407,13 @@ bool InspectArchive(const fs::path& archive, std::vector<ReleaseEntry>& entries,
     }
     if (e.directory) {
       if (files.count(e.path)) {
-        why = "two entries for " + e.path;
+        why = NamedTwice(e.path);
         return false;
       }
       folders.insert(e.path);
     } else {
       if (files.count(e.path) || folders.count(e.path)) {
-        why = "two entries for " + e.path;
+        why = NamedTwice(e.path);
         return false;
       }
       files.insert(e.path);
@@ -412,7 +442,51 @@ std::uint64_t UnpackedSize(const std::vector<ReleaseEntry>& entries) {
   return sum;
 }
 
-std::uint64_t SpaceMargin(std::uint64_t unpacked) { return std::max(kMinSpaceMargin, unpacked / 10); }
+std::uint64_t SpaceMargin(std::uint64_t unpacked) { return AddCapped(unpacked / 10, kFixedSpaceMargin); }
+
+std::uint64_t UnpackedFileCount(const std::vector<ReleaseEntry>& entries) {
+  std::set<std::string> folders;
+  std::uint64_t files = 0;
+  for (const ReleaseEntry& e : entries) {
+    if (e.directory) folders.insert(e.path);
+    else ++files;
+    for (std::size_t p = e.path.find('/'); p != std::string::npos; p = e.path.find('/', p + 1))
+      folders.insert(e.path.substr(0, p));
+  }
+  return files + 2 * folders.size() + kOwnFiles;
+}
+
+std::uint64_t FileCountMargin(std::uint64_t files) { return AddCapped(files / 10, kFixedFileMargin); }
+
+namespace {
+// Megabytes with one decimal: what is needed rounded up, what is free down.
+std::string Megabytes(std::uint64_t bytes, bool up) {
+  const std::uint64_t tenths = bytes / (kMiB / 10) + (up && bytes % (kMiB / 10) != 0);
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
+}
+}  // namespace
+
+std::string RoomShortage(const std::vector<ReleaseEntry>& entries, const platform::FreeRoom& room) {
+  const std::uint64_t bytes = UnpackedSize(entries), byteMargin = SpaceMargin(bytes);
+  if (AddCapped(bytes, byteMargin) > room.bytes)
+    return "Not enough free space for the new version: it needs " + Megabytes(bytes, true) + " and a margin of " +
+           Megabytes(byteMargin, true) + ", " + Megabytes(room.bytes, false) + " are free";
+  const std::uint64_t files = UnpackedFileCount(entries), fileMargin = FileCountMargin(files);
+  if (room.files && AddCapped(files, fileMargin) > *room.files)
+    return "Not enough free file entries (inodes) for the new version: it needs " + std::to_string(files) +
+           " and a margin of " + std::to_string(fileMargin) + ", " + std::to_string(*room.files) + " are free";
+  return {};
+}
+
+int ProgressShare(const LoadProgress& p, int scale) {
+  if (p.total == 0) return p.phase == LoadProgress::Phase::Unpack ? 0 : scale;
+  return int(double(std::min(p.done, p.total)) / double(p.total) * scale);
+}
+
+std::string WaitingText(std::chrono::milliseconds timeout) {
+  const long long seconds = (timeout.count() + 999) / 1000;
+  return "Waiting for the new " + UpdStr(65238) + " to show its window (at most " + std::to_string(seconds) + " s)";
+}
 
 LoadResult LoadRelease(const fs::path& programDir, platform::ProgramStarter& starter, const LoadOptions& options) {
   const fs::path archive = programDir / UpdStr(65240);
@@ -430,17 +504,11 @@ LoadResult LoadRelease(const fs::path& programDir, platform::ProgramStarter& sta
   if (!InspectArchive(archive, entries, why)) return {LoadStatus::Refused, why};
 
   // The whole release must fit before anything is written.
-  const std::uint64_t needed = UnpackedSize(entries);
-  const std::uint64_t margin = SpaceMargin(needed);
-  const std::optional<std::uint64_t> free =
-      options.availableBytes ? options.availableBytes(programDir) : platform::AvailableBytes(programDir);
-  if (!free) return {LoadStatus::Refused, "The free space on the disk cannot be read"};
-  if (AddCapped(needed, margin) > *free) {
-    const std::uint64_t want = AddCapped(needed, margin);
-    return {LoadStatus::Refused, "Not enough free space for the new version: " +
-                                     std::to_string(want / kMiB + (want % kMiB != 0)) + " MB needed, " +
-                                     std::to_string(*free / kMiB) + " MB free"};
-  }
+  const std::optional<platform::FreeRoom> room =
+      options.availableRoom ? options.availableRoom(programDir) : platform::AvailableRoom(programDir);
+  if (!room) return {LoadStatus::Refused, "The free space on the disk cannot be read"};
+  const std::string shortage = RoomShortage(entries, *room);
+  if (!shortage.empty()) return {LoadStatus::Refused, shortage};
 
   ZipPtr z = OpenArchive(archive, why);
   if (!z) return {LoadStatus::Refused, why};
@@ -450,16 +518,28 @@ LoadResult LoadRelease(const fs::path& programDir, platform::ProgramStarter& sta
   if (!move.Begin()) return {LoadStatus::MoveFailed, "cannot unpack"};
   const fs::path& staging = move.Staging();
 
+  // The work ahead: every byte and file to unpack, and the renames (two
+  // where a file is replaced), known before the first is made.
+  LoadProgress progress;
+  auto placed = [&](const ReleaseEntry& e) {
+    return !e.directory && !(KeepsExistingFile(e.path, portable) && Exists(programDir / e.path));
+  };
+  for (const ReleaseEntry& e : entries)
+    if (placed(e))
+      progress.total = AddCapped(progress.total, AddCapped(AddCapped(e.size, kFileWork),
+                                                           kRenameWork * (1 + Exists(programDir / e.path))));
+  auto report = [&](LoadProgress::Phase phase, std::uint64_t work) {
+    progress.phase = phase;
+    progress.done = AddCapped(progress.done, work);
+    if (options.progress) options.progress(progress);
+  };
+
   // 1. Everything into the staging folder first.
   std::vector<const ReleaseEntry*> toPlace;
   std::map<std::string, mode_t> folderModes;
-  LoadProgress progress;
-  for (const ReleaseEntry& e : entries)
-    if (!e.directory && !(KeepsExistingFile(e.path, portable) && Exists(programDir / e.path)))
-      progress.total = AddCapped(progress.total, e.size);
   auto wrote = [&](std::uint64_t n) {
-    progress.done += n;
-    if (options.progress) options.progress(progress);
+    progress.bytes += n;
+    report(LoadProgress::Phase::Unpack, n);
   };
   for (const ReleaseEntry& e : entries) {
     const fs::path staged = staging / e.path;
@@ -473,13 +553,13 @@ LoadResult LoadRelease(const fs::path& programDir, platform::ProgramStarter& sta
       }
       continue;
     }
-    if (KeepsExistingFile(e.path, portable) && Exists(programDir / e.path)) continue;
+    if (!placed(e)) continue;
     fs::create_directories(staged.parent_path(), ec);
     if (ec || !ExtractFile(z.get(), e, staged, FileModeFor(e.mode, programDir / e.path), why, wrote)) {
       move.Discard();
       return {LoadStatus::Refused, ec ? "cannot unpack " + e.path : why};
     }
-    wrote(0);
+    report(LoadProgress::Phase::Unpack, kFileWork);
     toPlace.push_back(&e);
   }
   z.reset();
@@ -498,18 +578,15 @@ LoadResult LoadRelease(const fs::path& programDir, platform::ProgramStarter& sta
     if (!move.RollBack()) return LoadResult{LoadStatus::MoveFailed, "The previous version could not be put back", program};
     return LoadResult{status, detail, program};
   };
-  LoadProgress moved{LoadProgress::Phase::Move, 0, 0};
-  for (const std::string& rel : plan.files) moved.total += 1 + Exists(programDir / rel);
-  const bool placed = move.Place(why, [&] {
-    ++moved.done;
-    if (options.progress) options.progress(moved);
-  });
-  if (!placed) return rollBack(LoadStatus::MoveFailed, why);
+  if (!move.Place(why, [&] { report(LoadProgress::Phase::Move, kRenameWork); }))
+    return rollBack(LoadStatus::MoveFailed, why);
 
   // 3. The old files go only once the new program shows its main window.
   const fs::path program = programDir / UpdStr(65238);
   if (!fs::is_regular_file(program, ec)) return rollBack(LoadStatus::NoProgram, UpdStr(65239));
   if (!move.MarkStarting()) return rollBack(LoadStatus::MoveFailed, "cannot start " + UpdStr(65238));
+  progress.done = progress.total;
+  report(LoadProgress::Phase::Wait, 0);
   std::int64_t pid = 0;
   NewProgram state = NewProgram::NotStarted;
   if (starter.StartProcess(program.string(), programDir.string(), pid)) {
@@ -518,7 +595,9 @@ LoadResult LoadRelease(const fs::path& programDir, platform::ProgramStarter& sta
       move.Finish();
       return {LoadStatus::Started, {}, state};
     }
-    // A slow one would hold the data folder and keep the old one from running.
+    // A slow one would hold the data folder and keep the old one from
+    // running; what a failed one started goes with it.
+    platform::StopProcessGroup(pid);
     if (state == NewProgram::Silent) platform::StopProcess(pid);
   }
   LoadResult r = rollBack(LoadStatus::StartFailed, UpdStr(65239), state);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "DiskSpace.h"
+
 namespace platform {
 class ProgramStarter;
 }
@@ -28,8 +30,8 @@ struct ReleaseEntry {
 // is unsafe: an absolute name (also one with a drive letter), a ".." part
 // ("\" separates too), a name the updater uses itself, a symlink,
 // device or other non-regular entry, an encrypted entry, a NUL in a name, two
-// entries for one path, or a file where another entry needs a folder.
-// False with the reason in why.
+// entries for one path ("the archive names ... twice"), or a file where
+// another entry needs a folder. False with the reason in why.
 bool InspectArchive(const std::filesystem::path& archive, std::vector<ReleaseEntry>& entries,
                     std::string& why);
 
@@ -45,8 +47,17 @@ mode_t FileModeFor(int archiveMode, const std::filesystem::path& replaced);
 // The room the unpacked files take: each file rounded up to whole 4 KiB
 // blocks, and a block for each folder.
 std::uint64_t UnpackedSize(const std::vector<ReleaseEntry>& entries);
-// What must stay free beyond that: a tenth of it, at least 64 MiB.
+// What must stay free beyond that: a tenth of it and 1 MiB.
 std::uint64_t SpaceMargin(std::uint64_t unpacked);
+// The files (inodes) the update makes while both releases are there: one
+// for each file, two for each folder (staged and placed, named or implied),
+// and the updater's own few.
+std::uint64_t UnpackedFileCount(const std::vector<ReleaseEntry>& entries);
+// The files that must stay free beyond that: a tenth of them and 64.
+std::uint64_t FileCountMargin(std::uint64_t files);
+// Why the release does not fit in room (what it needs, the margin and what
+// is free); empty when it fits.
+std::string RoomShortage(const std::vector<ReleaseEntry>& entries, const platform::FreeRoom& room);
 
 enum class LoadStatus {
   Started,     // the new program runs; the old files are gone
@@ -72,21 +83,33 @@ struct LoadResult {
   NewProgram program = NewProgram::NotStarted;
 };
 
+// The work of a whole load in one measure, so that a bar moves evenly
+// whether the release holds a few large files or many small ones: each byte
+// unpacked counts 1, each file made and each rename as many bytes as take
+// about as long to write.
 struct LoadProgress {
-  enum class Phase { Unpack, Move };
+  enum class Phase { Unpack, Move, Wait };  // Wait: for the new program's window
   Phase phase = Phase::Unpack;
-  std::uint64_t done = 0;  // unpacking: bytes written; moving: renames made
+  std::uint64_t done = 0;
   std::uint64_t total = 0;
+  std::uint64_t bytes = 0;  // unpacked so far
 };
+inline constexpr std::uint64_t kFileWork = 64 * 1024;
+inline constexpr std::uint64_t kRenameWork = 16 * 1024;
+// The share of the work done, 0 to scale.
+int ProgressShare(const LoadProgress& p, int scale);
 
 struct LoadOptions {
   // How long the new program has to show its main window.
   std::chrono::milliseconds readyTimeout{15000};
   // Called on the working thread as the work goes on.
   std::function<void(const LoadProgress&)> progress;
-  // The free bytes on the program folder's file system; empty: ask the system.
-  std::function<std::optional<std::uint64_t>(const std::filesystem::path&)> availableBytes;
+  // The free room on the program folder's file system; empty: ask the system.
+  std::function<std::optional<platform::FreeRoom>(const std::filesystem::path&)> availableRoom;
 };
+
+// What the window says while the new program is awaited.
+std::string WaitingText(std::chrono::milliseconds timeout);
 
 // The whole update in programDir: checks the archive "Kaprol3.zip" there and
 // that its unpacked files fit on the disk, unpacks it into a staging folder

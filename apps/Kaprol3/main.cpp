@@ -1,5 +1,11 @@
+#include <unistd.h>
+
 #include <QApplication>
 #include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "Folders.h"
 #include "MamForm.h"
@@ -8,18 +14,54 @@
 #include "QtNotifier.h"
 #include "QtSoundPlayer.h"
 #include "ReleaseMove.h"
+#include "SettleNotice.h"
 #include "SingleInstance.h"
 #include "SingleWindow.h"
 #include "StartupForms.h"
+#include "UpdStrings.h"
+
+namespace {
+
+// Carries what a start settled over to the program it starts again.
+constexpr const char* kSettledVariable = "KAPROL3_SETTLED_UPDATE";
+// A settling that ends sooner shows no window.
+constexpr std::chrono::milliseconds kNoticeDelay{300};
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // As started, for starting again: the application takes its own arguments out.
+  std::vector<char*> startArgs(argv, argv + argc);
+  startArgs.push_back(nullptr);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Kaprol3");
   // Closing the main window ends the program; hiding it to the tray does not.
   QApplication::setQuitOnLastWindowClosed(false);
   platform::SetProgramDir(QApplication::applicationDirPath().toStdString());
-  // An update cut off in the middle is undone or completed before anything is read.
-  updater::RecoverInterruptedUpdate(platform::ProgramDir());
+
+  std::string settled;
+  if (const char* carried = std::getenv(kSettledVariable)) {
+    settled = carried;
+    ::unsetenv(kSettledVariable);
+  }
+  // An update cut off in the middle is undone or completed before anything
+  // is read; tens of thousands of files take seconds, and the user sees why.
+  const std::string programDir = platform::ProgramDir();
+  const updater::Recovery recovery =
+      updater::UpdateLeftoversIn(programDir)
+          ? SettleWithNotice([&] { return updater::RecoverInterruptedUpdate(programDir); }, kNoticeDelay)
+          : updater::Recovery::Nothing;
+  if (!updater::RecoveryText(recovery).empty()) settled = updater::RecoveryText(recovery);
+  // The settling put the other release's program in place of this one: that
+  // one runs from here on, in this same process.
+  const std::string program = platform::ProgramDir() + updater::UpdStr(65238);
+  if ((recovery == updater::Recovery::RolledBack || recovery == updater::Recovery::Finished) &&
+      updater::RunningProgramReplaced(program)) {
+    ::setenv(kSettledVariable, settled.c_str(), 1);
+    ::execv(program.c_str(), startArgs.data());
+    ::unsetenv(kSettledVariable);  // not started: this one goes on
+  }
+
   platform::QtNotifier notifier;
   platform::SetNotifier(&notifier);
 
@@ -29,6 +71,9 @@ int main(int argc, char** argv) {
   shell::DataFolderLock lock(platform::DataDir);
   shell::DataFolderLock::Result held = lock.Acquire();
   if (held == shell::DataFolderLock::Result::HeldByOther) {
+    // A new version started by the updater has run when it hands over: the
+    // copy already running keeps the user's data.
+    platform::SignalProgramReady(platform::ProgramDir());
     if (!lock.AskRunningToShow()) platform::ShowMessage("Kaprol3 is already running");
     platform::SetNotifier(nullptr);
     return 0;
@@ -43,6 +88,7 @@ int main(int argc, char** argv) {
   QObject::connect(&lock, &shell::DataFolderLock::ShowRequested, [] { platform::ShowInFront(MamForm); });
   // Tells an updater waiting for this new version that it runs.
   QTimer::singleShot(0, [] { platform::SignalProgramReady(platform::ProgramDir()); });
+  if (!settled.empty()) QTimer::singleShot(0, [settled] { platform::ShowMessage(settled); });
   int rc = app.exec();
   DestroyStartupForms();
   shell::SetRunningLock(nullptr);

@@ -134,7 +134,9 @@ TAlmForm::~TAlmForm() {
 }
 
 void TAlmForm::FormCreate() {
-  if (platform::IsPortable(platform::ProgramDir())) platform::DataDir = platform::ProgramDir();
+  std::string refusal;
+  platform::FollowPortableMarker(platform::ProgramDir(), refusal);
+  if (!refusal.empty()) platform::ShowMessage(refusal);
   platform::IniFile ini(nav::SettingsPath());
   const nav::AlmaSettings s = nav::ReadAlmaSettings(ini);
   int top = 0, left = 0;

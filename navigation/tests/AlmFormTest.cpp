@@ -137,6 +137,40 @@ TEST_F(AlmFormTest, DailyRunAtCreation) {
   }
 }
 
+namespace {
+// The running copy's lock: another copy may hold the program folder.
+class FakeHold : public platform::DataFolderHold {
+ public:
+  bool Reserve(const std::string&) override { return !refuse; }
+  void Commit() override { ++commits; }
+  void Cancel() override {}
+  bool refuse = true;
+  int commits = 0;
+};
+}  // namespace
+
+// The window's creation follows the portable marker only with the lock.
+TEST_F(AlmFormTest, CreationTakesThePortableFolderOnlyWithTheLock) {
+  const std::string savedProgram = platform::ProgramDir();
+  const std::string prog = testsupport::MakeTempDir("prog").string() + "/";
+  testsupport::WriteBytes(prog + "portable.ini", "");
+  platform::SetProgramDir(prog);
+  FakeHold hold;
+  platform::SetDataFolderHold(&hold);
+  const std::string data = platform::DataDir;
+  { TAlmForm f; }
+  EXPECT_EQ(platform::DataDir, data);
+  EXPECT_EQ(notes.messages,
+            std::vector<std::string>{"Kaprol3 is already running in " + prog +
+                                     "; this copy keeps the data folder " + data});
+  hold.refuse = false;
+  { TAlmForm f; }
+  EXPECT_EQ(platform::DataDir, prog);
+  EXPECT_EQ(hold.commits, 1);
+  platform::SetDataFolderHold(nullptr);
+  platform::SetProgramDir(savedProgram);
+}
+
 TEST_F(AlmFormTest, ARunAcrossMidnightKeepsTheDateItReadFirst) {
   TAlmForm f;
   RunningClock running(sys_days{year{2024} / 3 / 19} + hours{21} + minutes{50});  // 23:50 local

@@ -23,6 +23,7 @@ using edi3::S;
 namespace {
 
 constexpr int kExtraRole = Qt::UserRole + 1;  // fields after the ninth, on the serial cell
+constexpr int kStoredDateRole = Qt::UserRole + 2;  // field 3 where the date cell shows another date
 
 }  // namespace
 
@@ -70,6 +71,8 @@ shell::AlertRow TEdi3Form::RowAt(int row) const {
   for (int c = 0; c < shell::kAlertColumns; ++c) r.cells[c] = S(Cells(c, row));
   if (QTableWidgetItem* it = StringGrid1->item(row - 1, shell::kColSerial))
     r.extra = S(it->data(kExtraRole).toString());
+  if (QTableWidgetItem* it = StringGrid1->item(row - 1, shell::kColDate))
+    r.storedDate = S(it->data(kStoredDateRole).toString());
   return r;
 }
 
@@ -91,6 +94,7 @@ void TEdi3Form::PutLineInRow(int row, const std::string& line) {
   shell::AlertRow r = shell::LineToRow(row, line);
   for (int c = 0; c < shell::kAlertColumns; ++c) SetCells(c, row, Q(r.cells[c]));
   StringGrid1->item(row - 1, shell::kColSerial)->setData(kExtraRole, Q(r.extra));
+  StringGrid1->item(row - 1, shell::kColDate)->setData(kStoredDateRole, Q(r.storedDate));
 }
 
 std::string TEdi3Form::RowToLine(int row) const { return shell::RowToLine(RowAt(row)); }

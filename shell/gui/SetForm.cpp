@@ -217,6 +217,7 @@ void TSetForm::FormShow() {
   edBackup->setText(Q(opened_.backup));
 
   type_ = shell::OpenProgramType(platform::ProgramDir());
+  if (!type_.message.empty()) platform::ShowMessage(type_.message);
   lbProgram->setText(Q(shell::ProgramTypeText(type_.shown)));
   edPath->setText(Q(platform::DataDir));
   if (links_.ExpandedHeight) ediHeight->setText(QString::number(links_.ExpandedHeight()));

@@ -150,7 +150,7 @@ void TVerForm::lbLoadZipClick() {
 
 void TVerForm::DownloadDone(bool ok) {
   if (!ok) {
-    platform::ShowMessage(astro::ResStr(65212));
+    platform::ShowMessage(check_->FailureMessage());
     return;
   }
   check_->StartUpdater(CloseMainWindow);

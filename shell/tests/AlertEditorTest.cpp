@@ -185,6 +185,42 @@ TEST(AlertEditorRow, FileLineAndRowBothWays) {
   EXPECT_EQ(RowToLine(none), "");
 }
 
+// A yearly 29 February line keeps 29 February (of its last leap year) in its
+// date field; the grid shows the day it fires next, and nothing it writes
+// back changes the field.
+TEST(AlertEditorRow, AYearly29FebruaryLineShowsTheDayItFiresNext) {
+  platform::FixedLocale locale("d.M.yyyy");
+  const std::string common = std::to_string(DaySerial(2030y / March / 1));
+  const std::string line = common + " \t0800\t29.2.2028     \t1\tbird.wav\t\tLeap day\t\t";
+  AlertRow row = LineToRow(1, line);
+  EXPECT_EQ(row.cells[kColDate], "1.3.2030");
+  EXPECT_EQ(RowToLine(row), common + "\t0800\t29.2.2028     \t1\tbird.wav\t\tLeap day\t\t");
+  EXPECT_EQ(CanonicalAlertLine(line), common + "\t0800\t29.2.2028     \t1\tbird.wav\t\tLeap day");
+  // The row's click gives the alert as it is: 29 February, every year.
+  const RowEntry entry = ReadRowEntry(row);
+  EXPECT_TRUE(entry.dateMode);
+  EXPECT_TRUE(entry.everyYear);
+  EXPECT_EQ(entry.date, 2028y / February / 29);
+  // A cell cut or pasted over holds what it now holds.
+  AlertRow pasted = row;
+  pasted.cells[kColDate] = "5.5.2030";
+  EXPECT_EQ(AlertField(SplitAlertFields(RowToLine(pasted)), 3), "5.5.2030");
+  pasted.cells[kColDate] = "";
+  EXPECT_EQ(AlertField(SplitAlertFields(RowToLine(pasted)), 3), "");
+
+  // The cell is field 3 where they agree, and for every other line.
+  const std::string leap = std::to_string(DaySerial(2032y / February / 29));
+  for (const std::string& l : {leap + "\t0800\t29.2.2032\t1\tb\t\tLeap day",
+                               common + "\t0800\t29.2.2028*\t1\tb\t\tOnce",
+                               common + "\t0800\t1.3.2030\t1\tb\t\tMarch",
+                               common + "\t0800\tDaily\t1\tb\t\tDaily"}) {
+    SCOPED_TRACE(l);
+    const AlertRow r = LineToRow(1, l);
+    EXPECT_EQ(r.cells[kColDate], AlertField(SplitAlertFields(l), 3));
+    EXPECT_TRUE(r.storedDate.empty());
+  }
+}
+
 TEST(AlertEditorRow, GridShowsSortedAlertLinesOnly) {
   std::vector<std::string> file = {"46100\t0800\tb",   "", "  46097\t0700\ta  ", "note: abc",
                                    "\t0700\tno serial", "46097\t0600\tA"};

@@ -150,8 +150,10 @@ TEST_F(AlertFileTest, RollForwardMovesPastYearlyLinesOneYear) {
                      "abc",
                      "",
                      "46400\t0700\t20.1.2027\t1\tb.wav",
-                     std::to_string(DaySerial(2025y / March / 1)) + " \t0800\t29.2.2024\t1\tb.wav\t\tLeap\t\t\textra",
-                     std::to_string(DaySerial(2021y / March / 15)) + " \t0900\t15.3.2021\t1\tb.wav",
+                     // field 3 padded to 14 characters, as the alert pass writes it
+                     std::to_string(DaySerial(2025y / March / 1)) +
+                         " \t0800\t29.2.2024     \t1\tb.wav\t\tLeap\t\t\textra",
+                     std::to_string(DaySerial(2021y / March / 15)) + " \t0900\t15.3.2021     \t1\tb.wav",
                  }));
   EXPECT_EQ(errors, (std::vector<std::string>{"Error: sDT=abc abc"}));
 }
@@ -161,7 +163,7 @@ TEST_F(AlertFileTest, RollForwardKeeps29FebruaryForLeapYears) {
     return std::to_string(DaySerial(serial)) + "\t0800\t" + date + "\t1\tb.wav\t\tLeap";
   };
   auto moved = [](year_month_day serial, const char* date) {
-    return std::to_string(DaySerial(serial)) + " \t0800\t" + date + "\t1\tb.wav\t\tLeap";
+    return std::to_string(DaySerial(serial)) + " \t0800\t" + PaddedDateText(date) + "\t1\tb.wav\t\tLeap";
   };
   struct Case {
     std::string before, after;
@@ -188,7 +190,7 @@ TEST_F(AlertFileTest, RollForwardAcrossTheYearEndRewritesTheFile) {
   auto r = RollForwardYearlyAlerts(file_, DaySerial(2027y / January / 1));
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(ReadBytes(file_), std::to_string(DaySerial(2027y / December / 31)) +
-                                  " \t2330\t31.12.2027\t1\tb.wav\t\tUusi vuosi \xC2\xA4\n");
+                                  " \t2330\t31.12.2027    \t1\tb.wav\t\tUusi vuosi \xC2\xA4\n");
   // Nothing to move: the file keeps its bytes, Windows-1252 and CR LF included.
   const std::string old = "46400\t0700\tDaily\t1\tb.wav\t\t\xC5land\r\n";
   WriteBytes(file_, old);

@@ -401,3 +401,17 @@ TEST_F(Edi3FormTest, AnUnreadableFileIsReportedAndNeverWrittenOver) {
   EXPECT_TRUE(form->isVisible());  // the window stays with the unsaved grid
   EXPECT_EQ(form->Cells(6, 1), "New");
 }
+
+// The grid shows the day a yearly 29 February alert fires next; a save
+// leaves its line as the file had it.
+TEST_F(Edi3FormTest, ALeapDayAlertShowsItsNextFiringDay) {
+  const std::string line = "47908\t0800\t29.2.2028     \t1\tbird.wav\t\tLeap day";  // fires 1.3.2031
+  WriteBytes(file, line + "\n");
+  auto form = Shown();
+  EXPECT_EQ(form->Cells(1, 1), "1.3.2031");
+  form->SetRow(1);
+  EXPECT_EQ(form->DTPicker2->date(), QDate(2028, 2, 29));
+  EXPECT_TRUE(form->cbEveryYear->isChecked());
+  form->Save1->trigger();
+  EXPECT_EQ(Lines(file), std::vector<std::string>{line});
+}

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "AlertFile.h"
 #include "AlmaSettings.h"
 #include "Folders.h"
 #include "IniFile.h"
@@ -303,6 +304,89 @@ TEST_F(ProgramTypeTest, TheSingleCopyLockFollowsTheDataFolder) {
   EXPECT_EQ(state.shown, ProgramType::Portable);
   EXPECT_EQ(DataFolderLock(prog.string()).Acquire(), Result::HeldByOther);
   SetRunningLock(nullptr);
+}
+
+// Two users start Kaprol3 from one program folder, both in normal mode. B
+// switches to portable: B's copy holds the program folder. A only opens
+// the settings: A's copy must not take B's alerts up (each alarm would fire
+// twice) and must not leave its own (A's alarms would never fire).
+TEST_F(ProgramTypeTest, TwoCopiesOfTwoUsersNeitherDoubleNorLoseAlarms) {
+  using Result = DataFolderLock::Result;
+  DataFolderLock a(userData);
+  ASSERT_EQ(a.Acquire(), Result::Acquired);
+  SetRunningLock(&a);
+  WriteBytes(prog / "portable.ini", " \n");
+  WriteBytes(prog / "Kaprol3.txt", "46097\t0700\tDaily\t1\tbird.wav\t\tB's alarm\n");
+  const std::string shared = prog.string() + "/";
+  const std::string refused =
+      "Kaprol3 is already running in " + shared + "; this copy keeps the data folder " + userData;
+  {
+    DataFolderLock b(shared);
+    ASSERT_EQ(b.Acquire(), Result::Acquired);
+
+    // A opens the dialog: refused, A stays on its own alerts and shows its own type.
+    ProgramTypeState state = OpenProgramType(prog.string());
+    EXPECT_EQ(state.message, refused);
+    EXPECT_EQ(state.shown, ProgramType::Normal);
+    EXPECT_EQ(platform::DataDir, userData);
+    EXPECT_EQ(AlertFilePath(), fs::path(userData) / "Kaprol3.txt");
+    EXPECT_EQ(DataFolderLock(userData).Acquire(), Result::HeldByOther);  // a start there meets A
+    // "Change type" from there is refused as well, and B's marker stays.
+    ProgramTypeSwitch r = SwitchProgramType(state, prog.string());
+    EXPECT_FALSE(r.changed);
+    EXPECT_EQ(r.message, "Kaprol3 is already running in " + shared + "; the program type was not changed.");
+    EXPECT_TRUE(fs::exists(prog / "portable.ini"));
+    // The Alma window's creation follows the same rule.
+    std::string refusal;
+    EXPECT_FALSE(platform::FollowPortableMarker(prog.string(), refusal));
+    EXPECT_EQ(refusal, refused);
+    EXPECT_EQ(platform::DataDir, userData);
+  }
+
+  // B has quit: A's opening follows the marker and takes its lock along, so
+  // that a copy started on the program folder meets A instead of running too.
+  ProgramTypeState state = OpenProgramType(prog.string());
+  EXPECT_TRUE(state.message.empty());
+  EXPECT_EQ(state.shown, ProgramType::Portable);
+  EXPECT_EQ(platform::DataDir, shared);
+  EXPECT_EQ(DataFolderLock(shared).Acquire(), Result::HeldByOther);
+  DataFolderLock free(userData);
+  EXPECT_EQ(free.Acquire(), Result::Acquired);
+  SetRunningLock(nullptr);
+}
+
+// The alert file shipped beside the program is nobody's alerts: switching
+// to portable brings the user's own along and keeps the seed aside.
+TEST_F(ProgramTypeTest, TheShippedSeedGivesWayToTheUsersAlerts) {
+  const std::string seed = ReadBytes(KAPROL_SEED_ALERTS);
+  ASSERT_FALSE(seed.empty());
+  WriteBytes(prog / "Kaprol3.txt", seed);
+  ProgramTypeState state = OpenProgramType(prog.string());
+  ProgramTypeSwitch r = SwitchProgramType(state, prog.string());
+  ASSERT_TRUE(r.changed) << r.message;
+  EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), kAlerts);
+  EXPECT_EQ(ReadBytes(prog / "Kaprol3.~txt"), seed);
+  ASSERT_EQ(r.lines.size(), 2u);
+  EXPECT_EQ(r.lines[1], "Kaprol3.txt copied to directory " + prog.string() + "/");
+
+  // Back to normal, where the data folder holds only the seed of a first start.
+  WriteBytes(prog / "Kaprol3.txt", "portable alerts\n");
+  WriteBytes(fs::path(userData) / "Kaprol3.txt", seed);
+  WriteBytes(fs::path(userData) / "Kaprol3.~txt", "the user's backup\n");
+  r = SwitchProgramType(state, prog.string());
+  ASSERT_TRUE(r.changed) << r.message;
+  EXPECT_EQ(ReadBytes(fs::path(userData) / "Kaprol3.txt"), "portable alerts\n");
+  EXPECT_EQ(ReadBytes(fs::path(userData) / "Kaprol3.~txt"), "the user's backup\n");  // never over a backup
+  EXPECT_EQ(r.lines[0], "\xC2\xB4portable.ini\xC2\xB4  deleted and Kaprol3.txt copied to directory ");
+
+  // A seed the user changed is theirs: kept as it was.
+  fs::remove(prog / "Kaprol3.~txt");
+  WriteBytes(prog / "Kaprol3.txt", seed + "46097\t0900\tDaily\t1\tbird.wav\t\tMine\n");
+  r = SwitchProgramType(state, prog.string());
+  ASSERT_TRUE(r.changed) << r.message;
+  EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), seed + "46097\t0900\tDaily\t1\tbird.wav\t\tMine\n");
+  EXPECT_FALSE(fs::exists(prog / "Kaprol3.~txt"));
+  EXPECT_EQ(r.lines[1], "Kaprol3.txt already in directory " + prog.string() + "/, kept as it was");
 }
 
 TEST_F(ProgramTypeTest, FailuresChangeNothing) {

@@ -291,19 +291,28 @@ TEST_F(UpdateCheckServerTest, BadArchivesNeverBecomeKaprol3Zip) {
   struct Case {
     const char* what;
     std::function<void()> spoil;
+    std::string says;  // in the box
     shell::CheckOutcome checked = shell::CheckOutcome::Newer;
   };
   const QByteArray flipped = QByteArray(kArchive).replace(100, 1, "Y");
+  const std::string size = std::to_string(kArchive.size());
+  const std::string noSuccess = "No success ";
   const std::vector<Case> cases = {
-      {"short", [&] { server_->routes["/ftp/Kaprol3.zip"].body.chop(10); }},
-      {"oversized", [&] { server_->routes["/ftp/Kaprol3.zip"].body.append("more bytes"); }},
-      {"wrong digest", [&] { server_->routes["/ftp/Kaprol3.zip"].body = flipped; }},
-      {"stalled", [&] { server_->routes["/ftp/Kaprol3.zip"].sendOnly = 1000; }},
-      {"missing", [&] { server_->routes.remove("/ftp/Kaprol3.zip"); }},
+      // A file that came but is not the published one failed its check.
+      {"short", [&] { server_->routes["/ftp/Kaprol3.zip"].body.chop(10); },
+       "Kaprol3.zip failed its check: " + std::to_string(kArchive.size() - 10) + " bytes where the version file gives " +
+           size + "; it was not kept"},
+      {"oversized", [&] { server_->routes["/ftp/Kaprol3.zip"].body.append("more bytes"); },
+       "Kaprol3.zip failed its check: more than the " + size + " bytes the version file gives; it was not kept"},
+      {"wrong digest", [&] { server_->routes["/ftp/Kaprol3.zip"].body = flipped; },
+       "Kaprol3.zip failed its check: its SHA-256 differs from the one the version file gives; it was not kept"},
+      // No file came.
+      {"stalled", [&] { server_->routes["/ftp/Kaprol3.zip"].sendOnly = 1000; }, noSuccess},
+      {"missing", [&] { server_->routes.remove("/ftp/Kaprol3.zip"); }, noSuccess},
       // Said at once by the check; a download asked for anyway still fails.
-      {"no size", [&] { server_->routes["/Kaprol3.ini"].body.replace("Size=", "Sise="); },
+      {"no size", [&] { server_->routes["/Kaprol3.ini"].body.replace("Size=", "Sise="); }, noSuccess,
        shell::CheckOutcome::Unverifiable},
-      {"no digest", [&] { server_->routes["/Kaprol3.ini"].body.replace("Sha256=", "Sha255="); },
+      {"no digest", [&] { server_->routes["/Kaprol3.ini"].body.replace("Sha256=", "Sha255="); }, noSuccess,
        shell::CheckOutcome::Unverifiable},
   };
   for (const Case& k : cases) {
@@ -314,7 +323,8 @@ TEST_F(UpdateCheckServerTest, BadArchivesNeverBecomeKaprol3Zip) {
     shell::UpdateCheck c;
     ASSERT_EQ(Check(c), k.checked);
     EXPECT_FALSE(Download(c));
-    EXPECT_EQ(c.StatusText(), "No success ");
+    EXPECT_EQ(c.StatusText().toStdString(), k.says == noSuccess ? noSuccess : "Kaprol3.zip failed its check");
+    EXPECT_EQ(c.FailureMessage(), k.says == noSuccess ? "Address not valid" : k.says);
     EXPECT_EQ(ReadBytes(programDir_ / "Kaprol3.zip"), "older archive");
     EXPECT_EQ(ProgramFiles(), std::vector<std::string>{"Kaprol3.zip"});
   }

@@ -190,19 +190,37 @@ TEST_F(VerFormTest, DownloadLinkFetchesAndHandsOverToTheUpdater) {
   EXPECT_TRUE(notes_.messages.empty());
 }
 
-TEST_F(VerFormTest, FailedDownloadSaysTheAddressIsNotValid) {
-  server_->routes["/ftp/Kaprol3.zip"].body.chop(1);
-  platform::RecordingStarter starter;
-  TVerForm* f = Open();
-  bool mainClosed = false;
-  f->CloseMainWindow = [&] { mainClosed = true; };
-  Click(f->lbLoadZip);
-  ASSERT_TRUE(WaitUntil([&] { return !notes_.messages.empty(); }));
-  EXPECT_EQ(notes_.messages, std::vector<std::string>{"Address not valid"});
-  EXPECT_EQ(f->StatusBar1->currentMessage(), "No success ");
-  EXPECT_FALSE(fs::exists(programDir_ / "Kaprol3.zip"));
-  EXPECT_TRUE(starter.started.empty());
-  EXPECT_FALSE(mainClosed);
+TEST_F(VerFormTest, FailedDownloadSaysWhatFailed) {
+  const std::string digest = "Kaprol3.zip failed its check: its SHA-256 differs from the one the version file gives; "
+                             "it was not kept";
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    std::string box, status;
+  };
+  const std::vector<Case> cases = {
+      {"missing", [&] { server_->routes.remove("/ftp/Kaprol3.zip"); }, "Address not valid", "No success "},
+      {"altered", [&] { server_->routes["/ftp/Kaprol3.zip"].body[10] ^= 1; }, digest, "Kaprol3.zip failed its check"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto routes = server_->routes;
+    c.spoil();
+    notes_.messages.clear();
+    platform::RecordingStarter starter;
+    TVerForm* f = Open();
+    bool mainClosed = false;
+    f->CloseMainWindow = [&] { mainClosed = true; };
+    Click(f->lbLoadZip);
+    ASSERT_TRUE(WaitUntil([&] { return !notes_.messages.empty(); }));
+    EXPECT_EQ(notes_.messages, std::vector<std::string>{c.box});
+    EXPECT_EQ(f->StatusBar1->currentMessage().toStdString(), c.status);
+    EXPECT_FALSE(fs::exists(programDir_ / "Kaprol3.zip"));
+    EXPECT_TRUE(starter.started.empty());
+    EXPECT_FALSE(mainClosed);
+    delete VerForm.data();
+    server_->routes = routes;
+  }
 }
 
 TEST_F(VerFormTest, UpdateMenuEntryOpensOneWindow) {

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "Folders.h"
@@ -22,14 +23,6 @@
 
 namespace {
 constexpr int kScale = 1000;
-// Unpacking takes the time; moving is renames only.
-constexpr int kUnpackShare = 900;
-
-int Permille(const updater::LoadProgress& p) {
-  const double part = p.total ? double(std::min(p.done, p.total)) / double(p.total) : 1.0;
-  if (p.phase == updater::LoadProgress::Phase::Unpack) return int(part * kUnpackShare);
-  return kUnpackShare + int(part * (kScale - kUnpackShare));
-}
 }  // namespace
 
 TUpdForm::TUpdForm(QWidget* parent) : QMainWindow(parent) {
@@ -65,6 +58,7 @@ TUpdForm::TUpdForm(QWidget* parent) : QMainWindow(parent) {
   const std::filesystem::path dir = platform::ProgramDir();
   if (updater::UpdateLeftoversIn(dir)) {
     SetRunning(true);
+    ShowStatus(updater::kSettlingText);
     worker_ = std::thread([this, dir] {
       const updater::Recovery r = updater::RecoverInterruptedUpdate(dir);
       QMetaObject::invokeMethod(this, [this, r] { Recovered(r); }, Qt::QueuedConnection);
@@ -86,20 +80,7 @@ void TUpdForm::SetRunning(bool running) {
 void TUpdForm::Recovered(updater::Recovery r) {
   if (worker_.joinable()) worker_.join();
   SetRunning(false);
-  switch (r) {
-    case updater::Recovery::RolledBack:
-      ShowStatus("An interrupted update was undone");
-      break;
-    case updater::Recovery::Finished:
-      ShowStatus("An interrupted update was completed");
-      break;
-    case updater::Recovery::Failed:
-      ShowStatus("An interrupted update could not be undone");
-      break;
-    case updater::Recovery::Nothing:
-    case updater::Recovery::Busy:
-      break;
-  }
+  ShowStatus(QString::fromStdString(updater::RecoveryText(r)));
 }
 
 void TUpdForm::btDownLoadClick() {
@@ -113,12 +94,23 @@ void TUpdForm::btDownLoadClick() {
   }
   SetRunning(true);
   ProgressBar1->setValue(0);
+  ShowStatus({});
   shown_ = 0;
   if (worker_.joinable()) worker_.join();
   updater::LoadOptions options = Options;
-  options.progress = [this](const updater::LoadProgress& p) {
+  const QString waiting = QString::fromStdString(updater::WaitingText(options.readyTimeout));
+  options.progress = [this, waiting](const updater::LoadProgress& p) {
+    if (p.phase == updater::LoadProgress::Phase::Wait) {
+      shown_ = kScale;
+      auto show = [this, waiting] {
+        ShowProgress(kScale);
+        ShowStatus(waiting);
+      };
+      QMetaObject::invokeMethod(this, show, Qt::QueuedConnection);
+      return;
+    }
     // Only a change the bar can show crosses over to the window.
-    const int v = Permille(p);
+    const int v = updater::ProgressShare(p, kScale);
     if (shown_.exchange(v) != v) QMetaObject::invokeMethod(this, [this, v] { ShowProgress(v); }, Qt::QueuedConnection);
   };
   platform::ProgramStarter* starter = &platform::starter();
@@ -133,6 +125,12 @@ void TUpdForm::ShowProgress(int permille) { ProgressBar1->setValue(permille); }
 void TUpdForm::ShowStatus(const QString& text) {
   StatusText->setText(text);
   platform::WidenWindowFor(StatusBar1);
+  // Widened for a long reason, the window stays on the screen.
+  if (QScreen* s = screen()) {
+    const QRect room = s->availableGeometry();
+    const int over = frameGeometry().right() - room.right();
+    if (over > 0) move(std::max(room.left(), x() - over), y());
+  }
 }
 
 void TUpdForm::Loaded(const updater::LoadResult& r) {
@@ -153,11 +151,14 @@ void TUpdForm::Loaded(const updater::LoadResult& r) {
       return;
     case updater::LoadStatus::NoProgram:
     case updater::LoadStatus::StartFailed:
+      // The folder is as it was; the reason stays here until the user closes.
+      ProgressBar1->setValue(0);
+      ShowStatus(QString::fromStdString(r.detail));
       platform::ShowMessage(r.detail);
-      close();
       break;
     case updater::LoadStatus::Started:
       ProgressBar1->setValue(kScale);
+      ShowStatus({});
       close();
       break;
   }

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "ProgramStarter.h"
@@ -255,6 +260,10 @@ TEST_F(ReleaseUnpackTest, NewVersionThatDoesNotRunIsRolledBackAndTheOldOneStarte
       {"exits 1 at once", "#!/bin/sh\nexit 1\n", updater::NewProgram::Exited, std::chrono::minutes(2)},
       {"never signals", "#!/bin/sh\necho $$ > \"" + (outside / "silent.pid").string() + "\"\nexec sleep 600\n",
        updater::NewProgram::Silent, std::chrono::milliseconds(300)},
+      // What it started itself must not outlive it.
+      {"exits and leaves a child", "#!/bin/sh\nsleep 600 &\necho $! > \"" + (outside / "child.pid").string() +
+                                       "\"\nexit 1\n",
+       updater::NewProgram::Exited, std::chrono::minutes(2)},
   };
   platform::ProgramStarter* fake = platform::SetStarter(nullptr);  // the real starter
   for (const Case& c : cases) {
@@ -273,62 +282,174 @@ TEST_F(ReleaseUnpackTest, NewVersionThatDoesNotRunIsRolledBackAndTheOldOneStarte
     EXPECT_TRUE(WaitFor([&] { return ReadAll(outside / "old-ran.txt") == "old\n"; }));
   }
   platform::SetStarter(fake);
-  // The silent one does not stay behind to hold the data folder.
-  const std::string pid = ReadAll(outside / "silent.pid");
-  ASSERT_FALSE(pid.empty());
-  EXPECT_FALSE(platform::ProcessRunning(std::stoll(pid)));
+  // The silent one does not stay behind to hold the data folder, nor does
+  // what the failed one started.
+  for (const char* file : {"silent.pid", "child.pid"}) {
+    SCOPED_TRACE(file);
+    const std::string pid = ReadAll(outside / file);
+    ASSERT_FALSE(pid.empty());
+    EXPECT_FALSE(platform::ProcessRunning(std::stoll(pid)));
+  }
+}
+
+// Until a move is whole, the folder's program is the old one: its start
+// settles a move cut anywhere. The archive names the program first.
+TEST_F(ReleaseUnpackTest, TheProgramIsPlacedLastAndPutBackFirst) {
+  std::vector<Entry> release = {{"Kaprol3", kProgramScript, false, 0100755}};
+  for (int i = 0; i < 20; ++i) release.push_back({"lib/f" + std::to_string(i), "new"});
+  release.push_back({"replaced.txt", "new text"});
+  WriteZip(Archive(), release);
+  std::vector<std::string> order;
+  updater::LoadOptions options;
+  options.progress = [&](const updater::LoadProgress& p) {
+    if (p.phase == updater::LoadProgress::Phase::Move) order.push_back(ReadAll(dir_ / "Kaprol3"));
+  };
+  ASSERT_EQ(Load(options).status, LoadStatus::Started);
+  // Kept aside (a second name first), then replaced: the last two steps.
+  ASSERT_EQ(order.size(), 20u + 2 + 2);
+  for (std::size_t i = 0; i + 1 < order.size(); ++i) EXPECT_EQ(order[i], "old program") << "step " << i;
+  EXPECT_EQ(order.back(), kProgramScript);
+
+  // Cut anywhere in the move: the folder holds the old program.
+  for (long long cut : {0LL, 10LL, 22LL}) {
+    SCOPED_TRACE(cut);
+    WriteAll(dir_ / "Kaprol3", "old program");
+    WriteAll(dir_ / "replaced.txt", "old text");
+    fs::remove_all(dir_ / "lib");
+    ASSERT_TRUE(CutUpdate(dir_, {cut, CutPoint::AtStart::No, true}));
+    EXPECT_EQ(ReadAll(dir_ / "Kaprol3"), "old program");
+    EXPECT_EQ(updater::RecoverInterruptedUpdate(dir_), updater::Recovery::RolledBack);
+    EXPECT_EQ(ReadAll(dir_ / "Kaprol3"), "old program");
+    EXPECT_EQ(ReadAll(dir_ / "replaced.txt"), "old text");
+    EXPECT_FALSE(fs::exists(dir_ / "lib"));
+  }
+}
+
+// The bar moves with the files made, not with the bytes alone: many small
+// files after one large one do not sit at the end of the bar.
+TEST_F(ReleaseUnpackTest, TheProgressCountsFilesAndRenamesToo) {
+  std::vector<Entry> release = {{"big.dat", std::string(1 << 20, 'b')}};
+  for (int i = 0; i < 2000; ++i) release.push_back({"small/f" + std::to_string(i), "tiny"});
+  release.push_back({"Kaprol3", kProgramScript, false, 0100755});
+  WriteZip(Archive(), release);
+  std::vector<updater::LoadProgress> seen;
+  updater::LoadOptions options;
+  options.progress = [&](const updater::LoadProgress& p) { seen.push_back(p); };
+  ASSERT_EQ(Load(options).status, LoadStatus::Started);
+  ASSERT_FALSE(seen.empty());
+  int atHalf = -1, unpacked = -1;
+  for (const updater::LoadProgress& p : seen) {
+    if (p.phase != updater::LoadProgress::Phase::Unpack) continue;
+    unpacked = updater::ProgressShare(p, 1000);
+    if (atHalf < 0 && p.bytes >= (1u << 20) + 1000 * 4) atHalf = unpacked;
+  }
+  // Half of the small files unpacked: near a third of the work, files and renames ahead.
+  EXPECT_GT(atHalf, 250);
+  EXPECT_LT(atHalf, 550);
+  EXPECT_GT(unpacked, 600);
+  EXPECT_LT(unpacked, 900);
+  EXPECT_EQ(seen.back().phase, updater::LoadProgress::Phase::Wait);
+  EXPECT_EQ(updater::ProgressShare(seen.back(), 1000), 1000);
+  for (std::size_t i = 1; i < seen.size(); ++i) ASSERT_LE(seen[i - 1].done, seen[i].done);
+  EXPECT_EQ(updater::WaitingText(std::chrono::seconds(15)),
+            "Waiting for the new Kaprol3 to show its window (at most 15 s)");
+}
+
+TEST_F(ReleaseUnpackTest, RefusalsSayWhatIsWrong) {
+  const Entry program{"Kaprol3", kProgramScript, false, 0100755};
+  struct Case {
+    const char* what;
+    std::vector<Entry> entries;
+    std::string patchFrom, patchTo;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"a name twice", {{"Readme.txt", "one"}, {"Readmf.txt", "two"}, program}, "Readmf.txt", "Readme.txt",
+       "the archive names Readme.txt twice"},
+      {"a name twice in another spelling", {{"Readme.txt", "one"}, {"a/Readme.txt", "two"}, program}, "a/Readme.txt",
+       "./Readme.txt", "the archive names Readme.txt twice"},
+      {"a folder and a file of one name", {{"lib/", "", true, 040755}, {"lic", "two"}, program}, "lic", "lib",
+       "the archive names lib twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteZip(Archive(), c.entries);
+    Patch(Archive(), c.patchFrom, c.patchTo);
+    const Snapshot before = Snap(dir_);
+    const updater::LoadResult r = Load();
+    EXPECT_EQ(r.status, LoadStatus::Refused);
+    EXPECT_EQ(r.detail, c.says);
+    EXPECT_EQ(Snap(dir_), before);
+  }
 }
 
 TEST_F(ReleaseUnpackTest, TheUnpackedFilesMustFitOnTheDiskWithAMargin) {
   const std::string zeros(3 << 20, '\0');  // a few KiB packed
-  WriteZip(Archive(), {{"Kaprol3", kProgramScript, false, 0100755}, {"big.dat", zeros}, {"sub/", "", true, 040755}});
+  std::vector<Entry> release = {
+      {"Kaprol3", kProgramScript, false, 0100755}, {"big.dat", zeros}, {"sub/", "", true, 040755}};
+  for (int i = 0; i < 100; ++i) release.push_back({"many/f" + std::to_string(i), "x"});
+  WriteZip(Archive(), release);
   std::vector<updater::ReleaseEntry> entries;
   std::string why;
   ASSERT_TRUE(updater::InspectArchive(Archive(), entries, why));
   const std::uint64_t needed = updater::UnpackedSize(entries);
-  EXPECT_EQ(needed, 4096u + (3u << 20) + 4096u);  // whole blocks, one for the folder
-  EXPECT_EQ(updater::SpaceMargin(needed), 64u << 20);
-  EXPECT_EQ(updater::SpaceMargin(std::uint64_t(10) << 30), std::uint64_t(1) << 30);
+  EXPECT_EQ(needed, 4096u + (3u << 20) + 4096u + 100 * 4096u);  // whole blocks, one for the folder
+  // A tenth and a small fixed part: a release of a few KiB fits on a small stick.
+  EXPECT_EQ(updater::SpaceMargin(needed), needed / 10 + (1u << 20));
+  EXPECT_EQ(updater::SpaceMargin(4096), 409u + (1u << 20));
+  EXPECT_EQ(updater::SpaceMargin(std::uint64_t(10) << 30), (std::uint64_t(1) << 30) + (1u << 20));
+  // 102 files; "sub" and "many", each staged and placed; the updater's own four.
+  const std::uint64_t files = updater::UnpackedFileCount(entries);
+  EXPECT_EQ(files, 102u + 2 * 2 + 4);
+  EXPECT_EQ(updater::FileCountMargin(files), files / 10 + 64);
 
+  const std::uint64_t enough = needed + updater::SpaceMargin(needed);
+  const std::uint64_t enoughFiles = files + updater::FileCountMargin(files);
+  using Room = std::optional<platform::FreeRoom>;
   struct Case {
     const char* what;
-    std::optional<std::uint64_t> free;
-    bool fits;
+    Room room;
+    const char* says;  // empty: it fits
   };
-  const std::uint64_t enough = needed + updater::SpaceMargin(needed);
   const std::vector<Case> cases = {
-      {"no room for the margin", needed, false},
-      {"one byte short", enough - 1, false},
-      {"free space unknown", std::nullopt, false},
-      {"just enough", enough, true},
+      {"no room for the margin", platform::FreeRoom{needed, {}},
+       "Not enough free space for the new version: it needs 3.4 MB and a margin of 1.4 MB, 3.3 MB are free"},
+      {"one byte short", platform::FreeRoom{enough - 1, {}},
+       "Not enough free space for the new version: it needs 3.4 MB and a margin of 1.4 MB, 4.7 MB are free"},
+      {"free space unknown", std::nullopt, "The free space on the disk cannot be read"},
+      {"one file entry short", platform::FreeRoom{enough, enoughFiles - 1},
+       "Not enough free file entries (inodes) for the new version: it needs 110 and a margin of 75, 184 are free"},
+      {"just enough", platform::FreeRoom{enough, enoughFiles}, ""},
+      {"no limit on files", platform::FreeRoom{enough, {}}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteAll(dir_ / "Kaprol3", "old program");
     fs::remove_all(dir_ / "sub");
+    fs::remove_all(dir_ / "many");
     const Snapshot before = Snap(dir_);
     updater::LoadOptions options;
     std::vector<fs::path> asked;
-    options.availableBytes = [&](const fs::path& p) {
+    options.availableRoom = [&](const fs::path& p) {
       asked.push_back(p);
-      return c.free;
+      return c.room;
     };
     bool wrote = false;
     options.progress = [&](const updater::LoadProgress&) { wrote = true; };
     const updater::LoadResult r = Load(options);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], dir_);
-    if (c.fits) {
+    if (std::string(c.says).empty()) {
       EXPECT_EQ(r.status, LoadStatus::Started) << r.detail;
       EXPECT_EQ(ReadAll(dir_ / "big.dat"), zeros);
     } else {
       EXPECT_EQ(r.status, LoadStatus::Refused);
-      EXPECT_FALSE(r.detail.empty());
+      EXPECT_EQ(r.detail, c.says);
       EXPECT_FALSE(wrote);  // refused before a byte was written
       EXPECT_EQ(Snap(dir_), before);
     }
   }
-  EXPECT_EQ(starter_.started.size(), 1u);
+  EXPECT_EQ(starter_.started.size(), 2u);
 }
 
 TEST_F(ReleaseUnpackTest, AnEntryLargerThanTheArchiveSaysIsCutOffWhileWriting) {
@@ -337,17 +458,67 @@ TEST_F(ReleaseUnpackTest, AnEntryLargerThanTheArchiveSaysIsCutOffWhileWriting) {
   SetStoredSize(Archive(), "big.dat", 1000);
   const Snapshot before = Snap(dir_);
   updater::LoadOptions options;
-  std::uint64_t most = 0, total = 0;
-  options.progress = [&](const updater::LoadProgress& p) {
-    most = std::max(most, p.done);
-    total = p.total;
-  };
+  std::uint64_t most = 0;
+  options.progress = [&](const updater::LoadProgress& p) { most = std::max(most, p.bytes); };
   const updater::LoadResult r = Load(options);
   EXPECT_EQ(r.status, LoadStatus::Refused) << r.detail;
   EXPECT_EQ(Snap(dir_), before);
   // Not more than the archive said, give or take one read.
-  EXPECT_LE(most, total + 64 * 1024);
+  EXPECT_LE(most, 1000u + 64 * 1024);
   EXPECT_TRUE(starter_.started.empty());
+}
+
+// On a real small file system: a tmpfs of 8 MB and 300 files, mounted on a
+// temporary folder in a mount namespace of a child's own (gone with it). A
+// small release fits; one with more files than are free is refused before a
+// byte is written. Skipped where the test may not mount.
+TEST(ReleaseRoom, ASmallFileSystemCountsBytesAndFiles) {
+  const fs::path mnt = testsupport::MakeTempDir("tmpfs");
+  const fs::path report = testsupport::MakeTempDir("report") / "report.txt";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("kaprol-test", mnt.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=8m,nr_inodes=300") != 0)
+      ::_exit(77);
+    std::ostringstream out;
+    auto load = [&](const char* what, const std::vector<Entry>& release) {
+      const fs::path dir = mnt / what;
+      fs::create_directories(dir);
+      WriteAll(dir / "Kaprol3", "old program");
+      WriteZip(dir / "Kaprol3.zip", release);
+      const std::size_t before = Snap(dir).size();
+      platform::RecordingStarter starter;
+      starter.onStart = [&](const std::string&) { platform::SignalProgramReady(dir.string()); };
+      bool wrote = false;
+      updater::LoadOptions options;
+      options.progress = [&](const updater::LoadProgress&) { wrote = true; };
+      const updater::LoadResult r = LoadRelease(dir, starter, options);
+      out << what << "|" << int(r.status) << "|" << r.detail << "|" << wrote << "|" << (Snap(dir).size() == before)
+          << "\n";
+      fs::remove_all(dir);
+    };
+    load("small", {{"Kaprol3", kProgramScript, false, 0100755}, {"Readme.txt", std::string(1000, 'r')}});
+    std::vector<Entry> many = {{"Kaprol3", kProgramScript, false, 0100755}};
+    for (int i = 0; i < 500; ++i) many.push_back({"pack/f" + std::to_string(i), "x"});
+    load("many", many);
+    WriteAll(report, out.str());
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  std::istringstream in(ReadAll(report));
+  std::string small, many;
+  std::getline(in, small);
+  std::getline(in, many);
+  EXPECT_EQ(small, "small|" + std::to_string(int(LoadStatus::Started)) + "||1|0");
+  EXPECT_EQ(many.substr(0, many.find(':')),
+            "many|" + std::to_string(int(LoadStatus::Refused)) +
+                "|Not enough free file entries (inodes) for the new version");
+  EXPECT_NE(many.find("it needs 507 and a margin of 114"), std::string::npos) << many;
+  EXPECT_TRUE(many.size() > 4 && many.substr(many.size() - 4) == "|0|1") << many;  // nothing written
 }
 
 TEST(ReleaseModes, ArchiveBitsElseReplacedFileElseDefault) {

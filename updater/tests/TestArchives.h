@@ -167,6 +167,7 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
 struct CutPoint {
   long long progressCall = -1;
   enum class AtStart { No, BeforeReady, AfterReady } atStart = AtStart::No;
+  bool movesOnly = false;  // progressCall counts the reports of the move only
 };
 
 // Runs the update in programDir in a child process that is killed (SIGKILL)
@@ -183,7 +184,8 @@ inline bool CutUpdate(const std::filesystem::path& programDir, const CutPoint& c
     };
     updater::LoadOptions options;
     long long calls = 0;
-    options.progress = [&](const updater::LoadProgress&) {
+    options.progress = [&](const updater::LoadProgress& p) {
+      if (cut.movesOnly && p.phase != updater::LoadProgress::Phase::Move) return;
       if (calls++ == cut.progressCall) ::raise(SIGKILL);
     };
     updater::LoadRelease(programDir, starter, options);

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "Folders.h"
 #include "Notifier.h"
 #include "ProgramStarter.h"
+#include "SettleNotice.h"
 #include "TempHome.h"
 #include "TestArchives.h"
 
@@ -89,7 +91,8 @@ TEST_F(UpdFormTest, RefusedArchiveIsReportedAndLoadStaysEnabled) {
   EXPECT_FALSE(fs::exists(dir_ / "Kaprol3"));
 }
 
-TEST_F(UpdFormTest, FailedStartSaysSoAndCloses) {
+// The box goes; the window stays with the reason in its status bar.
+TEST_F(UpdFormTest, FailedStartSaysSoAndTheReasonStays) {
   WriteZip(dir_ / "Kaprol3.zip", {{"Kaprol3", kProgramScript, false, 0100755}});
   starter_.result = false;
   TUpdForm f;
@@ -97,7 +100,10 @@ TEST_F(UpdFormTest, FailedStartSaysSoAndCloses) {
   Load(f);
   ASSERT_EQ(notes_.messages.size(), 1u);
   EXPECT_EQ(notes_.messages[0], "New version does not function");
-  EXPECT_FALSE(f.isVisible());
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.StatusText->text(), "New version does not function");
+  EXPECT_TRUE(f.Close1->isEnabled());
+  EXPECT_FALSE(f.btDownLoad->isEnabled());
   EXPECT_FALSE(fs::exists(dir_ / "Kaprol3"));
 }
 
@@ -126,6 +132,9 @@ TEST_F(UpdFormTest, TheWindowAnswersWhileTheUpdateRuns) {
   QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
   tick.start(1);
   ASSERT_TRUE(WaitFor([&] { return starting && ticks > 3 && f.ProgressBar1->value() == f.ProgressBar1->maximum(); }));
+  // The wait for the new program says what it waits for.
+  EXPECT_TRUE(WaitFor([&] { return !f.StatusText->text().isEmpty(); }));
+  EXPECT_EQ(f.StatusText->text(), "Waiting for the new Kaprol3 to show its window (at most 15 s)");
   EXPECT_FALSE(f.Close1->isEnabled());
   f.close();
   EXPECT_TRUE(f.isVisible());  // not in the middle of a move
@@ -189,6 +198,39 @@ TEST_F(UpdFormTest, TheRefusalStaysInTheStatusBar) {
   QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(bar, &move);
   EXPECT_EQ(shown(), notes_.messages[0]);
+}
+
+// A start of the main program that spends seconds settling a cut update
+// says so in a window; a quick one shows none.
+TEST_F(UpdFormTest, ALongSettlingIsShown) {
+  auto shownText = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible()) return d->labelText();
+    return QString();
+  };
+  QString seen;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (seen.isEmpty()) seen = shownText();
+  });
+  look.start(20);
+  const updater::Recovery slow = SettleWithNotice(
+      [] {
+        QThread::msleep(600);
+        return updater::Recovery::RolledBack;
+      },
+      std::chrono::milliseconds(50));
+  EXPECT_EQ(slow, updater::Recovery::RolledBack);
+  EXPECT_EQ(seen, "An interrupted update is being settled...");
+  EXPECT_TRUE(shownText().isEmpty());  // gone once done
+
+  seen.clear();
+  SettleWithNotice([] { return updater::Recovery::Finished; }, std::chrono::milliseconds(300));
+  EXPECT_TRUE(seen.isEmpty());
+  // What the start says afterwards, as the updater's own window does.
+  EXPECT_EQ(updater::RecoveryText(updater::Recovery::RolledBack), "An interrupted update was undone");
+  EXPECT_EQ(updater::RecoveryText(updater::Recovery::Finished), "An interrupted update was completed");
+  EXPECT_EQ(updater::RecoveryText(updater::Recovery::Nothing), "");
 }
 
 }  // namespace

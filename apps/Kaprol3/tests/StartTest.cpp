@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -158,4 +160,106 @@ TEST(Kaprol3Start, SettlesACutUpdateAndSignalsAWaitingUpdater) {
   EXPECT_TRUE(WaitFor([&] { return !fs::exists(dir / platform::kReadyMarker); }));
   EXPECT_TRUE(fs::exists(dir / ".KapUpd-old-Ab12Cd"));  // the updater's, while it works
   EXPECT_EQ(started.process().state(), QProcess::Running);
+}
+
+namespace {
+
+// The file the process runs, as the system names it.
+std::string RunningFile(pid_t pid) {
+  std::error_code ec;
+  return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).string();
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+// A new version started by an updater, cut off before it showed its window
+// (or right after its last rename): the next start undoes the move and then
+// runs the old program, in the same process, not the new one's deleted file.
+TEST(Kaprol3Start, AStartThatUndoesAMoveRunsTheProgramNowInPlace) {
+  for (bool started : {true, false}) {
+    SCOPED_TRACE(started ? "cut while the new program was awaited" : "cut after the last rename");
+    const fs::path dir = ProgramFolder();
+    const fs::path program = dir / "Kaprol3";
+    const fs::path old = dir / "old-Kaprol3";
+    ASSERT_EQ(::link(program.c_str(), old.c_str()), 0);
+    {
+      updater::FolderLock updating(dir);
+      ASSERT_TRUE(updating.Held());
+      updater::ReleaseMove move(dir);
+      ASSERT_TRUE(move.Begin());
+      // Another file of the same program: what a release brings.
+      fs::copy_file(KAPROL3_EXE, move.Staging() / "Kaprol3");
+      fs::permissions(move.Staging() / "Kaprol3", fs::perms(0755));
+      updater::MovePlan plan;
+      plan.files = {"Kaprol3"};
+      ASSERT_TRUE(move.Prepare(plan));
+      std::string why;
+      ASSERT_TRUE(move.Place(why, {})) << why;
+      if (started) {
+        ASSERT_TRUE(move.MarkStarting());
+      }
+    }
+    ASSERT_FALSE(SameFile(program, old));
+
+    const fs::path home = MakeTempDir("home");
+    const fs::path lockFile = home / ".local/share/Tursoli/Kaprol3" / shell::DataFolderLock::LockFileName();
+    Kaprol3Process p(home, program.string());
+    ASSERT_TRUE(p.process().waitForStarted(10000));
+    ASSERT_TRUE(WaitFor([&] { return FirstLine(lockFile) == std::to_string(p.pid()); }));
+    EXPECT_TRUE(SameFile(program, old));
+    EXPECT_TRUE(testarchives::WorkLeftovers(dir).empty());
+    EXPECT_EQ(RunningFile(p.pid()), fs::canonical(program).string());
+    EXPECT_TRUE(SameFile("/proc/" + std::to_string(p.pid()) + "/exe", old));
+    EXPECT_EQ(p.process().state(), QProcess::Running);
+  }
+}
+
+// Killed in the middle of the move of a release whose program ends at once:
+// the folder's program is still the old one, and its start settles the folder.
+TEST(Kaprol3Start, AMoveCutAnywhereIsSettledByTheFoldersProgram) {
+  const fs::path dir = ProgramFolder();
+  std::vector<testarchives::Entry> release = {{"Kaprol3", "#!/bin/sh\nexit 1\n", false, 0100755}};
+  for (int i = 0; i < 300; ++i) release.push_back({"lib/f" + std::to_string(i), "new " + std::to_string(i)});
+  release.push_back({"Readme.txt", "new readme"});
+  testarchives::WriteZip(dir / "Kaprol3.zip", release);
+  const std::string before = testarchives::Manifest(dir);
+  ASSERT_TRUE(testarchives::CutUpdate(dir, {150, testarchives::CutPoint::AtStart::No, true}));
+  ASSERT_FALSE(testarchives::WorkLeftovers(dir).empty());
+  ASSERT_TRUE(fs::exists(dir / "lib/f0"));
+
+  const fs::path home = MakeTempDir("home");
+  const fs::path lockFile = home / ".local/share/Tursoli/Kaprol3" / shell::DataFolderLock::LockFileName();
+  Kaprol3Process p(home, (dir / "Kaprol3").string());
+  ASSERT_TRUE(p.process().waitForStarted(10000));
+  ASSERT_TRUE(WaitFor([&] { return FirstLine(lockFile) == std::to_string(p.pid()); }));
+  EXPECT_TRUE(testarchives::WorkLeftovers(dir).empty());
+  EXPECT_EQ(testarchives::Manifest(dir), before);
+}
+
+// While the old version still runs on the user's data folder, the new one
+// started by the updater hands over to it: it has run, and says so first.
+TEST(Kaprol3Start, ANewVersionThatHandsOverSignalsThatItRuns) {
+  const fs::path dir = ProgramFolder();
+  const fs::path home = MakeTempDir("home");
+  const fs::path lockFile = home / ".local/share/Tursoli/Kaprol3" / shell::DataFolderLock::LockFileName();
+  // The old version, running since long (its own start's sign is given and gone).
+  Kaprol3Process running(home, (ProgramFolder() / "Kaprol3").string());
+  ASSERT_TRUE(running.process().waitForStarted(10000));
+  ASSERT_TRUE(WaitFor([&] { return FirstLine(lockFile) == std::to_string(running.pid()); }));
+
+  updater::FolderLock updating(dir);
+  ASSERT_TRUE(updating.Held());
+  testsupport::WriteBytes(dir / platform::kReadyMarker, "");
+  Kaprol3Process started(home, (dir / "Kaprol3").string());
+  ASSERT_TRUE(started.process().waitForFinished(15000));
+  EXPECT_EQ(started.process().exitCode(), 0);
+  EXPECT_FALSE(fs::exists(dir / platform::kReadyMarker));
+  EXPECT_EQ(FirstLine(lockFile), std::to_string(running.pid()));
+  EXPECT_EQ(running.process().state(), QProcess::Running);
 }
