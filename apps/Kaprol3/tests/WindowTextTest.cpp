@@ -86,13 +86,6 @@ const std::vector<KnownCut> kStillToMend = {
     {"CopyForm", "*", "the file utility's Copy to window"},
     {"Jupiterform", "Memo1", "the Jupiter legend"},
     {"PlanetForm", "*", "the Celestial Body window"},
-    {"KolboutBox", "*", "the converter's Info box"},
-    // Mended on this branch next.
-    {"MamForm", "*", ""},
-    {"MessForm", "*", ""},
-    {"Edi3Form", "*", ""},
-    {"MainForm", "MainForm", ""},
-    {"Form3", "*", ""},
 };
 
 const char kObserver[] =
