@@ -134,6 +134,19 @@ const QWidget* CoveringSibling(const QWidget* w, const QRect& ink) {
   return nullptr;
 }
 
+// The size an item's delegate asks for to show it whole.
+QSize ItemNeed(const QAbstractItemView* v, const QModelIndex& index) {
+  QStyleOptionViewItem opt;
+  opt.initFrom(v);
+  opt.font = v->font();
+  opt.fontMetrics = QFontMetrics(opt.font);
+  opt.widget = v;
+  opt.textElideMode = v->textElideMode();
+  opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  opt.decorationSize = v->iconSize().isValid() ? v->iconSize() : QSize(16, 16);
+  return v->itemDelegateForIndex(index)->sizeHint(opt, index);
+}
+
 class Checker {
  public:
   explicit Checker(QWidget* window) : window_(window) {}
@@ -310,15 +323,7 @@ class Checker {
         const QModelIndex index = m->index(r, c);
         const QString text = index.data(Qt::DisplayRole).toString();
         if (text.isEmpty()) continue;
-        QStyleOptionViewItem opt;
-        opt.initFrom(v);
-        opt.font = v->font();
-        opt.fontMetrics = QFontMetrics(opt.font);
-        opt.widget = v;
-        opt.textElideMode = v->textElideMode();
-        opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-        opt.decorationSize = v->iconSize().isValid() ? v->iconSize() : QSize(16, 16);
-        const QSize need = v->itemDelegateForIndex(index)->sizeHint(opt, index);
+        const QSize need = ItemNeed(v, index);
         int width = v->columnWidth(c);
         int height = need.height();
         if constexpr (std::is_base_of_v<QTableView, View>) {
@@ -395,15 +400,7 @@ class Checker {
           if (text.isEmpty()) continue;
           const QRect rect = v->visualRect(index);
           if (rect.isEmpty()) continue;
-          QStyleOptionViewItem opt;
-          opt.initFrom(v);
-          opt.font = v->font();
-          opt.fontMetrics = QFontMetrics(opt.font);
-          opt.widget = v;
-          opt.textElideMode = v->textElideMode();
-          opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-          opt.decorationSize = v->iconSize().isValid() ? v->iconSize() : QSize(16, 16);
-          const QSize need = v->itemDelegateForIndex(index)->sizeHint(opt, index);
+          const QSize need = ItemNeed(v, index);
           QString problem;
           if (need.width() > rect.width())
             problem = QString("row %1 needs %2 px, has %3").arg(r).arg(need.width()).arg(rect.width());

@@ -84,11 +84,9 @@ const std::vector<KnownCut> kKnownCuts = {
 // goes when its window is mended.
 const std::vector<KnownCut> kStillToMend = {
     {"MainForm", "DirectoryListBox", "the file utility's folder tree"},
-    {"MainForm", "DriveComboBox", "the file utility's drive box"},
     {"MainForm", "cbxLbls", "the file utility's mask box"},
-    {"CopyForm", "*", "the file utility's Copy to window"},
+    {"CopyForm", "DirectoryListBox2", "the file utility's Copy to tree"},
     {"Jupiterform", "Memo1", "the Jupiter legend"},
-    {"PlanetForm", "*", "the Celestial Body window"},
 };
 
 const char kObserver[] =
