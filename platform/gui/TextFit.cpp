@@ -1,11 +1,10 @@
 #include "TextFit.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QScreen>
 #include <QAbstractItemDelegate>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSizeGrip>
 #include <QSplitter>
 #include <QStatusBar>
@@ -363,7 +363,8 @@ class TextFitter {
       const int outerEnd = k->parentWidget() == space ? spaceEnd
                                                        : End(m.inner, a) + (Extent(k->parentWidget()->size(), a) -
                                                                             End(k->parentWidget()->contentsRect(), a));
-      if (needEnd > innerEnd) cut(outerEnd, needEnd - innerEnd);
+      // Room opened at its own end inside the parent widens the parent already.
+      if (needEnd > innerEnd && End(m.r, a) > innerEnd) cut(outerEnd, needEnd - innerEnd);
     }
     if (cuts.empty()) return 0;
 
