@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,4 +152,61 @@ TEST(TextFit, GridColumnsAndRowsGrowToTheirTexts) {
   EXPECT_EQ(grid.columnWidth(2), 500);  // never narrower than designed
   EXPECT_GE(grid.rowHeight(0), fm.height());
   EXPECT_EQ(grid.rowHeight(1), grid.rowHeight(0));
+}
+
+// Two texts one above the other, as the main window's Moon labels: a larger
+// font brings their inks together, and the lower moves down, never aside.
+TEST(TextFit, StackedTextsKeepAirBetweenTheirInks) {
+  QWidget window;
+  window.resize(200, 100);
+  QFont big = window.font();
+  big.setPixelSize(20);
+  QLabel* upper = Label(&window, "NW", {50, 10, 40, 14});
+  upper->setFont(big);
+  QLabel* lower = Label(&window, "Wednesday 53.wk", {10, 22, 150, 14});
+  platform::FitToTexts(&window);
+
+  const QFontMetrics fu(big), fl = lower->fontMetrics();
+  const int upperInkBottom = upper->y() + fu.ascent() + fu.tightBoundingRect("NW").bottom();
+  const int lowerInkTop = lower->y() + (lower->height() - fl.height()) / 2 + fl.ascent() + fl.tightBoundingRect(lower->text()).top();
+  EXPECT_GT(lowerInkTop - upperInkBottom, 1);
+  EXPECT_EQ(lower->x(), 10);
+  EXPECT_EQ(upper->x(), 50);
+}
+
+// A box that grows into a neighbour moves it on, and what stands beyond the
+// box's end moves by the larger of the two, not by both.
+TEST(TextFit, RoomForANeighbourInsideAControlIsNotCountedTwice) {
+  QWidget window;
+  window.resize(300, 60);
+  auto* box = new QComboBox(&window);
+  box->addItem("an item much longer than the box");
+  box->setGeometry(10, 10, 80, 22);
+  QLabel* beside = Label(&window, "-90", {85, 12, 30, 18});  // starts inside the box, as designed
+  QLineEdit* far = Edit(&window, {200, 10, 60, 22});
+  platform::FitToTexts(&window);
+
+  EXPECT_GE(beside->x(), box->x() + box->width());
+  const int boxGrowth = box->width() - 80;
+  const int besideShift = beside->x() - 85;
+  EXPECT_EQ(far->x() - 200, std::max(boxGrowth, besideShift));
+}
+
+// A window placed by a layout: its designed smallest size grows by the room
+// the texts took, once.
+TEST(TextFit, ALaidOutWindowsSmallestSizeGrowsOnce) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* panel = new QWidget(&window);
+  panel->setFixedHeight(40);
+  layout->addWidget(panel);
+  QLabel* text = Label(panel, "A caption longer than the panel's designed width", {5, 5, 60, 20});
+  window.setMinimumSize(100, 60);
+  window.resize(100, 60);
+  platform::FitToTexts(&window);
+  const int grown = text->width() - 60;
+  EXPECT_GE(text->contentsRect().width(), Need(text));
+  EXPECT_LE(window.minimumWidth(), 100 + grown);
+  EXPECT_GE(window.minimumWidth(), text->x() + text->width() + layout->contentsMargins().left());
+  EXPECT_GE(window.width(), window.minimumWidth());
 }

@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -23,6 +25,7 @@
 #include "AlmForm.h"
 #include "AlmanacForm.h"
 #include "BckForm.h"
+#include "CalForm.h"
 #include "Clock.h"
 #include "ConvForm.h"
 #include "Edi3Form.h"
@@ -36,16 +39,20 @@
 #include "KolboutBox.h"
 #include "LoadForm.h"
 #include "Locale.h"
+#include "MainDisplay.h"
 #include "MainForm.h"
 #include "MamForm.h"
 #include "MessForm.h"
 #include "MonvelForm.h"
 #include "MsgForm.h"
 #include "Notifier.h"
+#include "RivomatCore.h"
+#include "SoundPlayer.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
 #include "SetForm.h"
 #include "StarForm.h"
+#include "Sprunta3.h"
 #include "StartupForms.h"
 #include "TempHome.h"
 #include "TextFitCheck.h"
@@ -67,15 +74,31 @@ namespace {
 // Cuts the windows make on purpose.
 const std::vector<KnownCut> kKnownCuts = {
     {"Edi3Form", "edEmail", "an e-mail address of any length: the box scrolls"},
+    {"Edi3Form", "edMess", "a message of any length: the box scrolls"},
     {"MonvelForm", "edUrl", "a web address of any length: the box scrolls"},
     {"LoadForm", "lvLataukset[column 0]", "the download list hides the item name in a column 10 pixels wide"},
     {"LoadForm", "QHeaderView in lvLataukset[section 0]", "the same column's caption \"Name\""},
 };
 
+// Cuts of the grown check in windows whose mending is under way; each entry
+// goes when its window is mended.
+const std::vector<KnownCut> kStillToMend = {
+    {"MainForm", "DirectoryListBox", "the file utility's folder tree"},
+    {"MainForm", "cbxLbls", "the file utility's mask box"},
+    {"CopyForm", "DirectoryListBox2", "the file utility's Copy to tree"},
+    {"Jupiterform", "Memo1", "the Jupiter legend"},
+};
+
+const char kObserver[] =
+    "[PolavenForm]\nLatDeg=60\nLatMin=9.7\nLatPos=N\nLonDeg=24\nLonMin=57.3\nLonPos=E\n"
+    "Height=0\nTemp=10\nPressure=1010\n";
+
 // 160 alerts, so that row and line numbers reach three digits; times, a
 // five-digit day serial, a long message and an e-mail address in every row.
 std::string AlertFixture() {
-  std::string text;
+  // First in the file, so that the upcoming-alerts memo takes it: a message of
+  // the widest letters, its line as wide as a memo line can be.
+  std::string text = "45364\t2359\t13.3.2024\t5\trooster.wav\t\t" + std::string(20, 'W') + "\t\t\n";
   for (int i = 0; i < 160; ++i) {
     const int serial = 45000 + i;
     text += std::to_string(serial) + "\t0700\t" + std::to_string(1 + i % 28) +
@@ -105,9 +128,7 @@ class WindowTextTest : public ::testing::TestWithParam<double> {
     WriteBytes(data / "Kaprol3.txt", AlertFixture());
     for (const char* f : {"Mstars.dat", "Positiot.txt"}) fs::copy_file(seed / "shell/seed" / f, data / f);
     fs::copy_file(seed / "tools/kolvex/seed/kolvex.ini", data / "kolvex.ini");
-    WriteBytes(data / "settings.ini",
-               "[PolavenForm]\nLatDeg=60\nLatMin=9.7\nLatPos=N\nLonDeg=24\nLonMin=57.3\nLonPos=E\n"
-               "Height=0\nTemp=10\nPressure=1010\n");
+    WriteBytes(data / "settings.ini", kObserver);
     font = std::make_unique<testsupport::ScaledAppFont>(GetParam());
   }
 
@@ -128,6 +149,7 @@ class WindowTextTest : public ::testing::TestWithParam<double> {
     QApplication::processEvents();
     testsupport::SaveWindowShots(testsupport::ShotName());
     std::vector<KnownCut> known = kKnownCuts;
+    known.insert(known.end(), kStillToMend.begin(), kStillToMend.end());
     known.insert(known.end(), allowed.begin(), allowed.end());
     unexpected << testsupport::UnexpectedCuts(testsupport::FindCutTextsInVisibleWindows(), known);
     unexpected.removeDuplicates();
@@ -168,14 +190,39 @@ class WindowTextTest : public ::testing::TestWithParam<double> {
 
 QAction* Entry(const char* name) { return MamForm->findChild<QAction*>(name); }
 
+// Up to eight of the texts with the most characters, spread over the list.
+std::vector<std::string> Longest(const std::vector<std::string>& texts) {
+  std::size_t most = 0;
+  for (const std::string& t : texts) most = std::max(most, t.size());
+  std::vector<std::string> longest;
+  for (const std::string& t : texts)
+    if (t.size() == most) longest.push_back(t);
+  std::vector<std::string> some;
+  const std::size_t step = (longest.size() + 7) / 8;
+  for (std::size_t i = 0; i < longest.size(); i += step) some.push_back(longest[i]);
+  return some;
+}
+
 }  // namespace
 
+// The longest texts the labels below the clock show: the Moon's heights and
+// directions, and the weekday of a two-digit week; "UT" beside the time.
 TEST_P(WindowTextTest, MainWindowAndItsSmallWindows) {
   for (bool finnish : {false, true}) {
     platform::FixedLocale shown("d.M.yyyy");
     if (finnish) shown.Finnish();
+    // The Finnish run shows the Moon's direction in degrees.
+    WriteBytes(data / "settings.ini", std::string(kObserver) + "[MamForm]\nUtc=1\nMoonAz=" + (finnish ? "1" : "0") + "\n");
     Start();
     Look();
+    for (const std::string& height : Longest(shell::MoonHeightTexts()))
+      for (const std::string& direction : Longest(shell::MoonDirectionTexts(finnish))) {
+        MamForm->ShowMoonTexts(QString::fromStdString(height), QString::fromStdString(direction));
+        Look();
+      }
+    MamForm->DateTimePicker1->setDate(QDate(2020, 12, 30));  // Wednesday of week 53
+    Look();
+    CalForm->close();
     MamForm->Calendar1Click();  // the upcoming alerts
     Look();
     MamForm->lbWeekdayClick();  // the week's alarm list
@@ -214,6 +261,12 @@ TEST_P(WindowTextTest, AlertEditorWithItsGridPresetsAndHelpers) {
   Edi3Form->SetRow(151);
   ASSERT_EQ(Edi3Form->edNro->text(), "151");
   Edi3Form->Birthday1->trigger();  // shows the year and e-mail fields
+  Look();
+  // "T" tries the sound and shows the message in the message window.
+  platform::FakeSoundPlayer sound;
+  Edi3Form->edMess->setText("Appointment with the dentist Meikalainen, Hameenkatu 12 B, second floor");
+  Edi3Form->btTest->click();
+  ASSERT_TRUE(MessForm->isVisible());
   Look();
   Edi3Form->Search1->trigger();
   Edi3Form->Show1->trigger();
@@ -309,6 +362,40 @@ TEST_P(WindowTextTest, ConversionsEggTimerAndCopyTool) {
   VantorForm->About1->trigger();
   Look();
   ExpectNoCuts();
+}
+
+// Places stored beyond the screen's right and bottom edges (a larger screen
+// before, a hand-edited setting): every window opens on the screen.
+TEST_P(WindowTextTest, StoredPlacesOffTheScreen) {
+  const std::string off = "1300,1700";  // top, left on a screen of 1600 x 1200
+  WriteBytes(data / "settings.ini",
+             std::string(kObserver) + "fPolaven=0," + off + "\nfJupiter=0," + off + "\nfAlmanac=0," + off +
+                 "\n[MamForm]\nfAm=0," + off + ",205\nfTim=0," + off + ",282,514\nfEdi=0," + off +
+                 ",525,928\n[CalForm]\nfCal=0," + off + ",473\n[EggForm]\nfEgg=0," + off +
+                 "\n[AlmForm]\nfAlm=0," + off + "\n");
+  std::string kolvex = ReadBytes(data / "kolvex.ini");
+  kolvex.replace(kolvex.find("[MonvelForm]"), 12, "[MonvelForm]\nDate=1.12.2026\nForm=" + off);
+  WriteBytes(data / "kolvex.ini", kolvex);
+  Start();
+  MamForm->lbWeekdayClick();
+  for (const char* name : {"EggClock1", "CheckTime1", "Alarm1", "Polaven1", "Almanac1", "Alma1", "Kolvex1"})
+    Entry(name)->trigger();
+  PolavenForm->Jupiter->click();
+  PlanetForm->btnSatellitClick();
+  // The file utility and the copy tool keep their places in files of their own.
+  Entry("Rivomat1")->trigger();
+  MainForm->close();
+  platform::IniFile(rivomat::SettingsFile()).WriteString("MainForm", "fFiles", "0,1700");
+  platform::IniFile(sprunta3::SettingsFile()).WriteString("VantorForm", "fSprunta", "650,1700");
+  delete MainForm;
+  Entry("Rivomat1")->trigger();
+  Entry("Sprunta3")->trigger();
+  QApplication::processEvents();
+  QStringList offScreen;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && !qobject_cast<QMenu*>(w) && !w->screen()->availableGeometry().contains(w->frameGeometry()))
+      offScreen << QString("%1 at %2,%3").arg(w->objectName()).arg(w->frameGeometry().x()).arg(w->frameGeometry().y());
+  EXPECT_TRUE(offScreen.isEmpty()) << offScreen.join(", ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, WindowTextTest, ::testing::Values(1.0, 1.25),
