@@ -17,6 +17,10 @@ std::string Utf8ToCp1252(const std::string& text);
 // As Utf8ToCp1252, but false when a character had to become "?".
 bool EncodeCp1252(const std::string& text, std::string& out);
 
+// A file name or path as the windows show it: each "/"-separated part as it
+// is when UTF-8, else read as Windows-1252 (the original program's names).
+std::string DisplayName(const std::string& name);
+
 // Splits at CR LF, LF or a lone CR; a final line end adds no empty line.
 std::vector<std::string> SplitLines(const std::string& text);
 

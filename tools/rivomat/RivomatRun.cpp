@@ -440,10 +440,6 @@ void Walker::SearchDir(const fs::path& folder) {
 void RunSink::Box(const std::string& text) { platform::ShowMessage(text); }
 bool RunSink::Ask(const std::string& question) { return platform::notifier().AskYesNo(question); }
 
-std::string DisplayName(const std::string& name) {
-  return platform::IsValidUtf8(name) ? name : platform::Cp1252ToUtf8(name);
-}
-
 std::string FirstUpper(const std::string& name) {
   std::string out = LowerAscii(name);
   if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');

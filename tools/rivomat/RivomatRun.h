@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PlainText.h"
+#include "TextFile.h"
 #include "RivomatCore.h"
 
 // One OK run of the file utility: the preparation, the questions, the list or
@@ -84,6 +85,6 @@ std::string ModifiedLine(const std::string& name, const std::string& modified);
 std::string ModifiedAfter(const std::filesystem::path& file, std::time_t chosen);
 
 // A text a name is shown by: itself when UTF-8, else read as Windows-1252.
-std::string DisplayName(const std::string& name);
+using platform::DisplayName;
 
 }  // namespace rivomat

@@ -175,24 +175,41 @@ TEST_F(VantorFormTest, RefusedRunsAndMenus) {
   form.MountOf = [](const std::string& p) {
     return p.rfind("/media/usb", 0) == 0 ? std::string("/media/usb") : std::string("/");
   };
-  form.FromBox->setEditText("");
-  form.btCopy->click();
   form.FromBox->setEditText("/srv/Web/");
   form.ToFolder->setEditText("");
   form.SamePath1->trigger();
   EXPECT_EQ(form.ToFolder->currentText(), "X:/srv/Web/");
-  form.btCopy->click();
-  form.FromBox->setEditText(Q(work));
-  form.ToFolder->setEditText(Q(work / "inside"));
-  form.btCopy->click();
   form.FromBox->setEditText("");
   form.SamePath1->trigger();
-  ASSERT_EQ(notes.messages.size(), 4u);
-  EXPECT_EQ(notes.messages[0], "FROM DIRECTORY or TO FOLDER has not been set");
-  EXPECT_EQ(notes.messages[1], "Drive X does not exist or is not available");
-  EXPECT_NE(notes.messages[2].find("inside the source"), std::string::npos);
-  EXPECT_EQ(notes.messages[3], "From Directory is empty");
+  ASSERT_EQ(notes.messages.size(), 1u);
+  EXPECT_EQ(notes.messages[0], "From Directory is empty");
+
+  // Each refused run says what happened and leaves no "Checking..." behind.
+  const struct {
+    QString from, to;
+    std::string message;
+  } refused[] = {
+      {"", Q(work), "FROM DIRECTORY or TO FOLDER has not been set"},
+      {"/srv/Web/", "X:/srv/Web/",
+       "The target folder X:/srv/Web/ is not an absolute path (one that begins with /): nothing was copied."},
+      {Q(work), "relative/dir",
+       "The target folder relative/dir is not an absolute path (one that begins with /): nothing was copied."},
+      {Q(work), Q(work / "inside"),
+       "The target folder " + (work / "inside").string() + " lies inside the source folder " + work.string() +
+           "/: nothing was copied."},
+  };
+  for (const auto& r : refused) {
+    notes.messages.clear();
+    form.lblNumberFound->setText("5 files copied, in all  1 KB");
+    form.lblNumberFound->show();
+    form.FromBox->setEditText(r.from);
+    form.ToFolder->setEditText(r.to);
+    form.btCopy->click();
+    EXPECT_EQ(notes.messages, std::vector<std::string>{r.message}) << r.to.toStdString();
+    EXPECT_TRUE(form.lblNumberFound->isHidden()) << form.lblNumberFound->text().toStdString();
+  }
   EXPECT_FALSE(fs::exists(work / "inside"));
+  EXPECT_FALSE(fs::exists("relative"));
 
   form.FromBox->setEditText("/home/bob/Documents/Work/");
   form.ToFolder->setEditText("/media/usb/Backup");
