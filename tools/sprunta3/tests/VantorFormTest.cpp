@@ -11,11 +11,15 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <set>
+#include <thread>
 
 #include "AboutBoxer.h"
 #include "Clock.h"
@@ -354,4 +358,62 @@ TEST_F(VantorFormTest, CancelInTheMiddleOfTwentyThousandFiles) {
   EXPECT_EQ(form.lblNumberFound->text().toStdString(),
             std::to_string(copied) + " files copied, in all  " +
                 std::to_string(2 * ((copied + 99) / 100)) + " KB");
+}
+
+// The flush at the end of a run waits for the disk on another thread: a call
+// queued when it starts runs at once (the window repaints and answers), the
+// summary follows the flush, and Cancel during the flush ends the run at once.
+TEST_F(VantorFormTest, TheWindowAnswersDuringTheFinalFlush) {
+  using Clock = std::chrono::steady_clock;
+  const fs::path src = work / "src", dst = work / "dst";
+  for (int i = 0; i < 3; ++i) Write(src / ("f" + std::to_string(i)), std::string(1500, 'x'));
+  struct Flush {
+    std::atomic<bool> release{false};
+    std::atomic<int> calls{0};
+    std::atomic<long long> startedNs{0};
+  };
+  auto flush = std::make_shared<Flush>();
+  TVantorForm form;
+  form.FromBox->setEditText(Q(src) + "/");
+  form.ToFolder->setEditText(Q(dst));
+  form.show();
+  std::function<void()> atFlush;
+  // Stands for a slow disk: waits until released, at most 1.5 s.
+  form.FlushTarget = [flush, &form, &atFlush, dst](const std::string& target) {
+    EXPECT_EQ(target, dst.string() + "/");
+    ++flush->calls;
+    flush->startedNs = Clock::now().time_since_epoch().count();
+    QMetaObject::invokeMethod(&form, [&atFlush] { atFlush(); }, Qt::QueuedConnection);
+    for (int i = 0; i < 150 && !flush->release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  auto sinceFlush = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               Clock::now() - Clock::time_point(Clock::duration(flush->startedNs.load())))
+        .count();
+  };
+
+  long long answered = -1;
+  atFlush = [&] {
+    answered = sinceFlush();
+    EXPECT_TRUE(form.Running());
+    EXPECT_EQ(form.lblNumberFound->text(), "Checking...");
+    flush->release = true;
+  };
+  form.btCopy->click();
+  EXPECT_EQ(flush->calls, 1);
+  EXPECT_GE(answered, 0);
+  EXPECT_LT(answered, 500);  // answered at once (the flush waits up to 1.5 s)
+  EXPECT_EQ(form.lblNumberFound->text(), "3 files copied, in all  3 KB");
+
+  // Cancel while the flush waits: the summary at once, the flush goes on alone.
+  fs::remove_all(dst);
+  flush->release = false;
+  atFlush = [&] { form.Cancel1->trigger(); };
+  form.btCopy->click();
+  EXPECT_LT(sinceFlush(), 500);
+  EXPECT_FALSE(form.Running());
+  EXPECT_EQ(form.lblNumberFound->text(), "3 files copied, in all  3 KB");
+  EXPECT_EQ(flush->calls, 2);
+  flush->release = true;
+  QThreadPool::globalInstance()->waitForDone();
 }
