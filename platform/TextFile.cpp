@@ -261,7 +261,7 @@ fs::path SaveTarget(const fs::path& file) {
   return {};  // a loop of links
 }
 
-bool WriteBytesAtomic(const fs::path& file, const std::string& bytes) {
+bool WriteBytesAtomic(const fs::path& file, const std::string& bytes, bool sync) {
   // Through a link the target is saved: the link stays, and a synced or
   // shared target gets the new text.
   fs::path target = SaveTarget(file);
@@ -281,13 +281,13 @@ bool WriteBytesAtomic(const fs::path& file, const std::string& bytes) {
     if (::geteuid() == 0) (void)::fchown(fd, old.st_uid, old.st_gid);
     ok = ::fchmod(fd, old.st_mode & 07777) == 0;
   }
-  ok = ok && ::fsync(fd) == 0;
+  ok = ok && (!sync || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (!ok || ::rename(tmp.c_str(), target.c_str()) != 0) {
     ::unlink(tmp.c_str());
     return false;
   }
-  return SyncFolder(dir);
+  return !sync || SyncFolder(dir);
 }
 
 int RemoveSaveLeftovers(const fs::path& dir, const std::string& name) {

@@ -39,7 +39,9 @@ bool ReadTextFile(const std::filesystem::path& file, std::string& text);
 // The folder is flushed after the rename, so "saved" survives a power loss.
 bool WriteTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 bool WriteTextFile(const std::filesystem::path& file, const std::string& text);
-bool WriteBytesAtomic(const std::filesystem::path& file, const std::string& bytes);
+// Without sync the file and its folder are not flushed one by one: a caller
+// rewriting many files flushes the file system once when done.
+bool WriteBytesAtomic(const std::filesystem::path& file, const std::string& bytes, bool sync = true);
 
 // The file a save of file writes: the final target of its symbolic links
 // (file itself when it is none); empty for a loop of links.

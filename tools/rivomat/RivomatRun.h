@@ -27,8 +27,10 @@ class RunSink {
   virtual void Notice(const std::string& text) { rivomat::Notice(text); }
   virtual void Box(const std::string& text);
   virtual bool Ask(const std::string& question);
-  // Lets the message loop run once (subfolder walks only).
+  // After every file (and folder) of a walk: lets the message loop run.
   virtual void Yield() {}
+  // Once at the end of a run that wrote files: flushes the file system of folder.
+  virtual void Flush(const std::filesystem::path& folder);
 };
 
 struct ListEntry {
