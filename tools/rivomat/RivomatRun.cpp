@@ -36,6 +36,7 @@ constexpr int kFilesFound = 65224;
 constexpr int kLinesFound = 65229;
 
 constexpr size_t kFindBlock = 1024;
+constexpr size_t kReadBlock = 65536;
 constexpr size_t kPaddedName = 17;
 constexpr const char* kUtf8Bom = "\xEF\xBB\xBF";
 
@@ -223,15 +224,26 @@ bool MayHold(const std::string& text, const std::string& needle, bool caseInsens
 // Returns false for a file that is not there, not a regular file or empty.
 bool Walker::ReplaceInFile(const fs::path& folder, const std::string& name) {
   fs::path file = folder / name;
+  // Opened first without following a link: a plain file costs one open, one stat and its reads.
+  bool link = false;
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0 && errno == ELOOP) {
+    link = true;
+    fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  }
+  if (fd < 0 && errno == ENOENT) return false;  // gone, or a link to nothing
+  if (fd < 0) throw RunError(ErrorText("Cannot read", file, errno));
   struct stat st{};
-  if (::lstat(file.c_str(), &st) != 0) return false;
-  const bool link = S_ISLNK(st.st_mode);
-  if (link && ::stat(file.c_str(), &st) != 0) return false;
-  if (!S_ISREG(st.st_mode)) return false;
-  std::string label = Label(folder, name);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
   std::string bytes;
-  if (!platform::ReadBytes(file, bytes)) throw RunError(ErrorText("Cannot read", file, errno));
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  const int code = ReadBlocks<kReadBlock>(fd, st.st_size, [&](const char* b, size_t n) { bytes.append(b, n); });
+  if (code != 0) throw RunError(ErrorText("Cannot read", file, code));
   if (bytes.empty()) return false;
+  std::string label = Label(folder, name);
 
   const bool utf8 = platform::IsValidUtf8(bytes);
   size_t start = (utf8 && bytes.compare(0, 3, kUtf8Bom) == 0) ? 3 : 0;
