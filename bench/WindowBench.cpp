@@ -292,9 +292,9 @@ void RunFileUtility(benchmark::State& state, const FileUtilityRun& run) {
                Form1->Memo1->blockCount() == files + folders;
       grep.Take(bench::RunPeer({"grep", "-rli", "needle", root.string()}, ok));
       if (replace) {
-        // There and back, so that the next iteration finds the tree as this one did.
-        grepSed.Take(GrepSed(root, run.newStr, run.oldStr, ok));
+        // The core's way and back, so that the next iteration finds the tree as this one did.
         grepSed.Take(GrepSed(root, run.oldStr, run.newStr, ok));
+        grepSed.Take(GrepSed(root, run.newStr, run.oldStr, ok));
       }
       state.SetIterationTime(window.value);
     }

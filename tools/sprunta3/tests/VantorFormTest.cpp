@@ -417,3 +417,17 @@ TEST_F(VantorFormTest, TheWindowAnswersDuringTheFinalFlush) {
   flush->release = true;
   QThreadPool::globalInstance()->waitForDone();
 }
+
+// A name that is not UTF-8 is listed as the file utility lists it (read as Windows-1252).
+TEST_F(VantorFormTest, Latin1NamesAreShownAsTheFileUtilityShowsThem) {
+  const fs::path src = work / "src", dst = work / "dst";
+  Write(src / "f\xE9-latin1.dat", "x");
+  TVantorForm form;
+  form.FromBox->setEditText(Q(src) + "/");
+  form.ToFolder->setEditText(Q(dst));
+  form.btCopy->click();
+  ASSERT_EQ(form.ListBox1->count(), 1);
+  EXPECT_TRUE(form.ListBox1->item(0)->text().startsWith(Q(dst) + "/f\u00E9-latin1.dat   "))
+      << form.ListBox1->item(0)->text().toStdString();
+  EXPECT_EQ(ReadBytes(dst / "f\xE9-latin1.dat"), "x");
+}
