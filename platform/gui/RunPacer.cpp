@@ -51,8 +51,9 @@ void LineBatch::Append() {
 void LineBatch::Clear() {
   waiting_.clear();
   shown_ = 0;
-  if (memo_) memo_->clear();
-  if (list_) list_->clear();
+  // A run that empties the view before each file mostly finds it empty already.
+  if (memo_ && !memo_->document()->isEmpty()) memo_->clear();
+  if (list_ && list_->count() > 0) list_->clear();
 }
 
 // The advance of a line from its characters' advances: measuring each line

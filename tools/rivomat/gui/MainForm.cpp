@@ -255,11 +255,7 @@ std::vector<std::string> TMainForm::ListedNames() const {
 
 void TMainForm::FillFileList() {
   quietList_ = true;
-  FileList->clear();
-  for (const std::string& n : rivomat::ListFiles(Folder().toStdString(), mask_.toStdString())) {
-    auto* item = new QListWidgetItem(QString::fromStdString(rivomat::DisplayName(n)), FileList);
-    item->setData(Qt::UserRole, QByteArray::fromStdString(n));
-  }
+  FillFileNames(FileList, rivomat::ListFiles(Folder().toStdString(), mask_.toStdString()));
   quietList_ = false;
 }
 
