@@ -365,6 +365,18 @@ TEST_F(CopyTreeTest, KilledAnywhereLeavesWholeStampedFilesAndTheRerunFinishes) {
   setup.mask = "*.*";
   setup.exclusions = ParseExclusions("");
 
+  // The kills come from dnotify; without it there is nothing to test here.
+  {
+    const int probe = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY);
+    const bool watchable = probe >= 0 && ::fcntl(probe, F_NOTIFY, DN_CREATE) == 0;
+    if (probe >= 0) ::close(probe);
+    if (!watchable) GTEST_SKIP() << "the kernel has no dnotify";
+  }
+  // A file system that cannot hold a file without a name gets hidden temporaries,
+  // which a kill may leave half written; the rerun must still remove them.
+  const int unnamedProbe = ::open(root_.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  const bool unnamedFiles = unnamedProbe >= 0;
+  if (unnamedFiles) ::close(unnamedProbe);
   const struct {
     const char* what;
     unsigned long events;
@@ -396,7 +408,8 @@ TEST_F(CopyTreeTest, KilledAnywhereLeavesWholeStampedFilesAndTheRerunFinishes) {
             own = (p.parent_path() / leaf.substr(1, leaf.size() - 8)).string();
           const bool isNew = newFiles.count(own) && newFiles.at(own) == snap;
           const bool isOld = overwriting && own == name && oldFiles.count(name) && oldFiles.at(name) == snap;
-          EXPECT_TRUE(isNew || isOld) << name << ": " << snap.bytes.size() << " bytes, mode " << std::oct
+          const bool partTemporary = !unnamedFiles && own != name && newFiles.count(own);
+          EXPECT_TRUE(isNew || isOld || partTemporary) << name << ": " << snap.bytes.size() << " bytes, mode " << std::oct
                                       << snap.mode << std::dec << ", time " << snap.time;
         }
         Sink rerun;
