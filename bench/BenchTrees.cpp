@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,36 @@ void MakeSearchTree(const fs::path& root, int folders) {
                                    << " here\r\nlast line\r\n";
     }
   }
+}
+
+void MakeFlatSearchFolder(const fs::path& folder, int files) {
+  fs::create_directories(folder);
+  for (int f = 0; f < files; ++f)
+    std::ofstream(folder / ("file_" + std::to_string(f) + ".txt"))
+        << "line one\r\nsome text " << (f % 10 == 0 ? "NEEDLE" : "hay") << " here\r\nlast line\r\n";
+}
+
+void MakeLargeFileTree(const fs::path& src, int files) {
+  std::string bytes(kLargeFileBytes, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+  for (int f = 0; f < files; ++f) {
+    const fs::path dir = src / ("big " + std::to_string(f / kFilesPerFolder));
+    fs::create_directories(dir);
+    // The first bytes tell the files apart.
+    const std::string head = std::to_string(f) + "\n";
+    bytes.replace(0, head.size(), head);
+    std::ofstream(dir / ("f" + std::to_string(f) + ".dat"), std::ios::binary) << bytes;
+  }
+}
+
+CpuTimes CpuNow() {
+  auto seconds = [](const rusage& u) {
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  };
+  rusage self{}, children{};
+  ::getrusage(RUSAGE_SELF, &self);
+  ::getrusage(RUSAGE_CHILDREN, &children);
+  return {seconds(self), seconds(children)};
 }
 
 double RunPeer(const std::vector<std::string>& args, bool& ok) {

@@ -1,7 +1,8 @@
 // The copy tool's walk against cp -ru and rsync -a --update on one tree of
 // 20,000 small files in 200 folders: a first copy and an up-to-date rerun,
-// each into its own target, in the same run. The counters give the tool's
-// time as a multiple of the faster peer's.
+// each into its own target, in the same run; and on 1,000 files of 1 MB, a
+// first copy with the CPU time of each. The counters give the tool's time as
+// a multiple of the faster peer's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,5 +53,45 @@ void BM_CopyTreeAgainstCpAndRsync(benchmark::State& state) {
   fs::remove_all(root);
 }
 BENCHMARK(BM_CopyTreeAgainstCpAndRsync)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_CopyLargeFilesAgainstCpAndRsync(benchmark::State& state) {
+  const fs::path root = bench::MakeTempRoot("copylargebench");
+  bench::MakeLargeFileTree(root / "src", 1000);
+  const std::string src = (root / "src").string() + "/";
+  double tool = 0, cp = 0, rsync = 0, toolCpu = 0, cpCpu = 0, rsyncCpu = 0;
+  bool peersOk = true;
+  for (auto _ : state) {
+    for (const char* t : {"tool", "cp", "rsync"}) fs::remove_all(root / t);
+    fs::create_directories(root / "cp");
+    sprunta3::RunSetup setup;
+    setup.source = src;
+    setup.target = (root / "tool").string() + "/";
+    setup.mask = "*.*";
+    bench::QuietCopySink sink;
+    bench::SyncDisks();
+    bench::CpuTimes before = bench::CpuNow();
+    tool = bench::Seconds([&] { benchmark::DoNotOptimize(sprunta3::CopyTree(setup, sink)); });
+    toolCpu = bench::CpuNow().self - before.self;
+    bench::SyncDisks();
+    before = bench::CpuNow();
+    // The tool flushes its copies at the end: cp and rsync are timed with the flush.
+    cp = bench::RunPeer({"cp", "-ru", src + ".", (root / "cp").string()}, peersOk) + bench::Seconds(bench::SyncDisks);
+    cpCpu = bench::CpuNow().children - before.children;
+    before = bench::CpuNow();
+    rsync = bench::RunPeer({"rsync", "-a", "--update", src, (root / "rsync").string() + "/"}, peersOk) +
+            bench::Seconds(bench::SyncDisks);
+    rsyncCpu = bench::CpuNow().children - before.children;
+  }
+  if (!peersOk) state.SkipWithError("cp or rsync failed (is rsync installed?)");
+  state.counters["tool_s"] = tool;
+  state.counters["cp_then_sync_s"] = cp;
+  state.counters["rsync_then_sync_s"] = rsync;
+  state.counters["tool_cpu_s"] = toolCpu;
+  state.counters["cp_cpu_s"] = cpCpu;
+  state.counters["rsync_cpu_s"] = rsyncCpu;
+  state.counters["ratio"] = tool / std::min(cp, rsync);  // target: at most 2
+  fs::remove_all(root);
+}
+BENCHMARK(BM_CopyLargeFilesAgainstCpAndRsync)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include "DriveHelpers.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QStorageInfo>
 #include <filesystem>
 
@@ -32,18 +37,22 @@ bool DriveReady(const std::string& path, bool& NoDisk) {
 }
 
 int64_t FolderSizeKB(const std::string& Folder) {
-  int64_t sum = 0;
-  std::error_code ec;
-  fs::directory_iterator it(Folder, ec), end;
-  if (ec) return 0;
-  for (; it != end; it.increment(ec)) {
-    if (ec) break;
-    std::error_code e2;
-    if (it->is_regular_file(e2)) {
-      auto size = it->file_size(e2);
-      if (!e2 && size > 0) sum += static_cast<int64_t>(size);
-    }
+  const int dfd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return 0;
+  DIR* dir = ::fdopendir(dfd);
+  if (!dir) {
+    ::close(dfd);
+    return 0;
   }
+  int64_t sum = 0;
+  while (dirent* e = ::readdir(dir)) {
+    if (e->d_type == DT_DIR) continue;
+    // Looked up by name in the open folder: a folder of many thousand files is summed at once.
+    // A link counts with the size of its file.
+    struct stat st{};
+    if (::fstatat(dfd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) sum += st.st_size;
+  }
+  ::closedir(dir);
   return sum / 1000;
 }
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <random>
 
 #include "PlainText.h"
 
@@ -38,6 +40,10 @@ class Fd {
   explicit Fd(int fd) : fd_(fd) {}
   ~Fd() { Close(); }
   int get() const { return fd_; }
+  void Reset(int fd) {
+    Close();
+    fd_ = fd;
+  }
   int Close() {
     int r = 0;
     if (fd_ >= 0) r = ::close(fd_);
@@ -141,8 +147,128 @@ bool ListFolder(const fs::path& folder, std::vector<FolderEntry>& entries, int* 
   return true;
 }
 
+namespace {
+
+constexpr char kTempAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kTempSuffixLength = 6;
+constexpr int kTempAttempts = 100;
+// One copy_file_range call moves at most this much, so a huge file is not one call.
+constexpr size_t kKernelCopyChunk = size_t{1} << 30;
+
+// A file opened with O_TMPFILE is named through its /proc entry (linkat with
+// AT_EMPTY_PATH would need a privilege).
+bool CanNameUnnamedFiles() {
+  static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+  return can;
+}
+
+std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// The bytes of in into out. A failure: false with *code and *writing set.
+bool CopyBytes(int in, int out, off_t size, const WriteStep& write, int* code, bool* writing) {
+  bool kernel = !write && size > 0;
+  while (kernel) {
+    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kKernelCopyChunk, 0);
+    if (n > 0) continue;
+    if (n == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
+      *code = errno;
+      *writing = true;
+      return false;
+    }
+    // Not between these file systems, or a fault: the plain loop goes on from
+    // where the kernel stopped and names the step that fails.
+    kernel = false;
+  }
+  std::unique_ptr<char[]> buffer(new char[kCopyBlockSize]);
+  off_t total = 0;
+  for (bool end = false; !end;) {
+    const ssize_t n = ::read(in, buffer.get(), kCopyBlockSize);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      *code = errno;
+      *writing = false;
+      return false;
+    }
+    if (n == 0) break;
+    total += n;
+    // A short read that reaches the size the file had when opened is its end: no read more.
+    end = static_cast<size_t>(n) < kCopyBlockSize && total >= size;
+    size_t done = 0;
+    while (done < static_cast<size_t>(n)) {
+      const ssize_t w = write ? write(out, buffer.get() + done, n - done) : ::write(out, buffer.get() + done, n - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        *code = w < 0 ? errno : ENOSPC;
+        *writing = true;
+        return false;
+      }
+      done += static_cast<size_t>(w);
+    }
+  }
+  return true;
+}
+
+// Names the unnamed file fd as leaf in dir; false with errno set.
+bool NameUnnamed(int fd, const fs::path& path) {
+  return ::linkat(AT_FDCWD, ProcPath(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+}  // namespace
+
+std::string TempNameOf(const std::string& name) {
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof(kTempAlphabet) - 2);
+  std::string leaf = "." + name + ".";
+  for (std::size_t i = 0; i < kTempSuffixLength; ++i) leaf += kTempAlphabet[pick(random)];
+  return leaf;
+}
+
+bool IsTempNameOf(const std::string& leaf, const std::string& name) {
+  const std::size_t n = leaf.size();
+  if (name.empty() || n != name.size() + kTempSuffixLength + 2 || leaf[0] != '.' ||
+      leaf[n - kTempSuffixLength - 1] != '.')
+    return false;
+  for (std::size_t i = n - kTempSuffixLength; i < n; ++i) {
+    const char c = leaf[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return leaf.compare(1, name.size(), name) == 0;
+}
+
+int RemoveCopyLeftovers(const fs::path& dir, const std::vector<std::string>& names) {
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return 0;
+  DIR* d = ::fdopendir(dfd);
+  if (!d) {
+    ::close(dfd);
+    return 0;
+  }
+  auto named = [&](const std::string& n) { return std::binary_search(names.begin(), names.end(), n); };
+  std::vector<std::string> leftovers;
+  while (dirent* e = ::readdir(d)) {
+    const std::string leaf = e->d_name;
+    const std::size_t n = leaf.size();
+    if (n < kTempSuffixLength + 3 || leaf[0] != '.' || named(leaf)) continue;
+    const std::string name = leaf.substr(1, n - kTempSuffixLength - 2);
+    if (named(name) && IsTempNameOf(leaf, name)) leftovers.push_back(leaf);
+  }
+  int removed = 0;
+  for (const std::string& leaf : leftovers) {
+    struct stat st{};
+    // Only plain files this user made: never a link, a folder or another user's file.
+    if (::fstatat(dfd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid())
+      continue;
+    if (::unlinkat(dfd, leaf.c_str(), 0) == 0) ++removed;
+  }
+  ::closedir(d);
+  return removed;
+}
+
 CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOptions& options,
-                            std::string& error) {
+                        std::string& error) {
   error.clear();
   struct stat st{};
   if (!options.overwrite && ::lstat(to.c_str(), &st) == 0) return CopyStatus::TargetExists;
@@ -162,51 +288,37 @@ CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOpti
 
   fs::path dir = to.parent_path();
   if (dir.empty()) dir = ".";
-  std::string tmp = (dir / ("." + to.filename().string() + ".XXXXXX")).string();
-  Fd out(::mkstemp(tmp.data()));
+  // Unnamed where the file system can: a kill before the name is given leaves nothing.
+  fs::path tmp;
+  Fd out(CanNameUnnamedFiles() ? ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1);
+  const bool unnamed = out.get() >= 0;
+  for (int attempt = 0; !unnamed && attempt < kTempAttempts; ++attempt) {
+    tmp = dir / TempNameOf(to.filename().string());
+    out.Reset(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (out.get() >= 0 || errno != EEXIST) break;
+  }
   if (out.get() < 0) {
     error = Reason("Cannot create", to, errno);
     return CopyStatus::Failed;
   }
   auto fail = [&](const std::string& what, const fs::path& p, int code) {
     out.Close();
-    ::unlink(tmp.c_str());
+    if (!tmp.empty()) ::unlink(tmp.c_str());
     error = Reason(what, p, code);
     return CopyStatus::Failed;
   };
 
-  char buffer[kCopyBlockSize];
-  off_t total = 0;
-  for (bool end = false; !end;) {
-    ssize_t n = ::read(in.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("Cannot read", from, errno);
-    }
-    if (n == 0) break;
-    total += n;
-    // A short read that reaches the size the file had when opened is its end: no read more.
-    end = static_cast<size_t>(n) < sizeof buffer && total >= srcStat.st_size;
-    size_t done = 0;
-    while (done < static_cast<size_t>(n)) {
-      ssize_t w = options.write ? options.write(out.get(), buffer + done, n - done)
-                                : ::write(out.get(), buffer + done, n - done);
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        return fail("Cannot write", to, errno);
-      }
-      if (w == 0) return fail("Cannot write", to, ENOSPC);
-      done += static_cast<size_t>(w);
-    }
-  }
+  int code = 0;
+  bool writing = false;
+  if (!CopyBytes(in.get(), out.get(), srcStat.st_size, options.write, &code, &writing))
+    return writing ? fail("Cannot write", to, code) : fail("Cannot read", from, code);
+  // Mode and times before the name: a file under its real name is complete and stamped.
   ::fchmod(out.get(), srcStat.st_mode & 07777 & ~S_ISUID & ~S_ISGID);
-  if (options.sync && ::fsync(out.get()) != 0) return fail("Cannot write", to, errno);
-  if (out.Close() != 0) {
-    int code = errno;
-    ::unlink(tmp.c_str());
-    error = Reason("Cannot write", to, code);
-    return CopyStatus::Failed;
+  if (options.keepTimes) {
+    const timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
+    ::futimens(out.get(), times);
   }
+  if (options.sync && ::fsync(out.get()) != 0) return fail("Cannot write", to, errno);
 
   // The new name, too, must reach the disk before the copy counts as made.
   auto placed = [&] {
@@ -216,14 +328,31 @@ CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOpti
     }
     return CopyStatus::Copied;
   };
+  if (unnamed) {
+    // A new target takes its name at once; linkat never replaces one.
+    if (NameUnnamed(out.get(), to)) {
+      if (out.Close() == 0) return placed();
+      const int e = errno;
+      ::unlink(to.c_str());  // the name made just now
+      return fail("Cannot write", to, e);
+    }
+    if (errno != EEXIST) return fail("Cannot create", to, errno);
+    if (!options.overwrite) return CopyStatus::TargetExists;
+    // Over an old copy: named beside it for a moment, then renamed over it.
+    for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+      tmp = dir / TempNameOf(to.filename().string());
+      if (NameUnnamed(out.get(), tmp)) break;
+      const int e = errno;
+      tmp.clear();
+      if (e != EEXIST) return fail("Cannot create", to, e);
+    }
+    if (tmp.empty()) return fail("Cannot create", to, EEXIST);
+  }
+  if (out.Close() != 0) return fail("Cannot write", to, errno);
   if (options.overwrite) {
     if (::rename(tmp.c_str(), to.c_str()) == 0) return placed();
-    int code = errno;
-    ::unlink(tmp.c_str());
-    error = Reason("Cannot create", to, code);
-    return CopyStatus::Failed;
+    return fail("Cannot create", to, errno);
   }
-  int code = 0;
   if (RenameNoReplace(tmp, to, &code)) return placed();
   ::unlink(tmp.c_str());
   if (code == EEXIST) return CopyStatus::TargetExists;

@@ -53,20 +53,38 @@ enum class CopyStatus { Copied, TargetExists, Failed };
 
 struct CopyOptions {
   bool overwrite = false;
-  WriteStep write;  // empty: ::write
+  // Empty: the kernel copies (copy_file_range) where the file systems allow,
+  // else ::write from a kCopyBlockSize buffer; set: that step, from the buffer.
+  WriteStep write;
   // False: the file is not flushed to the disk one by one; a caller copying
   // many files flushes the file system once when done.
   bool sync = true;
+  // The copy gets the source's access and modification times.
+  bool keepTimes = false;
 };
 
-// Streams from into a temporary file beside to in 8192-byte blocks and puts
-// it in place only when complete: with overwrite by rename(), without it by
-// RenameNoReplace, so an existing target is never replaced. With sync the file
-// and then its folder are flushed. A failure before the rename leaves neither
-// a target nor the temporary file; error then names the step and reason.
+// Copies from into a file that gets its name (to) only when it is complete,
+// with the source's mode (and with keepTimes its times): a file under its
+// real name is always whole. Where the file system allows, the file has no
+// name until then, so a killed copy leaves nothing; elsewhere it is written
+// as a hidden temporary beside to (TempNameOf), which RemoveCopyLeftovers
+// clears. Without overwrite an existing target is never replaced; with it
+// the copy is renamed over the target. With sync the file and then its folder
+// are flushed. A failure leaves neither a target nor a temporary file; error
+// then names the step and reason.
 CopyStatus CopyFileSafe(const std::filesystem::path& from, const std::filesystem::path& to,
                         const CopyOptions& options, std::string& error);
 
-constexpr size_t kCopyBlockSize = 8192;
+constexpr size_t kCopyBlockSize = 128 * 1024;
+
+// The temporary file of a save or copy of name: "." + name + "." + six
+// letters or digits, new random ones from TempNameOf.
+std::string TempNameOf(const std::string& name);
+bool IsTempNameOf(const std::string& leaf, const std::string& name);
+
+// Removes from dir the temporaries (IsTempNameOf) that killed copies of the
+// given names left: plain files of this user only; a name that is itself in
+// names stays. names must be sorted. Returns how many went.
+int RemoveCopyLeftovers(const std::filesystem::path& dir, const std::vector<std::string>& names);
 
 }  // namespace platform

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
 #include "FileOps.h"
 #include "Folders.h"
@@ -56,35 +55,14 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 constexpr int kMaxLinkDepth = 40;
-constexpr char kTempAlphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t kTempSuffixLength = 6;
-
-// The temporary file of a save of name: "." + name + "." + six letters or digits.
-std::string SaveTempPrefix(const std::string& name) { return "." + name + "."; }
-
-bool IsSaveTempName(const std::string& leaf, const std::string& name) {
-  std::size_t n = leaf.size();
-  if (n < kTempSuffixLength + 3 || leaf[0] != '.' || leaf[n - kTempSuffixLength - 1] != '.')
-    return false;
-  for (std::size_t i = n - kTempSuffixLength; i < n; ++i) {
-    char c = leaf[i];
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return !name.empty() && leaf.compare(1, n - kTempSuffixLength - 2, name) == 0;
-}
 
 // Opens a new temporary file beside target with the given creation mode
 // (the umask applies); returns the descriptor or -1.
 int CreateSaveTemp(const fs::path& target, mode_t mode, fs::path& tmp) {
-  thread_local std::mt19937 random{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof(kTempAlphabet) - 2);
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string leaf = SaveTempPrefix(target.filename().string());
-    for (std::size_t i = 0; i < kTempSuffixLength; ++i) leaf += kTempAlphabet[pick(random)];
-    tmp = dir / leaf;
+    tmp = dir / TempNameOf(target.filename().string());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -170,6 +148,20 @@ std::string Utf8ToCp1252(const std::string& text) {
 bool EncodeCp1252(const std::string& text, std::string& out) {
   out = Utf8ToCp1252(text);
   return Cp1252ToUtf8(out) == text;
+}
+
+std::string DisplayName(const std::string& name) {
+  if (IsValidUtf8(name)) return name;
+  std::string out;
+  for (std::size_t start = 0; start <= name.size();) {
+    std::size_t slash = name.find('/', start);
+    if (slash == std::string::npos) slash = name.size();
+    const std::string part = name.substr(start, slash - start);
+    out += IsValidUtf8(part) ? part : Cp1252ToUtf8(part);
+    if (slash < name.size()) out += '/';
+    start = slash + 1;
+  }
+  return out;
 }
 
 std::string DecodeText(const std::string& bytes) {
@@ -269,7 +261,7 @@ fs::path SaveTarget(const fs::path& file) {
   return {};  // a loop of links
 }
 
-bool WriteBytesAtomic(const fs::path& file, const std::string& bytes) {
+bool WriteBytesAtomic(const fs::path& file, const std::string& bytes, bool sync) {
   // Through a link the target is saved: the link stays, and a synced or
   // shared target gets the new text.
   fs::path target = SaveTarget(file);
@@ -289,13 +281,13 @@ bool WriteBytesAtomic(const fs::path& file, const std::string& bytes) {
     if (::geteuid() == 0) (void)::fchown(fd, old.st_uid, old.st_gid);
     ok = ::fchmod(fd, old.st_mode & 07777) == 0;
   }
-  ok = ok && ::fsync(fd) == 0;
+  ok = ok && (!sync || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (!ok || ::rename(tmp.c_str(), target.c_str()) != 0) {
     ::unlink(tmp.c_str());
     return false;
   }
-  return SyncFolder(dir);
+  return !sync || SyncFolder(dir);
 }
 
 int RemoveSaveLeftovers(const fs::path& dir, const std::string& name) {
@@ -307,7 +299,7 @@ int RemoveSaveLeftovers(const fs::path& dir, const std::string& name) {
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string leaf = it->path().filename().string();
     if (std::none_of(names.begin(), names.end(),
-                     [&](const std::string& n) { return IsSaveTempName(leaf, n); }))
+                     [&](const std::string& n) { return IsTempNameOf(leaf, n); }))
       continue;
     struct stat st{};
     // Only plain files this user made: never a link, a folder or another user's file.

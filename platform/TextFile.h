@@ -17,6 +17,10 @@ std::string Utf8ToCp1252(const std::string& text);
 // As Utf8ToCp1252, but false when a character had to become "?".
 bool EncodeCp1252(const std::string& text, std::string& out);
 
+// A file name or path as the windows show it: each "/"-separated part as it
+// is when UTF-8, else read as Windows-1252 (the original program's names).
+std::string DisplayName(const std::string& name);
+
 // Splits at CR LF, LF or a lone CR; a final line end adds no empty line.
 std::vector<std::string> SplitLines(const std::string& text);
 
@@ -35,7 +39,9 @@ bool ReadTextFile(const std::filesystem::path& file, std::string& text);
 // The folder is flushed after the rename, so "saved" survives a power loss.
 bool WriteTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 bool WriteTextFile(const std::filesystem::path& file, const std::string& text);
-bool WriteBytesAtomic(const std::filesystem::path& file, const std::string& bytes);
+// Without sync the file and its folder are not flushed one by one: a caller
+// rewriting many files flushes the file system once when done.
+bool WriteBytesAtomic(const std::filesystem::path& file, const std::string& bytes, bool sync = true);
 
 // The file a save of file writes: the final target of its symbolic links
 // (file itself when it is none); empty for a loop of links.

@@ -1,12 +1,16 @@
 #include "RunPacer.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QThreadPool>
 #include <QFontMetricsF>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRawFont>
 #include <QTextDocument>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 namespace {
 // New lines go in about 10 times a second.
@@ -47,8 +51,9 @@ void LineBatch::Append() {
 void LineBatch::Clear() {
   waiting_.clear();
   shown_ = 0;
-  if (memo_) memo_->clear();
-  if (list_) list_->clear();
+  // A run that empties the view before each file mostly finds it empty already.
+  if (memo_ && !memo_->document()->isEmpty()) memo_->clear();
+  if (list_ && list_->count() > 0) list_->clear();
 }
 
 // The advance of a line from its characters' advances: measuring each line
@@ -119,4 +124,39 @@ bool RunPacer::Tick() {
   QApplication::processEvents();
   if (lines) lines_.ShutFor((platform::clock().Monotonic() - appended) * kRunTimePerViewTime);
   return true;
+}
+
+namespace {
+// What the worker and the waiting loop share: the worker wakes the loop
+// through receiver only while the loop still waits.
+struct BesideState {
+  std::mutex mutex;
+  bool done = false;
+  QObject* receiver = nullptr;
+};
+}  // namespace
+
+bool RunBesideLoop(std::function<void()> work, const std::function<bool()>& stop) {
+  auto state = std::make_shared<BesideState>();
+  QObject receiver;
+  state->receiver = &receiver;
+  // The global pool: the program waits for the work before it ends.
+  QThreadPool::globalInstance()->start([state, work = std::move(work)] {
+    work();
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->done = true;
+    if (state->receiver) QCoreApplication::postEvent(state->receiver, new QEvent(QEvent::User));
+  });
+  bool done = false;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      done = state->done;
+    }
+    if (done || stop()) break;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  std::lock_guard<std::mutex> lock(state->mutex);
+  state->receiver = nullptr;
+  return done;
 }

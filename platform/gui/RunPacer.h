@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QRawFont>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "RateGate.h"
@@ -62,3 +63,9 @@ class RunPacer {
   std::vector<LineBatch*> batches_;
   platform::RateGate loop_, lines_;
 };
+
+// Runs work on another thread while the message loop runs here, so that the
+// window repaints and answers (Cancel too) while, say, a flush waits for the
+// disk. Returns true when the work is done, false as soon as stop() is true
+// after an event (the work then finishes on its own).
+bool RunBesideLoop(std::function<void()> work, const std::function<bool()>& stop);

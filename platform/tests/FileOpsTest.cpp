@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +103,36 @@ TEST(CopyFileSafe, StreamsEverySizeByteForByte) {
               CopyStatus::Copied)
         << error;
     EXPECT_EQ(ReadBytes(dir / (name + ".copy")), bytes) << size;
+  }
+}
+
+// The kernel's copy and the buffer give the same bytes; the copy has the
+// source's mode (and with keepTimes its times) under its name, and no other
+// name is left in the folder.
+TEST(CopyFileSafe, KernelCopyAndBufferKeepModeAndTimes) {
+  auto dir = MakeTempDir();
+  std::string bytes(3 * kCopyBlockSize + 17, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 13 + 1);
+  WriteBytes(dir / "src", bytes);
+  ::chmod((dir / "src").c_str(), 0640);
+  const timespec t[2] = {{1500000000, 250000000}, {1600000000, 123456789}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "src").c_str(), t, 0), 0);
+  CopyOptions buffered;
+  buffered.write = [](int fd, const void* data, size_t size) { return ::write(fd, data, size); };
+  for (bool kernel : {true, false}) {
+    for (bool keepTimes : {true, false}) {
+      CopyOptions o = kernel ? CopyOptions{} : buffered;
+      o.keepTimes = keepTimes;
+      o.overwrite = true;
+      std::string error;
+      ASSERT_EQ(CopyFileSafe(dir / "src", dir / "dst", o, error), CopyStatus::Copied) << error;
+      EXPECT_EQ(ReadBytes(dir / "dst"), bytes);
+      struct stat st{};
+      ::stat((dir / "dst").c_str(), &st);
+      EXPECT_EQ(st.st_mode & 07777, 0640u);
+      EXPECT_EQ(st.st_mtim.tv_sec == 1600000000 && st.st_mtim.tv_nsec == 123456789, keepTimes);
+      EXPECT_EQ(Names(dir), (std::vector<std::string>{"dst", "src"}));
+    }
   }
 }
 

@@ -27,6 +27,21 @@ TEST(TextFile, DecodesUtf8AndWindows1252) {
   EXPECT_FALSE(EncodeCp1252("\xC2\x80", narrow));  // byte 0x80 is the euro sign
 }
 
+// Names as both file tools show them: each part of a path on its own.
+TEST(TextFile, DisplayNamesReadEachPartAsUtf8OrWindows1252) {
+  const struct {
+    std::string name, shown;
+  } rows[] = {
+      {"f\xE9-latin1.dat", "f\xC3\xA9-latin1.dat"},                    // Latin-1 "fé"
+      {"f\xC3\xA9-utf8.dat", "f\xC3\xA9-utf8.dat"},                    // UTF-8 stays
+      {"/bak/T\xC3\xA4st/f\xE9.dat   1.2.2024 10:00:00",                 // each part apart
+       "/bak/T\xC3\xA4st/f\xC3\xA9.dat   1.2.2024 10:00:00"},
+      {"/\x80/", "/\xE2\x82\xAC/"},
+      {"", ""},
+  };
+  for (const auto& r : rows) EXPECT_EQ(DisplayName(r.name), r.shown) << r.name;
+}
+
 TEST(TextFile, SplitsEveryLineEnd) {
   EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_EQ(SplitLines("a\n\nb\n"), (std::vector<std::string>{"a", "", "b"}));

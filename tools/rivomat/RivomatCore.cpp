@@ -274,8 +274,13 @@ fs::path SettingsFile() {
   return fs::path(platform::FileToolDir) / "settings.ini";
 }
 
+namespace {
+constexpr char kFreshFile[] = "* Fresh file found, no copy *";
+}  // namespace
+
 CopyResult CopyFileChunked(const fs::path& source, const fs::path& target, std::string& error,
-                           const platform::CopyOptions& options) {
+                           const platform::CopyOptions& options,
+                           const std::function<void(const std::string&)>& notice) {
   std::error_code ec;
   fs::path full = fs::absolute(target, ec);
   if (ec) full = target;
@@ -285,7 +290,8 @@ CopyResult CopyFileChunked(const fs::path& source, const fs::path& target, std::
     case platform::CopyStatus::Copied:
       return CopyResult::Copied;
     case platform::CopyStatus::TargetExists:
-      Notice("* Fresh file found, no copy *");
+      if (notice) notice(kFreshFile);
+      else Notice(kFreshFile);
       return CopyResult::Fresh;
     case platform::CopyStatus::Failed:
       break;

@@ -98,11 +98,13 @@ bool ReadGeometry(const std::string& text, int count, Geometry& g);
 std::filesystem::path SettingsFile();
 bool EnsureFileToolDir();
 
-// The copy of one file: into a temporary file beside the target, put in place
-// only when complete and never over an existing target.
+// The copy of one file: into a file that takes the target's name only when
+// complete, never over an existing target (the notice "* Fresh file found, no
+// copy *" then goes to notice, by default the timed notice).
 enum class CopyResult { Copied, Fresh, Failed };
 CopyResult CopyFileChunked(const std::filesystem::path& source, const std::filesystem::path& target,
-                           std::string& error, const platform::CopyOptions& options = {});
+                           std::string& error, const platform::CopyOptions& options = {},
+                           const std::function<void(const std::string&)>& notice = {});
 
 // Printing: positions in printer dots.
 enum class Align { Left, Right };

@@ -6,9 +6,13 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <utility>
 
+#include "FileOps.h"
 #include "Folders.h"
 #include "Notifier.h"
 #include "ResStrings.h"
@@ -32,6 +36,7 @@ constexpr int kFilesFound = 65224;
 constexpr int kLinesFound = 65229;
 
 constexpr size_t kFindBlock = 1024;
+constexpr size_t kReadBlock = 65536;
 constexpr size_t kPaddedName = 17;
 constexpr const char* kUtf8Bom = "\xEF\xBB\xBF";
 
@@ -57,11 +62,6 @@ bool EncodeCp1252(const QString& text, std::string& out) {
 
 QString DecodeLine(const std::string& bytes, bool utf8) {
   return utf8 ? FromUtf8(bytes) : FromUtf8(platform::Cp1252ToUtf8(bytes));
-}
-
-bool IsRegularFile(const fs::path& p) {
-  struct stat st{};
-  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Opens a regular file for reading (never blocking on a FIFO); -1 with errno
@@ -103,6 +103,38 @@ int ReadBlocks(int fd, off_t size, Take&& take) {
   return 0;
 }
 
+// The sink of a walk: notices wait and are shown once each when the walk
+// ends, one that came for several files once with their number; everything
+// else goes through at once.
+class HeldNotices : public RunSink {
+ public:
+  explicit HeldNotices(RunSink& to) : to_(to) {}
+  void ShowResult(bool empty) override { to_.ShowResult(empty); }
+  void AddLine(const std::string& line) override { to_.AddLine(line); }
+  void ShowLog(bool empty) override { to_.ShowLog(empty); }
+  void LogLine(const std::string& line) override { to_.LogLine(line); }
+  void Notice(const std::string& text) override {
+    for (auto& [t, n] : held_)
+      if (t == text) {
+        ++n;
+        return;
+      }
+    held_.emplace_back(text, 1);
+  }
+  void Box(const std::string& text) override { to_.Box(text); }
+  bool Ask(const std::string& question) override { return to_.Ask(question); }
+  void Yield() override { to_.Yield(); }
+  void Flush(const fs::path& folder) override { to_.Flush(folder); }
+  void Release() {
+    for (const auto& [text, n] : held_) to_.Notice(n > 1 ? text + " (" + std::to_string(n) + " files)" : text);
+    held_.clear();
+  }
+
+ private:
+  RunSink& to_;
+  std::vector<std::pair<std::string, int>> held_;
+};
+
 class Walker {
  public:
   Walker(const RunRequest& r, RunState& s, RunSink& k)
@@ -110,6 +142,11 @@ class Walker {
 
   void ListWalk();
   void SearchDir(const fs::path& folder);
+  // One flush of each file system the run wrote to.
+  void FlushWritten() {
+    for (const auto& [device, folder] : written_) sink_.Flush(folder);
+    written_.clear();
+  }
 
  private:
   bool Cancelled() const { return state_.CancelFlag; }
@@ -137,6 +174,7 @@ class Walker {
   RunSink& sink_;
   fs::path root_;  // the walked folder, resolved
   const std::string needle_;  // "Find in Files": the search text, lower-cased
+  std::map<dev_t, fs::path> written_;  // a folder of each file system written to
 };
 
 void Walker::FindName(const std::string& name) {
@@ -170,42 +208,77 @@ void Walker::Delete(const fs::path& folder, const std::string& name) {
   if (readOnly || ::unlink(p.c_str()) != 0) Failure(name);
 }
 
+// Whether text may hold needle: false only when it surely does not (a plain
+// byte search; without regard to case only where both are ASCII).
+bool MayHold(const std::string& text, const std::string& needle, bool caseInsensitive) {
+  if (!caseInsensitive) return text.find(needle) != std::string::npos;
+  auto ascii = [](const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  if (!ascii(needle) || !ascii(text)) return true;
+  const auto low = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  const auto same = [&](char a, char b) { return low(a) == low(b); };
+  return std::search(text.begin(), text.end(), needle.begin(), needle.end(), same) != text.end();
+}
+
+// Returns false for a file that is not there, not a regular file or empty.
 bool Walker::ReplaceInFile(const fs::path& folder, const std::string& name) {
   fs::path file = folder / name;
-  std::string label = Label(folder, name);
+  // Opened first without following a link: a plain file costs one open, one stat and its reads.
+  bool link = false;
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0 && errno == ELOOP) {
+    link = true;
+    fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  }
+  if (fd < 0 && errno == ENOENT) return false;  // gone, or a link to nothing
+  if (fd < 0) throw RunError(ErrorText("Cannot read", file, errno));
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
   std::string bytes;
-  if (!platform::ReadBytes(file, bytes)) throw RunError(ErrorText("Cannot read", file, errno));
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  const int code = ReadBlocks<kReadBlock>(fd, st.st_size, [&](const char* b, size_t n) { bytes.append(b, n); });
+  if (code != 0) throw RunError(ErrorText("Cannot read", file, code));
   if (bytes.empty()) return false;
+  std::string label = Label(folder, name);
 
   const bool utf8 = platform::IsValidUtf8(bytes);
   size_t start = (utf8 && bytes.compare(0, 3, kUtf8Bom) == 0) ? 3 : 0;
   const QString oldQ = FromUtf8(req_.oldStr), newQ = FromUtf8(req_.newStr);
-  const bool binary = bytes.find('\0') != std::string::npos;
   std::string oldBytes, newBytes;
-  bool encodable = true;
+  bool oldEncodable = true, encodable = true;
   if (utf8) {
     oldBytes = req_.oldStr;
     newBytes = req_.newStr;
   } else {
-    encodable = EncodeCp1252(oldQ, oldBytes) && EncodeCp1252(newQ, newBytes);
+    oldEncodable = EncodeCp1252(oldQ, oldBytes);
+    encodable = oldEncodable && EncodeCp1252(newQ, newBytes);
   }
+  // Most files do not hold the old string: they are left without decoding a line.
+  // (Characters outside the file's code page never occur in it.)
+  if (oldQ.isEmpty() || !oldEncodable || !MayHold(bytes, oldBytes, req_.caseInsensitive)) return true;
+  const bool binary = bytes.find('\0') != std::string::npos;
   const Qt::CaseSensitivity cs = req_.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
 
   // A link is followed to its file; in a subfolder walk only inside the walked folder.
-  std::error_code ec;
-  fs::path target = fs::canonical(file, ec);
-  if (ec) throw RunError(ErrorText("Cannot read", file, ec.value()));
+  fs::path target = file;
+  if (link) {
+    std::error_code ec;
+    target = fs::canonical(file, ec);
+    if (ec) throw RunError(ErrorText("Cannot read", file, ec.value()));
+  }
   std::string blocked;
   if (binary) {
     blocked = "Binary file, not changed";
   } else if (!encodable) {
     blocked = "Characters not in the file's code page, not changed";
-  } else if (req_.subfolders && !target.string().starts_with(platform::WithSlash(root_.string()))) {
+  } else if (link && req_.subfolders && !target.string().starts_with(platform::WithSlash(root_.string()))) {
     blocked = "Link leads out of the folder, not changed";
-  } else {
-    struct stat st{};
-    if (::stat(target.c_str(), &st) == 0 && (st.st_mode & 0222) == 0)
-      blocked = "Read-only file, not changed";
+  } else if ((st.st_mode & 0222) == 0) {
+    blocked = "Read-only file, not changed";
   }
 
   std::string out(bytes, 0, start);
@@ -257,8 +330,10 @@ bool Walker::ReplaceInFile(const fs::path& folder, const std::string& name) {
   for (const std::string& l : listed) sink_.AddLine(l);
   if (!changed) return true;
   errno = 0;
-  if (!platform::WriteBytesAtomic(target, out))
+  // Not flushed one by one: the run flushes the file system once at its end.
+  if (!platform::WriteBytesAtomic(target, out, false))
     throw RunError(ErrorText("Cannot write", file, errno ? errno : EIO));
+  written_.emplace(st.st_dev, target.parent_path());
   return true;
 }
 
@@ -341,9 +416,16 @@ void Walker::Modified(const fs::path& folder, const std::string& name) {
 
 void Walker::CopyOne(const std::string& name) {
   std::string error;
-  CopyResult r = CopyFileChunked(req_.folder / name, req_.copyFolder / name, error, req_.copyOptions);
+  platform::CopyOptions options = req_.copyOptions;
+  options.sync = false;  // the run flushes the copies once at its end
+  CopyResult r = CopyFileChunked(req_.folder / name, req_.copyFolder / name, error, options,
+                                 [this](const std::string& text) { sink_.Notice(text); });
   if (r == CopyResult::Failed) throw RunError(error);
-  if (r == CopyResult::Copied) ++state_.FilesCopied;
+  if (r != CopyResult::Copied) return;
+  if (state_.FilesCopied++ == 0) {
+    struct stat st{};
+    if (::stat(req_.copyFolder.c_str(), &st) == 0) written_.emplace(st.st_dev, req_.copyFolder);
+  }
 }
 
 // Returns false when the walk ends after this file ("Line by Number").
@@ -372,7 +454,7 @@ bool Walker::HandleFile(const fs::path& folder, const std::string& name, bool se
       break;
     }
     case Option::Replace:
-      if (IsRegularFile(folder / name) && ReplaceInFile(folder, name)) ++state_.counter;
+      if (ReplaceInFile(folder, name)) ++state_.counter;
       break;
     case Option::Find:
       FindInFile(folder, name, plainFile);
@@ -405,6 +487,7 @@ void Walker::ListWalk() {
   for (const ListEntry& e : req_.entries) {
     if (Cancelled()) break;
     if (!HandleFile(req_.folder, e.name, e.selected, false)) break;
+    sink_.Yield();
   }
 }
 
@@ -438,11 +521,8 @@ void Walker::SearchDir(const fs::path& folder) {
 }  // namespace
 
 void RunSink::Box(const std::string& text) { platform::ShowMessage(text); }
+void RunSink::Flush(const fs::path& folder) { platform::SyncFileSystem(folder); }
 bool RunSink::Ask(const std::string& question) { return platform::notifier().AskYesNo(question); }
-
-std::string DisplayName(const std::string& name) {
-  return platform::IsValidUtf8(name) ? name : platform::Cp1252ToUtf8(name);
-}
 
 std::string FirstUpper(const std::string& name) {
   std::string out = LowerAscii(name);
@@ -529,13 +609,19 @@ RunOutcome RunOk(const RunRequest& request, RunState& state, RunSink& sink) {
   // Copy, delete and the line options work on the list only.
   if (RefusesSubfolders(req.option)) req.subfolders = false;
   if (::access(req.folder.c_str(), X_OK) != 0) sink.Notice(ResStr(kDirectoryError));
-  Walker walker(req, state, sink);
+  HeldNotices held(sink);
+  Walker walker(req, state, held);
   try {
     if (req.subfolders) walker.SearchDir(req.folder);
     else walker.ListWalk();
   } catch (const RunError& e) {
     out.failed = true;
     out.error = e.what();
+  }
+  // What was written before an error, too.
+  walker.FlushWritten();
+  held.Release();
+  if (out.failed) {
     sink.Box(out.error);
     return out;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PlainText.h"
+#include "TextFile.h"
 #include "RivomatCore.h"
 
 // One OK run of the file utility: the preparation, the questions, the list or
@@ -26,8 +27,10 @@ class RunSink {
   virtual void Notice(const std::string& text) { rivomat::Notice(text); }
   virtual void Box(const std::string& text);
   virtual bool Ask(const std::string& question);
-  // Lets the message loop run once (subfolder walks only).
+  // After every file (and folder) of a walk: lets the message loop run.
   virtual void Yield() {}
+  // Once at the end of a run that wrote files: flushes the file system of folder.
+  virtual void Flush(const std::filesystem::path& folder);
 };
 
 struct ListEntry {
@@ -84,6 +87,6 @@ std::string ModifiedLine(const std::string& name, const std::string& modified);
 std::string ModifiedAfter(const std::filesystem::path& file, std::time_t chosen);
 
 // A text a name is shown by: itself when UTF-8, else read as Windows-1252.
-std::string DisplayName(const std::string& name);
+using platform::DisplayName;
 
 }  // namespace rivomat

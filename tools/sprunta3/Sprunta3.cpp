@@ -1,6 +1,5 @@
 #include "Sprunta3.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -103,6 +102,10 @@ class Walker {
       return;
     }
     const std::string tdir = s_.target + rel;
+    std::vector<std::string> names;
+    for (const auto& e : entries)
+      if (e.IsFileLike()) names.push_back(e.name);
+    platform::RemoveCopyLeftovers(tdir, names);
     TargetFolder target;
     target.path = tdir;
     target.ignoresCase = ignoresCase_;
@@ -189,14 +192,13 @@ class Walker {
     platform::CopyOptions options;
     options.overwrite = true;
     options.sync = false;  // the whole target is flushed once at the end
+    // The time read before copying: a source changed meanwhile goes again next run.
+    options.keepTimes = true;
     std::string error;
     if (platform::CopyFileSafe(from, to, options, error) != platform::CopyStatus::Copied) {
       Fail(line(), "not copied: " + error);
       return;
     }
-    // The time read before copying: a source changed meanwhile goes again next run.
-    const timespec times[2] = {st.st_atim, st.st_mtim};
-    ::utimensat(AT_FDCWD, to.c_str(), times, 0);
     ++result.copied;
     result.totalKB += static_cast<std::int64_t>(st.st_size) / kBytesPerKB;
     sink_.Copied(line());
@@ -320,18 +322,21 @@ RunResult CopyTree(const RunSetup& setup, RunSink& sink) {
   if (setup.source.empty() || setup.source[0] != '/') return {};
   Walker w(setup, sink);
   w.Folder("");
-  if (w.result.copied > 0) {
-    // One flush of the target's file system instead of one per file.
-    platform::SyncFileSystem(setup.target);
-  }
+  // One flush of the target's file system instead of one per file.
+  if (w.result.copied > 0) sink.Flush(setup.target);
   return w.result;
 }
 
+void RunSink::Flush(const std::string& target) { platform::SyncFileSystem(target); }
+
 std::string CheckRunTexts(const std::string& fromText, const std::string& toText) {
   if (fromText.empty() || toText.empty()) return kNotSet;
+  // No drive letters here: a relative path would depend on the working folder.
+  if (toText[0] != '/')
+    return "The target folder " + toText + " is not an absolute path (one that begins with /): nothing was copied.";
   bool noDisk = false;
-  if (toText[0] != '/' || !platform::DriveReady(toText, noDisk))
-    return "Drive " + astro::FirstChars(toText, 1) + " does not exist or is not available";
+  if (!platform::DriveReady(toText, noDisk))
+    return "The file system of the target folder " + toText + " is not available: nothing was copied.";
   return {};
 }
 

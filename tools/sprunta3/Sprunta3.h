@@ -83,6 +83,8 @@ class RunSink {
   virtual void Failed(const std::string& line, const std::string& reason) = 0;
   // After every file and folder: lets the message loop run; true stops the run.
   virtual bool Yield() = 0;
+  // Once at the end of a run that copied: flushes the target's file system.
+  virtual void Flush(const std::string& target);
 };
 
 struct RunResult {
@@ -93,14 +95,16 @@ struct RunResult {
 };
 
 // Copies every file of the source folder (and its subfolders) matching the
-// mask that is missing in the target tree or newer there, each through a
-// temporary file renamed over the target, keeping the source's mode and the
-// time read before copying. Linked folders, FIFOs, sockets and devices are
-// not entered or copied; a link to a file is copied as that file.
+// mask that is missing in the target tree or newer there, each as a file that
+// takes its name only when whole, with the source's mode and the time read
+// before copying. Temporaries that a killed run left beside the files it
+// copies go. Linked folders, FIFOs, sockets and devices are not entered or
+// copied; a link to a file is copied as that file.
 RunResult CopyTree(const RunSetup& setup, RunSink& sink);
 
-// Checks the two texts before a run; an empty result lets it go on, else
-// the message to show.
+// Checks the two texts before a run (both given, the target an absolute path
+// on a file system that is there); an empty result lets it go on, else the
+// message to show.
 std::string CheckRunTexts(const std::string& fromText, const std::string& toText);
 // A source or target that lies inside the other (compared as real paths)
 // would copy into itself or over its own files: the message, or empty.

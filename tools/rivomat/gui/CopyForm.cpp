@@ -57,13 +57,9 @@ void TCopyForm::SetFolder(const QString& path) {
 }
 
 void TCopyForm::Reread() {
-  FileListBox2->clear();
   std::string folder = Folder().toStdString();
   std::vector<std::string> names = rivomat::ListFiles(folder, "*.*");
-  for (const std::string& n : names) {
-    auto* item = new QListWidgetItem(QString::fromStdString(rivomat::DisplayName(n)), FileListBox2);
-    item->setData(Qt::UserRole, QByteArray::fromStdString(n));
-  }
+  FillFileNames(FileListBox2, names);
   lbFiles->setText(QString::fromStdString(
       rivomat::FilesLabel(static_cast<int>(names.size()), platform::FolderSizeKB(folder))));
 }

@@ -5,11 +5,13 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QTreeView>
 
 #include "DriveHelpers.h"
+#include "TextFile.h"
 
 FolderBoxes::FolderBoxes(QWidget* parent, const QString& driveName, const QString& folderName)
     : QObject(parent) {
@@ -93,4 +95,14 @@ void FolderBoxes::SetFolder(const QString& path) {
 void FolderBoxes::FolderChange(const QString& path) {
   folder_ = path;
   if (changed) changed();
+}
+
+void FillFileNames(QListWidget* list, const std::vector<std::string>& names) {
+  list->clear();
+  QStringList shown;
+  shown.reserve(static_cast<qsizetype>(names.size()));
+  for (const std::string& n : names) shown.append(QString::fromStdString(platform::DisplayName(n)));
+  list->addItems(shown);
+  for (int i = 0; i < list->count(); ++i)
+    list->item(i)->setData(Qt::UserRole, QByteArray::fromStdString(names[static_cast<std::size_t>(i)]));
 }

@@ -3,9 +3,11 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QFileSystemModel;
+class QListWidget;
 class QTreeView;
 class QWidget;
 
@@ -43,3 +45,8 @@ class FolderBoxes : public QObject {
   QString folder_;
   bool showFolder_ = false;
 };
+
+// Fills a file list with names as shown (DisplayName), each item holding its
+// name's bytes (Qt::UserRole); in one insertion, so that a folder of many
+// thousand files is listed at once.
+void FillFileNames(QListWidget* list, const std::vector<std::string>& names);

@@ -21,6 +21,7 @@
 
 #include "CopyForm.h"
 #include "DriveHelpers.h"
+#include "FileOps.h"
 #include "Folders.h"
 #include "FolderBoxes.h"
 #include "Form1.h"
@@ -41,13 +42,13 @@ namespace {
 constexpr int kFileNamesPrint = 65222;
 const char* const kNoSubfolders = "No subfolders";
 
-// The windows a run writes into. Lines wait in batches; a subfolder walk lets
-// the message loop run about 20 times a second, so a long run costs the
-// windows a small constant per file.
+// The windows a run writes into. Lines wait in batches; a walk, in list and
+// subfolder mode alike, lets the message loop run about 20 times a second, so
+// Cancel is answered and a long run costs the windows a small constant per file.
 class WindowSink : public rivomat::RunSink {
  public:
-  WindowSink(QWidget* owner, bool subfolders)
-      : owner_(owner), subfolders_(subfolders), result_(EnsureForm3(owner)->Memo1), pacer_({&result_, &log_}) {
+  WindowSink(TMainForm* owner)
+      : owner_(owner), result_(EnsureForm3(owner)->Memo1), pacer_({&result_, &log_}) {
     if (Form1) log_.SetMemo(Form1->Memo1);
   }
   ~WindowSink() override { pacer_.Flush(); }
@@ -79,12 +80,18 @@ class WindowSink : public rivomat::RunSink {
     return rivomat::RunSink::Ask(question);
   }
   void Yield() override {
-    if (subfolders_) pacer_.Tick();
+    pacer_.Tick();
+    if (owner_->OnYield) owner_->OnYield();
+  }
+  // The flush waits for the disk on another thread: the windows answer meanwhile.
+  void Flush(const std::filesystem::path& folder) override {
+    pacer_.Flush();
+    RunBesideLoop([flush = owner_->FlushFolder, folder] { flush(folder); },
+                  [state = &owner_->State()] { return state->CancelFlag; });
   }
 
  private:
-  QWidget* owner_;
-  bool subfolders_;
+  TMainForm* owner_;
   LineBatch result_, log_;
   RunPacer pacer_;
 };
@@ -115,6 +122,7 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Rivomat");
   setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   resize(391, 627);
+  FlushFolder = [](const std::filesystem::path& folder) { platform::SyncFileSystem(folder); };
 
   auto* left = new QWidget(this);
   left->setObjectName("Panel1");
@@ -249,11 +257,7 @@ std::vector<std::string> TMainForm::ListedNames() const {
 
 void TMainForm::FillFileList() {
   quietList_ = true;
-  FileList->clear();
-  for (const std::string& n : rivomat::ListFiles(Folder().toStdString(), mask_.toStdString())) {
-    auto* item = new QListWidgetItem(QString::fromStdString(rivomat::DisplayName(n)), FileList);
-    item->setData(Qt::UserRole, QByteArray::fromStdString(n));
-  }
+  FillFileNames(FileList, rivomat::ListFiles(Folder().toStdString(), mask_.toStdString()));
   quietList_ = false;
 }
 
@@ -352,7 +356,7 @@ void TMainForm::OkClick() {
 
   rivomat::RunOutcome out;
   {
-    WindowSink sink(this, r.subfolders);
+    WindowSink sink(this);
     out = rivomat::RunOk(r, state_, sink);
   }  // every line is in its window now
   if (out.wentOn && option_ == rivomat::Option::Copy && CopyForm) CopyForm->Reread();

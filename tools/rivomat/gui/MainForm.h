@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <filesystem>
+#include <functional>
 
 #include "RivomatCore.h"
 #include "RivomatRun.h"
@@ -49,6 +51,10 @@ class TMainForm : public QDialog {
   rivomat::RunState& State() { return state_; }
   // Tests inject copy failures here.
   platform::CopyOptions copyOptions;
+  // Called after every file of a run (tests).
+  std::function<void()> OnYield;
+  // Flushes the file system of a folder the run wrote to (off the window's thread).
+  std::function<void(const std::filesystem::path&)> FlushFolder;
 
   void OptionClick(rivomat::Option o);
   void OkClick();

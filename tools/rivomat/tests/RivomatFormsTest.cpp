@@ -365,6 +365,51 @@ TEST_F(RivomatForms, LongSubfolderRunListsEveryLineAndRunsTheLoopAbout20TimesASe
   EXPECT_EQ(result.back(), "200 lines found");
 }
 
+// A list-mode run paces itself as a subfolder run: the message loop runs about
+// 20 times a second (a call queued during the run runs within 50 ms) and
+// Cancel is honoured within 50 ms, here 50 files.
+TEST_F(RivomatForms, ListModeRunAnswersAndCancelsWithin50Files) {
+  using namespace std::chrono_literals;
+  constexpr int kFiles = 3000;
+  for (int i = 0; i < kFiles; ++i) WriteBytes(work / ("f" + std::to_string(i) + ".txt"), "a NEEDLE here\r\n");
+  TMainForm* f = Open();
+  f->SetFolder(QString::fromStdString(work.string()));
+  f->findChild<QRadioButton*>("rbReplace")->click();
+  f->cbxLbls->setEditText("*.*");
+  Form2->edOldStr->setText("NEEDLE");
+  Form2->edNewStr->setText("PIN");
+  ASSERT_EQ(f->FileList->count(), kFiles);
+  platform::FakeClock clock{std::chrono::system_clock::now()};  // each file takes 1 ms
+  int loopRuns = 0;  // a zero timer fires once per run of the message loop
+  QTimer loop;
+  loop.setInterval(0);
+  QObject::connect(&loop, &QTimer::timeout, [&] { ++loopRuns; });
+  loop.start();
+  int items = 0, answeredAt = -1, walkLoopRuns = 0;
+  f->OnYield = [&] {
+    clock.Advance(1ms);
+    ++items;
+    walkLoopRuns = loopRuns;
+    if (items == 500) QTimer::singleShot(0, f, [&] { answeredAt = items; });
+    // The click reaches the window through the message loop, as the user's would.
+    if (items == 1000) QTimer::singleShot(0, f->btCancel, &QPushButton::click);
+  };
+  f->btOk->click();
+  loop.stop();
+
+  int rewritten = 0;
+  for (int i = 0; i < kFiles; ++i)
+    rewritten += ReadBytes(work / ("f" + std::to_string(i) + ".txt")) == "a PIN here\r\n";
+  EXPECT_GE(answeredAt, 500);
+  EXPECT_LE(answeredAt, 550);
+  EXPECT_GE(rewritten, 1000);
+  EXPECT_LE(rewritten, 1050);
+  // About 20 times a second (a loaded machine adds a few more), not once per file.
+  EXPECT_LE(walkLoopRuns, items / 25);
+  // Every rewritten file has its line, and the count follows.
+  EXPECT_EQ(Form3->Memo1->blockCount(), rewritten + 1);
+}
+
 TEST_F(RivomatForms, CopySelectedFilesNeverOverwrites) {
   fs::path to = MakeTempDir("to");
   WriteBytes(work / "a", "A");
@@ -379,8 +424,11 @@ TEST_F(RivomatForms, CopySelectedFilesNeverOverwrites) {
   f->SelectAll();
   f->cbxLbls->setEditText("");
   f->SelectAll();
+  std::vector<std::string> flushed;
+  f->FlushFolder = [&](const fs::path& folder) { flushed.push_back(folder.string()); };
   f->btOk->click();
   EXPECT_EQ(notices, (std::vector<std::string>{"* Fresh file found, no copy *", "* 2 files copied *"}));
+  EXPECT_EQ(flushed, std::vector<std::string>{to.string()});  // once, not per file
   EXPECT_EQ(ReadBytes(to / "a"), "A");
   EXPECT_EQ(ReadBytes(to / "b"), "old");
   EXPECT_EQ(ReadBytes(to / "c"), "C");

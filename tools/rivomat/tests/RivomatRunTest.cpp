@@ -35,6 +35,8 @@ struct Sink : RunSink {
   void Yield() override {
     if (onYield) onYield();
   }
+  std::vector<std::string> flushed;
+  void Flush(const fs::path& folder) override { flushed.push_back(folder.string()); }
 };
 
 using Lines = std::vector<std::string>;
@@ -545,4 +547,46 @@ TEST(RivomatWalk, FixtureTreeThroughEveryOption) {
       WriteBytes(outside / "keep.txt", "old outside\n");
     }
   }
+}
+
+// A notice that comes for several files is shown once when the walk ends, with
+// their number; the copies and rewrites of a run are flushed once at its end.
+TEST(RivomatRun, RepeatedNoticesOnceWithTheirNumberAndOneFlush) {
+  auto dir = MakeTempDir();
+  const fs::path to = dir / "to";
+  fs::create_directory(to);
+  for (const char* n : {"a", "b", "c", "d"}) WriteBytes(dir / n, std::string("x ") + n + "\n");
+  WriteBytes(dir / "empty", "");
+  for (const char* n : {"a", "b", "c"}) WriteBytes(to / n, "old");
+
+  Runner copy;
+  RunRequest c = ListRun(Option::Copy, dir, {"a", "b", "c", "d"});
+  c.copyFolder = to;
+  copy.Run(c);
+  EXPECT_EQ(copy.sink.notices, (Lines{"* Fresh file found, no copy * (3 files)", "* 1 files copied *"}));
+  EXPECT_EQ(copy.sink.flushed, (Lines{to.string()}));
+  EXPECT_EQ(ReadBytes(to / "a"), "old");
+  EXPECT_EQ(ReadBytes(to / "d"), "x d\n");
+
+  Runner again;
+  again.Run(c);
+  EXPECT_EQ(again.sink.notices, (Lines{"* Fresh file found, no copy * (4 files)", "* 0 files copied *"}));
+  EXPECT_TRUE(again.sink.flushed.empty());
+
+  Runner numbers;
+  RunRequest n = ListRun(Option::Numbers, dir, {"a", "empty", "b", "c"});
+  n.search = "x b";
+  numbers.Run(n);
+  EXPECT_EQ(numbers.sink.notices, (Lines{"String not found (3 files)", "Search finished", "Task performed"}));
+
+  Runner replace;
+  RunRequest r = ListRun(Option::Replace, dir, {"a", "b", "empty"});
+  r.oldStr = "x";
+  r.newStr = "y";
+  replace.Run(r);
+  EXPECT_EQ(ReadBytes(dir / "a"), "y a\n");
+  EXPECT_EQ(replace.sink.flushed, (Lines{dir.string()}));
+  Runner unchanged;
+  unchanged.Run(r);  // nothing left to replace: nothing written, nothing flushed
+  EXPECT_TRUE(unchanged.sink.flushed.empty());
 }

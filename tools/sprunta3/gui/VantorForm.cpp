@@ -20,11 +20,13 @@
 #include <ctime>
 
 #include "AboutBoxer.h"
+#include "FileOps.h"
 #include "Folders.h"
 #include "Locale.h"
 #include "Notifier.h"
 #include "RunPacer.h"
 #include "SingleWindow.h"
+#include "TextFile.h"
 #include "TextFit.h"
 #include "TextUtil.h"
 #include "ScreenPlace.h"
@@ -40,8 +42,8 @@ const QDate kDayZero(1899, 12, 30);
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-// Names may hold bytes that are not UTF-8: show them as the file system names them.
-QString ShownName(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
+// Names may hold bytes that are not UTF-8: shown as the file utility shows them.
+QString ShownName(const std::string& s) { return QString::fromStdString(platform::DisplayName(s)); }
 
 int SundayFirst(const QDate& d) { return d.dayOfWeek() % 7 + 1; }
 
@@ -72,6 +74,13 @@ class FormSink : public sprunta3::RunSink {
     return f_->CancelFlag;
   }
   void Flush() { pacer_.Flush(); }
+  // The flush waits for the disk on another thread: the window answers meanwhile,
+  // and Cancel ends the run at once while the flush finishes on its own.
+  void Flush(const std::string& target) override {
+    pacer_.Flush();
+    RunBesideLoop([flush = f_->FlushTarget, target] { flush(target); },
+                            [f = f_] { return f->CancelFlag; });
+  }
 
  private:
   TVantorForm* f_;
@@ -89,6 +98,7 @@ TVantorForm::TVantorForm(QWidget* owner) : QWidget(owner, Qt::Window), ini_(spru
     return QFileDialog::getExistingDirectory(this, "Select Folder", start);
   };
   MountOf = &MountPoint;
+  FlushTarget = [](const std::string& target) { platform::SyncFileSystem(target); };
   CreateComponents();
   FormCreate();
 }
@@ -287,6 +297,7 @@ void TVantorForm::btCopyClick() {
     message = sprunta3::CheckOverlap(from, to);
   }
   if (!message.empty()) {
+    lblNumberFound->hide();  // nothing is being checked any more
     platform::ShowMessage(message);
     return;
   }
@@ -409,6 +420,7 @@ void TVantorForm::SamePath1Click() {
   const std::string target =
       sprunta3::SamePath(S(FromBox->currentText()), S(ToFolder->currentText()), MountOf, &message);
   if (!message.empty()) {
+    lblNumberFound->hide();  // nothing is being checked any more
     platform::ShowMessage(message);
     return;
   }

@@ -78,6 +78,8 @@ class TVantorForm : public QWidget {
   std::function<std::string(const std::string& path)> MountOf;
   // Called after every file and folder of a run (tests).
   std::function<void()> OnYield;
+  // Flushes the target's file system at the end of a run (off the window's thread).
+  std::function<void(const std::string& target)> FlushTarget;
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -146,11 +146,22 @@ TEST(Sprunta3SamePath, TargetOnTheTargetsFileSystem) {
 }
 
 TEST(Sprunta3Checks, TextsBeforeARun) {
-  EXPECT_EQ(CheckRunTexts("", "/tmp"), "FROM DIRECTORY or TO FOLDER has not been set");
-  EXPECT_EQ(CheckRunTexts("/tmp/", ""), "FROM DIRECTORY or TO FOLDER has not been set");
-  EXPECT_EQ(CheckRunTexts("/tmp/", "X:/srv/Web/"), "Drive X does not exist or is not available");
-  EXPECT_EQ(CheckRunTexts("/tmp/", "\xC3\xA4/bak"), "Drive \xC3\xA4 does not exist or is not available");
-  EXPECT_EQ(CheckRunTexts("/tmp/", testsupport::MakeTempDir("t").string()), "");
+  // A relative target names itself, not a "drive" of its first letter.
+  const struct {
+    std::string from, to, message;
+  } rows[] = {
+      {"", "/tmp", "FROM DIRECTORY or TO FOLDER has not been set"},
+      {"/tmp/", "", "FROM DIRECTORY or TO FOLDER has not been set"},
+      {"/tmp/", "relative/dir",
+       "The target folder relative/dir is not an absolute path (one that begins with /): nothing was copied."},
+      {"/tmp/", "X:/srv/Web/",
+       "The target folder X:/srv/Web/ is not an absolute path (one that begins with /): nothing was copied."},
+      {"/tmp/", "\xC3\xA4/bak",
+       "The target folder \xC3\xA4/bak is not an absolute path (one that begins with /): nothing was copied."},
+      {"/tmp/", testsupport::MakeTempDir("t").string(), ""},
+      {"/tmp/", "/no/such/folder/yet", ""},  // made by the run, on the root's file system
+  };
+  for (const auto& r : rows) EXPECT_EQ(CheckRunTexts(r.from, r.to), r.message) << r.to;
 
   const fs::path d = testsupport::MakeTempDir("overlap");
   fs::create_directories(d / "src" / "bak");

@@ -11,11 +11,15 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <set>
+#include <thread>
 
 #include "AboutBoxer.h"
 #include "Clock.h"
@@ -175,24 +179,41 @@ TEST_F(VantorFormTest, RefusedRunsAndMenus) {
   form.MountOf = [](const std::string& p) {
     return p.rfind("/media/usb", 0) == 0 ? std::string("/media/usb") : std::string("/");
   };
-  form.FromBox->setEditText("");
-  form.btCopy->click();
   form.FromBox->setEditText("/srv/Web/");
   form.ToFolder->setEditText("");
   form.SamePath1->trigger();
   EXPECT_EQ(form.ToFolder->currentText(), "X:/srv/Web/");
-  form.btCopy->click();
-  form.FromBox->setEditText(Q(work));
-  form.ToFolder->setEditText(Q(work / "inside"));
-  form.btCopy->click();
   form.FromBox->setEditText("");
   form.SamePath1->trigger();
-  ASSERT_EQ(notes.messages.size(), 4u);
-  EXPECT_EQ(notes.messages[0], "FROM DIRECTORY or TO FOLDER has not been set");
-  EXPECT_EQ(notes.messages[1], "Drive X does not exist or is not available");
-  EXPECT_NE(notes.messages[2].find("inside the source"), std::string::npos);
-  EXPECT_EQ(notes.messages[3], "From Directory is empty");
+  ASSERT_EQ(notes.messages.size(), 1u);
+  EXPECT_EQ(notes.messages[0], "From Directory is empty");
+
+  // Each refused run says what happened and leaves no "Checking..." behind.
+  const struct {
+    QString from, to;
+    std::string message;
+  } refused[] = {
+      {"", Q(work), "FROM DIRECTORY or TO FOLDER has not been set"},
+      {"/srv/Web/", "X:/srv/Web/",
+       "The target folder X:/srv/Web/ is not an absolute path (one that begins with /): nothing was copied."},
+      {Q(work), "relative/dir",
+       "The target folder relative/dir is not an absolute path (one that begins with /): nothing was copied."},
+      {Q(work), Q(work / "inside"),
+       "The target folder " + (work / "inside").string() + " lies inside the source folder " + work.string() +
+           "/: nothing was copied."},
+  };
+  for (const auto& r : refused) {
+    notes.messages.clear();
+    form.lblNumberFound->setText("5 files copied, in all  1 KB");
+    form.lblNumberFound->show();
+    form.FromBox->setEditText(r.from);
+    form.ToFolder->setEditText(r.to);
+    form.btCopy->click();
+    EXPECT_EQ(notes.messages, std::vector<std::string>{r.message}) << r.to.toStdString();
+    EXPECT_TRUE(form.lblNumberFound->isHidden()) << form.lblNumberFound->text().toStdString();
+  }
   EXPECT_FALSE(fs::exists(work / "inside"));
+  EXPECT_FALSE(fs::exists("relative"));
 
   form.FromBox->setEditText("/home/bob/Documents/Work/");
   form.ToFolder->setEditText("/media/usb/Backup");
@@ -337,4 +358,76 @@ TEST_F(VantorFormTest, CancelInTheMiddleOfTwentyThousandFiles) {
   EXPECT_EQ(form.lblNumberFound->text().toStdString(),
             std::to_string(copied) + " files copied, in all  " +
                 std::to_string(2 * ((copied + 99) / 100)) + " KB");
+}
+
+// The flush at the end of a run waits for the disk on another thread: a call
+// queued when it starts runs at once (the window repaints and answers), the
+// summary follows the flush, and Cancel during the flush ends the run at once.
+TEST_F(VantorFormTest, TheWindowAnswersDuringTheFinalFlush) {
+  using Clock = std::chrono::steady_clock;
+  const fs::path src = work / "src", dst = work / "dst";
+  for (int i = 0; i < 3; ++i) Write(src / ("f" + std::to_string(i)), std::string(1500, 'x'));
+  struct Flush {
+    std::atomic<bool> release{false};
+    std::atomic<int> calls{0};
+    std::atomic<long long> startedNs{0};
+  };
+  auto flush = std::make_shared<Flush>();
+  TVantorForm form;
+  form.FromBox->setEditText(Q(src) + "/");
+  form.ToFolder->setEditText(Q(dst));
+  form.show();
+  std::function<void()> atFlush;
+  // Stands for a slow disk: waits until released, at most 1.5 s.
+  form.FlushTarget = [flush, &form, &atFlush, dst](const std::string& target) {
+    EXPECT_EQ(target, dst.string() + "/");
+    ++flush->calls;
+    flush->startedNs = Clock::now().time_since_epoch().count();
+    QMetaObject::invokeMethod(&form, [&atFlush] { atFlush(); }, Qt::QueuedConnection);
+    for (int i = 0; i < 150 && !flush->release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  auto sinceFlush = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               Clock::now() - Clock::time_point(Clock::duration(flush->startedNs.load())))
+        .count();
+  };
+
+  long long answered = -1;
+  atFlush = [&] {
+    answered = sinceFlush();
+    EXPECT_TRUE(form.Running());
+    EXPECT_EQ(form.lblNumberFound->text(), "Checking...");
+    flush->release = true;
+  };
+  form.btCopy->click();
+  EXPECT_EQ(flush->calls, 1);
+  EXPECT_GE(answered, 0);
+  EXPECT_LT(answered, 500);  // answered at once (the flush waits up to 1.5 s)
+  EXPECT_EQ(form.lblNumberFound->text(), "3 files copied, in all  3 KB");
+
+  // Cancel while the flush waits: the summary at once, the flush goes on alone.
+  fs::remove_all(dst);
+  flush->release = false;
+  atFlush = [&] { form.Cancel1->trigger(); };
+  form.btCopy->click();
+  EXPECT_LT(sinceFlush(), 500);
+  EXPECT_FALSE(form.Running());
+  EXPECT_EQ(form.lblNumberFound->text(), "3 files copied, in all  3 KB");
+  EXPECT_EQ(flush->calls, 2);
+  flush->release = true;
+  QThreadPool::globalInstance()->waitForDone();
+}
+
+// A name that is not UTF-8 is listed as the file utility lists it (read as Windows-1252).
+TEST_F(VantorFormTest, Latin1NamesAreShownAsTheFileUtilityShowsThem) {
+  const fs::path src = work / "src", dst = work / "dst";
+  Write(src / "f\xE9-latin1.dat", "x");
+  TVantorForm form;
+  form.FromBox->setEditText(Q(src) + "/");
+  form.ToFolder->setEditText(Q(dst));
+  form.btCopy->click();
+  ASSERT_EQ(form.ListBox1->count(), 1);
+  EXPECT_TRUE(form.ListBox1->item(0)->text().startsWith(Q(dst) + "/f\u00E9-latin1.dat   "))
+      << form.ListBox1->item(0)->text().toStdString();
+  EXPECT_EQ(ReadBytes(dst / "f\xE9-latin1.dat"), "x");
 }
