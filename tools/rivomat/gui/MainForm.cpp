@@ -360,11 +360,8 @@ void TMainForm::OkClick() {
 void TMainForm::PrintFileNames() {
   QPrinter printer(QPrinter::HighResolution);
   if (!ChoosePrinter(printer, this)) return;
-  PrinterMetrics m = MetricsOf(printer);
-  std::vector<rivomat::PrintItem> items = rivomat::FileNamesLayout(
-      Folder().toStdString(), rivomat::LookUpFiles(Folder().toStdString(), ListedNames()), m.dpiX,
-      m.dpiY, m.pageHeight);
-  PrintItems(printer, QString::fromStdString(astro::ResStr(kFileNamesPrint)), items);
+  ::PrintFileNames(printer, QString::fromStdString(astro::ResStr(kFileNamesPrint)), Folder().toStdString(),
+                   ListedNames());
 }
 
 void TMainForm::WriteSettings() {
