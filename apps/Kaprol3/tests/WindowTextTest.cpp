@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -288,6 +289,16 @@ TEST_P(WindowTextTest, CurrencyConverterInBothSizes) {
   MonvelForm->edUrl->setText("http://127.0.0.1:9/rates");
   MonvelForm->GetRates1->trigger();
   ASSERT_NE(LoadForm, nullptr);
+  Look();
+  // The reason of a failed download, whatever the address's host.
+  for (QElapsedTimer t; !t.isValid() || (t.elapsed() < 5000 && LoadForm->RunningCount() > 0);) {
+    if (!t.isValid()) t.start();
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  LoadForm->UpdateItem("Valuta.txt", "Cancelled", "1234", "No contact to www.suomenpankki.fi");
+  Look();
+  LoadForm->UpdateItem("Valuta.txt", "Cancelled", "1234",
+                       "No contact from rates.example-bank-of-somewhere.co.uk");
   Look();
   WriteBytes(data / "Valuta.txt", "HTTP/1.1 404 Not Found\r\n\r\n" + std::string(2000, 'x'));
   LoadForm->ReadRates();
