@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QThread>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -37,9 +38,20 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
+#include <map>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QAbstractTextDocumentLayout>
 
 namespace testsupport {
 namespace {
+
+constexpr const char* kPairedWith = "kaprolTextCheckPairedWith";
+constexpr int kMostItems = 5000;  // items of a view that the check reads
 
 QString Name(const QWidget* w) {
   if (!w->objectName().isEmpty()) return w->objectName();
@@ -110,9 +122,14 @@ const QWidget* CoveringSibling(const QWidget* w, const QRect& ink) {
     }
     auto* s = qobject_cast<const QWidget*>(o);
     if (!above || !s || s->isWindow() || !s->isVisible()) continue;
-    // Glyph boxes that merely touch hide nothing.
+    // Glyph boxes that merely touch side by side hide nothing; one text
+    // standing on another reads as one.
     const QRect both = Opaque(s) & inParent;
     if (both.width() > 1 && both.height() > 1) return s;
+    if (qobject_cast<const QLabel*>(s)) {
+      const QRect stacked = Opaque(s).adjusted(0, -1, 0, 1) & inParent;
+      if (stacked.width() > 1 && stacked.height() > 0) return s;
+    }
   }
   return nullptr;
 }
@@ -122,6 +139,7 @@ class Checker {
   explicit Checker(QWidget* window) : window_(window) {}
 
   std::vector<CutText> Run() {
+    CheckOnScreen();
     for (QWidget* w : window_->findChildren<QWidget*>()) {
       if (w->window() != window_ || !w->isVisible() || InsideCompound(w, window_)) continue;
       if (auto* l = qobject_cast<QLabel*>(w)) CheckLabel(l);
@@ -135,8 +153,12 @@ class Checker {
       else if (auto* m = qobject_cast<QMenuBar*>(w)) CheckMenuBar(m);
       else if (auto* s = qobject_cast<QStatusBar*>(w)) CheckStatusBar(s);
       else if (auto* d = qobject_cast<QDateTimeEdit*>(w)) CheckDate(d);
+      else if (auto* c = qobject_cast<QComboBox*>(w)) CheckCombo(c);
       if (auto* v = qobject_cast<QTableView*>(w)) CheckCells(v);
-      else if (auto* v = qobject_cast<QTreeView*>(w)) CheckCells(v);
+      else if (auto* v = qobject_cast<QAbstractItemView*>(w); v && !qobject_cast<QHeaderView*>(w)) CheckItems(v);
+      else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) CheckMemo(m, m->document(), m->lineWrapMode() != QPlainTextEdit::NoWrap);
+      else if (auto* m = qobject_cast<QTextEdit*>(w)) CheckMemo(m, m->document(), m->lineWrapMode() != QTextEdit::NoWrap);
+      CheckFont(w);
     }
     return cuts_;
   }
@@ -247,6 +269,13 @@ class Checker {
         Add(QString("%1[tab %2]").arg(Name(t)).arg(i), t->tabText(i), "tab runs past the bar");
         continue;
       }
+      bool hidden = false;
+      for (const QToolButton* arrow : t->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (arrow->isVisible() && arrow->geometry().intersects(tab)) hidden = true;
+      if (hidden) {
+        Add(QString("%1[tab %2]").arg(Name(t)).arg(i), t->tabText(i), "behind the scroll arrows");
+        continue;
+      }
       CheckTextRect(t, t->tabText(i), size, tab, Qt::AlignCenter);
     }
   }
@@ -310,6 +339,182 @@ class Checker {
       }
       if (cut > 0) Add(QString("%1[column %2]").arg(Name(v)).arg(c), worst, QString("%1 cells cut; %2").arg(cut).arg(why));
     }
+  }
+
+  // Every item can be the one the box shows: each must fit its face.
+  void CheckCombo(QComboBox* c) {
+    QRect room;
+    if (QLineEdit* e = c->lineEdit()) {
+      room = e->geometry().marginsRemoved(e->textMargins()).adjusted(2, 0, -2, 0);  // the edit's side margins
+    } else {
+      QStyleOptionComboBox opt;
+      opt.initFrom(c);
+      opt.editable = false;
+      opt.frame = c->hasFrame();
+      room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).adjusted(1, 0, -1, 0);
+    }
+    QStringList texts;
+    for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+    int cut = 0, widest = 0;
+    QString worst;
+    for (const QString& t : texts) {
+      const int need = c->fontMetrics().horizontalAdvance(t);
+      if (need <= room.width()) continue;
+      ++cut;
+      if (need > widest) {
+        widest = need;
+        worst = t;
+      }
+    }
+    if (cut > 0)
+      Add(c, worst, QString("%1 of %2 items cut; needs %3 px, has %4").arg(cut).arg(texts.size()).arg(widest).arg(room.width()));
+    else if (c->currentIndex() >= 0 && c->currentText() == c->itemText(c->currentIndex()))
+      CheckTextRect(c, c->currentText(), QSize(c->fontMetrics().horizontalAdvance(c->currentText()), c->fontMetrics().height()),
+                    room, Qt::AlignLeft | Qt::AlignVCenter);
+  }
+
+  // Items of a list or a tree: each name whole in its rectangle, and where
+  // the view is narrower, reachable by scrolling. Collapsed branches are not
+  // looked at; a folder model only as far as it has read the folders. One
+  // line per column: how many items are cut, and the widest of them.
+  void CheckItems(QAbstractItemView* v) {
+    QAbstractItemModel* m = v->model();
+    if (!m) return;
+    auto* tree = qobject_cast<QTreeView*>(v);
+    auto* list = qobject_cast<QListView*>(v);
+    QScrollBar* bar = v->horizontalScrollBar();
+    const bool scrolls = v->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    const int shift = scrolls ? bar->value() : 0;
+    const int reach = v->viewport()->width() + (scrolls ? bar->maximum() : 0);
+    struct Column {
+      int cut = 0, widest = 0;
+      QString text, why;
+    };
+    std::map<int, Column> columns;
+    int seen = 0;
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+      const int rows = m->rowCount(parent);
+      for (int r = 0; r < rows && seen < kMostItems; ++r) {
+        if ((tree && tree->isRowHidden(r, parent)) || (list && list->isRowHidden(r))) continue;
+        for (int c = 0; c < m->columnCount(parent); ++c) {
+          if ((tree && tree->isColumnHidden(c)) || (list && c != list->modelColumn())) continue;
+          const QModelIndex index = m->index(r, c, parent);
+          const QString text = index.data(Qt::DisplayRole).toString();
+          ++seen;
+          if (text.isEmpty()) continue;
+          const QRect rect = v->visualRect(index);
+          if (rect.isEmpty()) continue;
+          QStyleOptionViewItem opt;
+          opt.initFrom(v);
+          opt.font = v->font();
+          opt.fontMetrics = QFontMetrics(opt.font);
+          opt.widget = v;
+          opt.textElideMode = v->textElideMode();
+          opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+          opt.decorationSize = v->iconSize().isValid() ? v->iconSize() : QSize(16, 16);
+          const QSize need = v->itemDelegateForIndex(index)->sizeHint(opt, index);
+          QString problem;
+          if (need.width() > rect.width())
+            problem = QString("row %1 needs %2 px, has %3").arg(r).arg(need.width()).arg(rect.width());
+          else if (rect.left() + shift + need.width() > reach)
+            problem = QString("row %1 ends at %2 px, the view reaches %3").arg(r).arg(rect.left() + shift + need.width()).arg(reach);
+          if (problem.isEmpty()) continue;
+          Column& col = columns[c];
+          ++col.cut;
+          if (need.width() >= col.widest) {
+            col.widest = need.width();
+            col.text = text;
+            col.why = problem;
+          }
+        }
+        if (tree) {
+          const QModelIndex first = m->index(r, 0, parent);
+          if (tree->isExpanded(first)) walk(first);
+        }
+      }
+    };
+    walk(v->rootIndex());
+    for (const auto& [c, col] : columns)
+      if (col.cut > 0) Add(QString("%1[column %2]").arg(Name(v)).arg(c), col.text, QString("%1 items cut; %2").arg(col.cut).arg(col.why));
+  }
+
+  // A memo shows the program's lines whole: none breaks onto a second line,
+  // none runs past an edge that no scroll bar reaches, and a memo paired with
+  // another keeps each line beside its partner.
+  void CheckMemo(QAbstractScrollArea* memo, QTextDocument* doc, bool wraps) {
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const bool scrolls = memo->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    const int reach = memo->viewport()->width() + (scrolls ? memo->horizontalScrollBar()->maximum() : 0);
+    int cut = 0, blocks = 0;
+    QString worst, why;
+    for (QTextBlock b = doc->begin(); b.isValid() && blocks < kMostItems; b = b.next(), ++blocks) {
+      layout->blockBoundingRect(b);  // lays the line out
+      if (b.text().isEmpty() || !b.layout()) continue;
+      const int lines = b.layout()->lineCount();
+      int width = 0;
+      for (int i = 0; i < lines; ++i) width = std::max(width, qCeil(b.layout()->lineAt(i).naturalTextWidth()));
+      const int end = qCeil(doc->documentMargin()) + width;
+      QString problem;
+      if (wraps && lines > 1) problem = QString("line %1 breaks into %2 lines at %3 px").arg(blocks + 1).arg(lines).arg(memo->viewport()->width());
+      else if (!wraps && end > reach)
+        problem = QString("line %1 needs %2 px, the memo shows %3").arg(blocks + 1).arg(end).arg(reach);
+      if (problem.isEmpty()) continue;
+      if (++cut == 1) {
+        worst = b.text();
+        why = problem;
+      }
+    }
+    if (cut > 0) Add(memo, worst, QString("%1 lines cut; %2").arg(cut).arg(why));
+    if (auto* partner = memo->property(kPairedWith).value<QWidget*>()) CheckPair(memo, partner);
+  }
+
+  static int LineTop(QWidget* memo, const QTextBlock& b, QWidget* window) {
+    QRect r;
+    if (auto* p = qobject_cast<QPlainTextEdit*>(memo)) r = p->cursorRect(QTextCursor(b));
+    else if (auto* t = qobject_cast<QTextEdit*>(memo)) r = t->cursorRect(QTextCursor(b));
+    auto* area = static_cast<QAbstractScrollArea*>(memo);
+    return area->viewport()->mapTo(window, r.topLeft()).y();
+  }
+
+  void CheckPair(QWidget* labels, QWidget* values) {
+    auto docOf = [](QWidget* w) -> QTextDocument* {
+      if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->document();
+      if (auto* t = qobject_cast<QTextEdit*>(w)) return t->document();
+      return nullptr;
+    };
+    QTextDocument* left = docOf(labels);
+    QTextDocument* right = docOf(values);
+    if (!left || !right || !values->isVisible()) return;
+    int line = 0;
+    for (QTextBlock a = left->begin(), b = right->begin(); a.isValid() && b.isValid() && line < kMostItems;
+         a = a.next(), b = b.next(), ++line) {
+      const int ya = LineTop(labels, a, window_), yb = LineTop(values, b, window_);
+      if (std::abs(ya - yb) > 1) {
+        Add(labels, a.text(),
+            QString("line %1 stands %2 px from its value \"%3\" in %4").arg(line + 1).arg(ya - yb).arg(b.text(), Name(values)));
+        return;
+      }
+    }
+  }
+
+  // What lies past the screen's edge nobody sees.
+  void CheckOnScreen() {
+    const QScreen* screen = window_->screen();
+    if (!window_->isWindow() || !screen) return;
+    const QRect frame = window_->frameGeometry();
+    const QRect area = screen->availableGeometry();
+    if (!area.contains(frame))
+      Add(window_, window_->windowTitle(),
+          QString("the window at %1,%2 %3 runs past the screen's %4").arg(frame.x()).arg(frame.y()).arg(Px(frame.size()), Px(area.size())));
+  }
+
+  // At a larger user font a font the window sets in pixels must grow too.
+  void CheckFont(QWidget* w) {
+    if (!w->testAttribute(Qt::WA_SetFont) || w->font().pixelSize() <= 0 || platform::UserFontScale() <= 1.0) return;
+    if (platform::HasDesignedFont(w)) return;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+      if (p->font().pixelSize() == w->font().pixelSize() && p->testAttribute(Qt::WA_SetFont)) return;  // the parent's, reported there
+    Add(w, Name(w), QString("its font of %1 px stays at a user font %2 times the normal").arg(w->font().pixelSize()).arg(platform::UserFontScale()));
   }
 
   void CheckEdit(QLineEdit* e) {
@@ -419,8 +624,12 @@ void SaveWindowShots(const std::string& testName) {
 std::string ShotName(const std::string& state) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = info ? info->name() : "window";
+  if (const QScreen* s = QGuiApplication::primaryScreen(); s && qRound(s->logicalDotsPerInch()) != 96)
+    name += "-FontDpi" + std::to_string(qRound(s->logicalDotsPerInch()));
   return state.empty() ? name : name + "-" + state;
 }
+
+void PairMemos(QWidget* labels, QWidget* values) { labels->setProperty(kPairedWith, QVariant::fromValue(values)); }
 
 ScaledAppFont::ScaledAppFont(double scale) : original_(QApplication::font()) {
   QFont f = original_;

@@ -32,8 +32,39 @@ struct KnownCut {
 // edits, menu bar entries and status bar texts. A text is cut when its
 // advance (mnemonic "&" removed) or its height does not fit the rectangle the
 // style draws it in, when that rectangle is clipped by a parent or the window
-// edge, or when a visible sibling covers it.
+// edge, or when a visible sibling covers it or a label stands on it with no
+// pixel between. Also:
+// - combo boxes: every item must fit the box's face, since any can be shown;
+// - lists and trees: every item whole in its rectangle (not elided) and
+//   within reach of the view's scroll bar; expanded branches of a tree are
+//   walked, a folder model as far as it has read;
+// - memos: no line of the program's breaks onto a second line (word wrap
+//   on), none runs past an edge no scroll bar reaches (word wrap off); memos
+//   paired by PairMemos keep each line beside its partner's;
+// - tabs: none hidden behind the bar's scroll arrows;
+// - the window itself lies on the free area of its screen;
+// - fonts: at a larger user font (platform::UserFontScale() above 1) a font
+//   that a window sets in pixels must come from platform::SetDesignedFont.
+//
+// The check sees what the window shows now. A window test therefore shows
+// what the user can meet before it looks:
+// - extreme values: type the longest values a result control can show (the
+//   largest and the most negative number, the longest name, the longest
+//   status) and run the window's own computation, or call the routine the
+//   window shows its result through; look after each one;
+// - combo boxes need nothing: their items are all checked;
+// - trees: expand the branches whose names should be seen (the longest
+//   folder names of a temporary folder, side by side with a sibling that
+//   starts alike);
+// - paired memos: PairMemos(labels, values) once the window exists.
+// The larger user font is a test mode of its own: ctest runs each window text
+// test also with QT_ENABLE_HIGHDPI_SCALING=0 and QT_FONT_DPI=120, where the
+// platform grows every font set in points (kaprol_add_window_text_test).
 std::vector<CutText> FindCutTexts(QWidget* window);
+
+// Two memos whose lines pair a label with a value: the check wants line n of
+// `labels` level with line n of `values`.
+void PairMemos(QWidget* labels, QWidget* values);
 
 // The cuts not in the known list, as readable lines.
 QStringList UnexpectedCuts(const std::vector<CutText>& cuts, const std::vector<KnownCut>& known);

@@ -1,6 +1,8 @@
 #include "TextFit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QScreen>
 #include <QAbstractItemDelegate>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -37,6 +39,9 @@ namespace {
 
 constexpr const char* kReservedTexts = "kaprolReservedTexts";
 constexpr const char* kOwnSpace = "kaprolOwnSpace";
+constexpr const char* kDesignedFont = "kaprolDesignedFont";
+constexpr double kNormalPoints = 9;  // the desktop font most desktops start with
+constexpr double kNormalDpi = 96;
 constexpr int kGap = 2;  // air between a grown text and the control it now reaches
 
 enum class Axis { Across, Down };
@@ -422,6 +427,40 @@ QRect GroupBoxTitleRect(const QGroupBox* box) {
   if (box->isFlat()) opt.features |= QStyleOptionFrame::Flat;
   return box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
 }
+
+namespace {
+
+// The application font's size in points.
+double AppPoints() {
+  const QFont f = QApplication::font();
+  if (f.pointSizeF() > 0) return f.pointSizeF();
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return f.pixelSize() * 72.0 / (s ? s->logicalDotsPerInch() : kNormalDpi);
+}
+
+double ScreenFontDpi() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->logicalDotsPerInch() : kNormalDpi;
+}
+
+}  // namespace
+
+double UserFontScale() { return std::max(1.0, AppPoints() / kNormalPoints * ScreenFontDpi() / kNormalDpi); }
+
+QFont DesignedFont(const QFont& designed) {
+  QFont f = designed;
+  if (designed.pixelSize() > 0) f.setPixelSize(std::max(designed.pixelSize(), qRound(designed.pixelSize() * UserFontScale())));
+  else if (designed.pointSizeF() > 0)
+    f.setPointSizeF(std::max(designed.pointSizeF(), designed.pointSizeF() * AppPoints() / kNormalPoints));
+  return f;
+}
+
+void SetDesignedFont(QWidget* w, const QFont& designed) {
+  w->setFont(DesignedFont(designed));
+  w->setProperty(kDesignedFont, true);
+}
+
+bool HasDesignedFont(const QWidget* w) { return w->property(kDesignedFont).toBool(); }
 
 void ReserveTexts(QWidget* control, const QStringList& texts) { control->setProperty(kReservedTexts, texts); }
 

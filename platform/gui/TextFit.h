@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 #include <QStringList>
 #include <map>
 #include <vector>
@@ -69,6 +70,21 @@ void FitGridToTexts(QTableView* grid);
 
 // Where the style draws a group box's title.
 QRect GroupBoxTitleRect(const QGroupBox* box);
+
+// How much larger the user's font is than the normal desktop font (9 points
+// on a screen of 96 pixels per inch), never below 1: the application font's
+// size and the screen's font resolution together.
+double UserFontScale();
+
+// A font that a window's design sets in pixels or points is a minimum: at a
+// larger user font it grows by as much as the user's font did. Pixel sizes
+// follow UserFontScale(); point sizes follow the application font alone, the
+// screen's font resolution already grows them. Sets the grown font on `w`
+// and marks it, so that the window text tests know the font follows the user's.
+void SetDesignedFont(QWidget* w, const QFont& designed);
+QFont DesignedFont(const QFont& designed);
+// Whether w's font came from SetDesignedFont.
+bool HasDesignedFont(const QWidget* w);
 
 // Widens control's window as far as control's text needs now (a result that
 // came after the window was laid out); for a status bar, its message and the

@@ -1,0 +1,51 @@
+#include "ScreenPlace.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+QRect FreeAreaFor(const QRect& wanted) {
+  const QScreen* best = nullptr;
+  qint64 most = 0;
+  for (const QScreen* s : QGuiApplication::screens()) {
+    const QRect both = s->availableGeometry() & wanted;
+    const qint64 area = qint64(both.width()) * both.height();
+    if (area > most) {
+      most = area;
+      best = s;
+    }
+  }
+  if (!best) best = QGuiApplication::primaryScreen();
+  return best ? best->availableGeometry() : wanted;
+}
+
+// The window with its frame where the window system has given it one.
+QRect Outline(const QWidget* window, const QPoint& topLeft) {
+  if (window->isVisible()) return QRect(topLeft, window->frameGeometry().size());
+  return QRect(topLeft, window->size());
+}
+
+}  // namespace
+
+QPoint KeptOnScreen(const QRect& wanted) {
+  const QRect area = FreeAreaFor(wanted);
+  const int x = std::max(area.left(), std::min(wanted.left(), area.right() + 1 - wanted.width()));
+  const int y = std::max(area.top(), std::min(wanted.top(), area.bottom() + 1 - wanted.height()));
+  return {x, y};
+}
+
+void MoveOnScreen(QWidget* window, const QPoint& topLeft) {
+  window->move(KeptOnScreen(Outline(window, topLeft)));
+}
+
+void KeepOnScreen(QWidget* window) {
+  const QPoint at = window->isVisible() ? window->frameGeometry().topLeft() : window->pos();
+  const QPoint kept = KeptOnScreen(Outline(window, at));
+  if (kept != at) window->move(kept);
+}
+
+}  // namespace platform
