@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,7 +15,9 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QThread>
 #include <QTimer>
+#include <QTreeView>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -26,6 +29,7 @@
 #include "BckForm.h"
 #include "Clock.h"
 #include "ConvForm.h"
+#include "CopyForm.h"
 #include "Edi3Form.h"
 #include "EggForm.h"
 #include "Folders.h"
@@ -76,19 +80,18 @@ const std::vector<KnownCut> kKnownCuts = {
 // Cuts of the grown check in windows whose mending is under way; each entry
 // goes when its window is mended.
 const std::vector<KnownCut> kStillToMend = {
-    {"MainForm", "DirectoryListBox", "the file utility's folder tree"},
     {"MainForm", "DriveComboBox", "the file utility's drive box"},
     {"MainForm", "cbxLbls", "the file utility's mask box"},
-    {"CopyForm", "*", "the file utility's Copy to window"},
+    {"CopyForm", "DriveComboBox2", "the Copy to window's drive box"},
     {"Jupiterform", "Memo1", "the Jupiter legend"},
     {"PlanetForm", "*", "the Celestial Body window"},
     {"KolboutBox", "*", "the converter's Info box"},
+    {"Form3", "*", ""},
     // Mended on this branch next.
     {"MamForm", "*", ""},
     {"MessForm", "*", ""},
     {"Edi3Form", "*", ""},
     {"MainForm", "MainForm", ""},
-    {"Form3", "*", ""},
 };
 
 // 160 alerts, so that row and line numbers reach three digits; times, a
@@ -279,6 +282,25 @@ TEST_P(WindowTextTest, FileUtilityInEveryOption) {
     MainForm->OptionClick(o);
     Look();
   }
+  // Two long folder names that start alike, side by side in both folder trees.
+  const fs::path folders = MakeTempDir("tree");
+  for (const char* name : {"home_newcomer_documents_of_the_year_2024", "home_newcomer_downloads_of_the_year_2024"}) {
+    fs::create_directories(folders / name / "Quarterly reports and minutes of the board");
+    WriteBytes(folders / name / "Minutes of the annual meeting of the Tampere housing cooperative 2024.docx", "");
+  }
+  const QString chosen = QString::fromStdString((folders / "home_newcomer_downloads_of_the_year_2024").string());
+  MainForm->SetFolder(chosen);
+  CopyForm->SetFolder(chosen);
+  CopyForm->show();
+  for (QTreeView* tree : {MainForm->DirectoryListBox, CopyForm->DirectoryListBox2}) {
+    auto* model = static_cast<QFileSystemModel*>(tree->model());
+    const QModelIndex parent = model->index(QString::fromStdString(folders.string()));
+    QElapsedTimer waited;
+    for (waited.start(); model->rowCount(parent) < 2 && waited.elapsed() < 5000; QThread::msleep(5))
+      QApplication::processEvents();
+    ASSERT_EQ(model->rowCount(parent), 2);
+  }
+  Look();
   MainForm->OptionClick(rivomat::Option::Find);
   MainForm->cbAll->click();
   MainForm->edString->setText("Birthday");
