@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QThread>
@@ -71,6 +73,8 @@ namespace {
 
 // Cuts the windows make on purpose.
 const std::vector<KnownCut> kKnownCuts = {
+    {"Jupiterform", "Memo1", "the legend's note is prose that wraps inside the memo; the memo shows all of it",
+     "1 lines cut; line 1 breaks"},
     {"Edi3Form", "edEmail", "an e-mail address of any length: the box scrolls"},
     {"MonvelForm", "edUrl", "a web address of any length: the box scrolls"},
     {"LoadForm", "lvLataukset[column 0]", "the download list hides the item name in a column 10 pixels wide"},
@@ -83,7 +87,6 @@ const std::vector<KnownCut> kStillToMend = {
     {"MainForm", "DriveComboBox", "the file utility's drive box"},
     {"MainForm", "cbxLbls", "the file utility's mask box"},
     {"CopyForm", "DriveComboBox2", "the Copy to window's drive box"},
-    {"Jupiterform", "Memo1", "the Jupiter legend"},
     {"PlanetForm", "*", "the Celestial Body window"},
     {"KolboutBox", "*", "the converter's Info box"},
     {"Form3", "*", ""},
@@ -254,6 +257,10 @@ TEST_P(WindowTextTest, NavigationWindows) {
   PolavenForm->Jupiter->click();
   ASSERT_TRUE(PlanetForm->isVisible());
   PlanetForm->btnSatellitClick();
+  ASSERT_NE(JupiterForm, nullptr);
+  // The whole legend in sight, "4 = Callisto" too, without scrolling.
+  QApplication::processEvents();
+  EXPECT_EQ(JupiterForm->Memo1->verticalScrollBar()->maximum(), 0) << "the legend must be scrolled";
   PolavenForm->Stars->click();
   PolavenForm->Identify->click();
   ASSERT_NE(IdentifyForm, nullptr);
