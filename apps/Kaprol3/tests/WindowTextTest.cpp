@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -194,6 +195,33 @@ class WindowTextTest : public ::testing::TestWithParam<double> {
 
 QAction* Entry(const char* name) { return MamForm->findChild<QAction*>(name); }
 
+// Where the event name starts in each row the grid shows: the first ink after
+// the last gap of at least two and a half blanks (the blanks before the name;
+// a name's own words stand one blank apart).
+std::vector<int> EventNameStarts(QTableWidget* grid) {
+  grid->clearSelection();
+  grid->setCurrentItem(nullptr);
+  QApplication::processEvents();
+  const QImage image = grid->viewport()->grab().toImage();
+  const int fieldGap = grid->fontMetrics().horizontalAdvance("  ") + grid->fontMetrics().horizontalAdvance(" ") / 2;
+  const QColor base = grid->palette().color(QPalette::Base);
+  std::vector<int> starts;
+  for (int r = 0; r < grid->rowCount(); ++r) {
+    const QRect row = grid->visualRect(grid->model()->index(r, 0)).adjusted(0, 1, -2, -2);
+    if (!row.intersects(image.rect()) || row.bottom() >= image.height()) continue;
+    int start = -1, lastInk = -1;
+    for (int x = row.left(); x <= row.right() && x < image.width(); ++x) {
+      bool ink = false;
+      for (int y = row.top(); y <= row.bottom() && !ink; ++y) ink = qGray(image.pixel(x, y)) < qGray(base.rgb()) - 60;
+      if (!ink) continue;
+      if (lastInk >= 0 && x - lastInk - 1 >= fieldGap) start = x;
+      lastInk = x;
+    }
+    if (start >= 0) starts.push_back(start);
+  }
+  return starts;
+}
+
 }  // namespace
 
 TEST_P(WindowTextTest, MainWindowAndItsSmallWindows) {
@@ -274,6 +302,17 @@ TEST_P(WindowTextTest, NavigationWindows) {
   AlmanacForm->edYear->setText("2000");  // four partial solar eclipses
   AlmanacForm->CountClick();
   Look();
+  // Every event name starts at one place, rows with seconds (the equinoxes)
+  // too, also in a font whose blanks are as wide as its digits.
+  for (bool fixedPitch : {false, true}) {
+    if (fixedPitch) AlmanacForm->StringGrid1->setFont(QFont("DejaVu Sans Mono"));
+    const std::vector<int> starts = EventNameStarts(AlmanacForm->StringGrid1);
+    ASSERT_GT(starts.size(), 15u);
+    const auto [least, most] = std::minmax_element(starts.begin(), starts.end());
+    EXPECT_LE(*most - *least, 1) << "event names start between " << *least << " and " << *most << " px"
+                                 << (fixedPitch ? " in a fixed-pitch font" : "");
+  }
+  AlmanacForm->StringGrid1->setFont(QFont());
   Entry("Alma1")->trigger();
   Look();
   ExpectNoCuts();
