@@ -55,6 +55,8 @@ class TPlanetForm : public QWidget, public astro::ResultSink {
 
  private:
   void PaintBox1Paint();
+  void FitMemos();
+  void GrowMemos(int wider1, int wider2, int higher);
   ResultSink* previousSink_;
 };
 

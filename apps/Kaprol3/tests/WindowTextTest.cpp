@@ -88,7 +88,6 @@ const std::vector<KnownCut> kStillToMend = {
     {"MainForm", "DriveComboBox", "the file utility's drive box"},
     {"MainForm", "cbxLbls", "the file utility's mask box"},
     {"CopyForm", "DriveComboBox2", "the Copy to window's drive box"},
-    {"PlanetForm", "*", "the Celestial Body window"},
     {"KolboutBox", "*", "the converter's Info box"},
     {"Form3", "*", ""},
     // Mended on this branch next.
@@ -281,7 +280,23 @@ TEST_P(WindowTextTest, NavigationWindows) {
   Entry("Polaven1")->trigger();
   ASSERT_TRUE(PolavenForm->isVisible());
   Look();
+  // The Celestial Body window: the Sun with its twilights, the Moon with the
+  // most memo rows, a planet and a star; its memos pair labels with values.
   PolavenForm->Sun->click();
+  ASSERT_TRUE(PlanetForm->isVisible());
+  testsupport::PairMemos(PlanetForm->Memo1, PlanetForm->Memo2);
+  ASSERT_FALSE(PlanetForm->Edit14->text().isEmpty());
+  Look();
+  PolavenForm->Moon->click();
+  Look();
+  PolavenForm->Stars->click();
+  TStarForm* stars = PolavenForm->StarForm();
+  ASSERT_NE(stars, nullptr);
+  stars->StringGrid1->setCurrentCell(37, 0);  // Rigil Kentaurus, the longest name
+  stars->StringGrid1Click();
+  stars->btnValuesClick();
+  ASSERT_EQ(PlanetForm->Label12->text(), "Rigil Kentaurus");
+  Look();
   PolavenForm->Jupiter->click();
   ASSERT_TRUE(PlanetForm->isVisible());
   PlanetForm->btnSatellitClick();
