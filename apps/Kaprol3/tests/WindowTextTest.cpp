@@ -416,6 +416,28 @@ TEST_P(WindowTextTest, ConversionsEggTimerAndCopyTool) {
   ASSERT_NE(ConvForm, nullptr);
   for (int g = 0; g < 8; ++g) ConvForm->Edit(static_cast<units::Group>(g))->setText("12");
   Look();
+  // Typed extremes in every unit of every group: no result loses a digit
+  // (1000000 feet once read "2000000.00 inches"). The box the number is typed
+  // in scrolls, as every box for typing does.
+  std::vector<KnownCut> typed;
+  for (const char* edit : {"edtTemperature", "edtSpeed", "edtLength", "edtPressure", "edtMass", "edVolume", "edtArea",
+                           "edtAngle"})
+    typed.push_back({"ConvForm", edit, "a typed number longer than its box: the box scrolls"});
+  for (int g = 0; g < 8; ++g) {
+    const auto group = static_cast<units::Group>(g);
+    if (group == units::Group::Speed) continue;  // Beaufort numbers are 0 to 12; knots below
+    for (QRadioButton* unit : ConvForm->UnitButtons(group)) {
+      unit->click();
+      for (const char* text : {"-1234567", "123456789", "123456.789"}) {
+        ConvForm->Edit(group)->setText(text);
+        Look(typed);
+      }
+    }
+  }
+  ConvForm->UnitButtons(units::Group::Speed)[0]->click();  // knots
+  ConvForm->Edit(units::Group::Speed)->setText("-123456789");
+  Look(typed);
+  for (int g = 0; g < 8; ++g) ConvForm->Edit(static_cast<units::Group>(g))->setText("12");
   Entry("Sprunta3")->trigger();
   ASSERT_NE(VantorForm, nullptr);
   Look();
