@@ -88,13 +88,12 @@ const std::vector<KnownCut> kStillToMend = {
     {"MainForm", "DriveComboBox", "the file utility's drive box"},
     {"MainForm", "cbxLbls", "the file utility's mask box"},
     {"CopyForm", "DriveComboBox2", "the Copy to window's drive box"},
-    {"KolboutBox", "*", "the converter's Info box"},
-    {"Form3", "*", ""},
     // Mended on this branch next.
     {"MamForm", "*", ""},
     {"MessForm", "*", ""},
     {"Edi3Form", "*", ""},
     {"MainForm", "MainForm", ""},
+    {"Form3", "*", ""},
 };
 
 // 160 alerts, so that row and line numbers reach three digits; times, a

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "TextFit.h"
+
 TKolboutBox* KolboutBox = nullptr;
 
 namespace {
@@ -78,7 +80,7 @@ QFrame* Panel(QWidget* parent, const char* name, const char* version, const char
   QFont f = product->font();
   f.setPixelSize(24);
   f.setBold(true);
-  product->setFont(f);
+  platform::SetDesignedFont(product, f);  // grows with a larger user font
   head->addWidget(product);
   head->addStretch();
   v->addLayout(head);
