@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -192,6 +193,27 @@ class WindowTextTest : public ::testing::TestWithParam<double> {
 };
 
 QAction* Entry(const char* name) { return MamForm->findChild<QAction*>(name); }
+
+// A window opens no room right of what it shows beyond its designed margin,
+// unless its menu bar needs the width for its entries.
+void ExpectNoEmptyBand(QWidget* window, int designedMargin) {
+  const auto inBar = [&](const QWidget* w) {
+    for (const QWidget* p = w; p && p != window; p = p->parentWidget())
+      if (qobject_cast<const QMenuBar*>(p) || qobject_cast<const QStatusBar*>(p)) return true;
+    return false;
+  };
+  int right = 0, menu = 0;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (auto* m = qobject_cast<QMenuBar*>(w)) menu = std::max(menu, m->sizeHint().width());
+    if (!w->isVisible() || w->window() != window || inBar(w)) continue;
+    bool leaf = true;  // a panel's own area shows nothing
+    for (const QWidget* k : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) leaf = leaf && !k->isVisible();
+    if (leaf) right = std::max(right, w->mapTo(window, QPoint(w->width(), 0)).x());
+  }
+  constexpr int kSlack = 4;
+  EXPECT_LE(window->width(), std::max(menu, right + designedMargin + kSlack))
+      << window->objectName().toStdString() << ": " << window->width() - right << " px of room right of its controls";
+}
 
 // Where the event name starts in each row the grid shows: the first ink after
 // the last gap of at least two and a half blanks (the blanks before the name;
@@ -386,6 +408,7 @@ TEST_P(WindowTextTest, CurrencyConverterInBothSizes) {
   LookAtModal([] { MonvelForm->Help1->trigger(); }, compact);
   MonvelForm->Size1->trigger();  // all values
   Look();
+  ExpectNoEmptyBand(MonvelForm, 805 - (500 + 138 + 92));  // the designed full width and the last sum box
   // A page that gives no rates: the reason in the status bar.
   MonvelForm->edUrl->setText("http://127.0.0.1:9/rates");
   MonvelForm->GetRates1->trigger();
@@ -415,6 +438,7 @@ TEST_P(WindowTextTest, ConversionsEggTimerAndCopyTool) {
   ASSERT_NE(ConvForm, nullptr);
   for (int g = 0; g < 8; ++g) ConvForm->Edit(static_cast<units::Group>(g))->setText("12");
   Look();
+  ExpectNoEmptyBand(ConvForm, 452 - 451);
   // Typed extremes in every unit of every group: no result loses a digit
   // (1000000 feet once read "2000000.00 inches"). The box the number is typed
   // in scrolls, as every box for typing does.
@@ -440,6 +464,7 @@ TEST_P(WindowTextTest, ConversionsEggTimerAndCopyTool) {
   Entry("Sprunta3")->trigger();
   ASSERT_NE(VantorForm, nullptr);
   Look();
+  ExpectNoEmptyBand(VantorForm, 490 - 482);
   VantorForm->About1->trigger();
   Look();
   ExpectNoCuts();

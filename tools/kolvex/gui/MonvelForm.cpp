@@ -256,7 +256,7 @@ QSize TMonvelForm::Widened(QSize size, int columns) const { return size + QSize(
 
 QSize TMonvelForm::SizeFor(QSize small, QSize large, int columns, bool largeClass) const {
   const QSize fitted = Fitted(Widened(small, columns));
-  return largeClass ? fitted.expandedTo(Widened(large, columns)) : fitted;
+  return largeClass ? fitted.expandedTo(large) : fitted;
 }
 
 QLineEdit* TMonvelForm::RateEdit(const std::string& code) const {
