@@ -82,6 +82,21 @@ std::string MoonHeightText(double altitude) {
   return (altitude > -1 ? " " : "") + std::to_string(h) + kDegree;
 }
 
+std::vector<std::string> MoonHeightTexts() {
+  std::vector<std::string> texts;
+  for (int a = -90; a <= 90; ++a) texts.push_back(MoonHeightText(a));
+  return texts;
+}
+
+std::vector<std::string> MoonDirectionTexts(bool degrees) {
+  std::vector<std::string> texts;
+  if (degrees)
+    for (int a = 0; a < 360; ++a) texts.push_back(MoonDegreesText(a));
+  else
+    for (int k = 0; k < 8; ++k) texts.push_back(MoonCompassText(45 * k));
+  return texts;
+}
+
 MoonDisplay UpdateMoonPosition(const UtcReading& at, const MoonObserver& observer, bool degrees) {
   PresentDayInputs present;
   const astro::TJulianDayT jd = astro::JulianDayT(at.date, at.hours);

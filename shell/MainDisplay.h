@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "TextUtil.h"
 
@@ -36,6 +37,10 @@ std::string MoonCompassText(double azimuth);
 std::string MoonDegreesText(double azimuth);
 // The altitude rounded to whole degrees and "°", a blank in front above -1.
 std::string MoonHeightText(double altitude);
+
+// Every text the height and the direction can show, for the room they need.
+std::vector<std::string> MoonHeightTexts();
+std::vector<std::string> MoonDirectionTexts(bool degrees);
 
 struct MoonDisplay {
   double altitude = 0;  // apparent, refraction included

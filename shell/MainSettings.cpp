@@ -82,9 +82,10 @@ bool SaveMainSettings(platform::IniFile& ini, const MainWindowState& st, const S
       {kUtcKey, st.digital == "1" ? "1" : "0"},
       {"OnTop", st.onTop ? "1" : "0"},
   };
-  if (st.height > 230)
+  const int compact = 230 + st.compactAdded;
+  if (st.height > compact)
     values.emplace_back("Height", std::to_string(st.height));
-  else if (st.expandedHeight > 230)
+  else if (st.expandedHeight > compact)
     values.emplace_back("Height", std::to_string(st.expandedHeight));
   return ini.RewriteSection(S, values);
 }

@@ -58,6 +58,7 @@ struct MainWindowState {
   int left = 0;
   int height = 205;
   int expandedHeight = 0;
+  int compactAdded = 0;  // the room the user's font took below the clock: compact is that much taller
   std::string sound, max, messColor, textColor, file, digital;
   bool onTop = false;
 };

@@ -343,16 +343,7 @@ class Checker {
 
   // Every item can be the one the box shows: each must fit its face.
   void CheckCombo(QComboBox* c) {
-    QRect room;
-    if (QLineEdit* e = c->lineEdit()) {
-      room = e->geometry().marginsRemoved(e->textMargins()).adjusted(2, 0, -2, 0);  // the edit's side margins
-    } else {
-      QStyleOptionComboBox opt;
-      opt.initFrom(c);
-      opt.editable = false;
-      opt.frame = c->hasFrame();
-      room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).adjusted(1, 0, -1, 0);
-    }
+    const QRect room = platform::ComboTextRect(c);
     QStringList texts;
     for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
     int cut = 0, widest = 0;

@@ -1,7 +1,9 @@
 #include "ScreenPlace.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -29,6 +31,27 @@ QRect Outline(const QWidget* window, const QPoint& topLeft) {
   return QRect(topLeft, window->size());
 }
 
+// Before a window is first shown its frame is not known: it is checked again
+// once the window is on the screen with its frame.
+class CheckAtShow : public QObject {
+ public:
+  static constexpr const char* kName = "kaprolCheckAtShow";
+  explicit CheckAtShow(QWidget* window) : QObject(window) {
+    setObjectName(kName);
+    window->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Show) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, this, [this] {
+        KeepOnScreen(static_cast<QWidget*>(parent()));
+        deleteLater();
+      });
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 QPoint KeptOnScreen(const QRect& wanted) {
@@ -40,6 +63,8 @@ QPoint KeptOnScreen(const QRect& wanted) {
 
 void MoveOnScreen(QWidget* window, const QPoint& topLeft) {
   window->move(KeptOnScreen(Outline(window, topLeft)));
+  if (!window->isVisible() && !window->findChild<QObject*>(CheckAtShow::kName, Qt::FindDirectChildrenOnly))
+    new CheckAtShow(window);
 }
 
 void KeepOnScreen(QWidget* window) {

@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionViewItem>
@@ -43,6 +44,7 @@ constexpr const char* kDesignedFont = "kaprolDesignedFont";
 constexpr double kNormalPoints = 9;  // the desktop font most desktops start with
 constexpr double kNormalDpi = 96;
 constexpr int kGap = 2;  // air between a grown text and the control it now reaches
+constexpr int kStackedAir = 3;  // between the ink of a text and of one below it
 
 enum class Axis { Across, Down };
 
@@ -175,25 +177,44 @@ QSize NeedSize(QWidget* w) {
       text = text.expandedTo(QSize(e->fontMetrics().horizontalAdvance(t), e->fontMetrics().height()));
     return need(text, room);
   }
+  if (auto* c = qobject_cast<QComboBox*>(w)) {
+    // Any item can come to the face, and so can a text kept for it.
+    QStringList texts = TextsOf(c, QString());
+    for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+    if (texts.join(QString()).isEmpty()) return {};
+    const QRect room = ComboTextRect(c);
+    int text = 0;
+    for (const QString& t : texts) text = std::max(text, c->fontMetrics().horizontalAdvance(t));
+    return QSize(text + (now.width() - room.width()), size.height());
+  }
   if (auto* m = qobject_cast<QMenuBar*>(w)) return QSize(m->sizeHint().width(), size.height());
   // A date shows whole beside its button, as the box's own size hint has it.
   if (auto* d = qobject_cast<QDateTimeEdit*>(w)) return QSize(d->sizeHint().width(), size.height());
   return {};
 }
 
-// The pixels a label's text inks: its line box less the font's unused
-// ascent and descent. Other controls cover their whole rectangle.
-QRect Ink(const QWidget* w) {
-  const QRect r = Place(w);
+// The pixels a label's texts ink when it stands at r: its line box less the
+// font's unused ascent and descent. Other controls cover their whole rectangle.
+QRect Ink(const QWidget* w, const QRect& r) {
   auto* l = qobject_cast<const QLabel*>(w);
-  if (l && l->text().isEmpty() && l->property(kReservedTexts).toStringList().isEmpty()) return {};
-  if (!l || l->text().isEmpty() || !l->pixmap().isNull() || l->wordWrap()) return r;
+  if (!l) return r;
+  QStringList texts;
+  for (const QString& t : TextsOf(l, l->text()))
+    if (!t.isEmpty()) texts << t;
+  if (texts.isEmpty()) return {};
+  if (!l->pixmap().isNull() || l->wordWrap() || texts.join(QString()).contains('\n')) return r;
   const QFontMetrics fm = l->fontMetrics();
-  const QRect tight = fm.tightBoundingRect(l->text());
-  const QSize line = fm.size(0, l->text());
+  QRect tight;
+  for (const QString& t : texts) tight |= fm.tightBoundingRect(t);
+  const QSize line = WidestText(fm, 0, texts);
   const QRect box = QStyle::alignedRect(l->layoutDirection(), l->alignment(), line, QRect(QPoint(), r.size()));
   const int baseline = box.top() + fm.ascent();
   return QRect(r.x() + box.x(), r.y() + baseline + tight.top(), box.width(), tight.height());
+}
+
+bool IsTextLabel(const QWidget* w) {
+  auto* l = qobject_cast<const QLabel*>(w);
+  return l && l->pixmap().isNull() && !l->wordWrap();
 }
 
 // Pictures and painted controls keep their size when room opens across them.
@@ -278,13 +299,17 @@ class TextFitter {
     auto cut = [&](int at, int by) {
       if (by > 0) cuts[at] = std::max(cuts[at], by);
     };
+    // Room opened inside a control for a neighbour it ran into: the control
+    // itself does not stretch across it.
+    std::map<const QWidget*, std::vector<int>> pushed;
+    std::map<const QWidget*, int> ownGrowth;  // its own growth, inside what it opened for a neighbour
     const int spaceEnd = Extent(space->size(), a);
-    // Panels kept apart come last: room that opens across them first
-    // stretches them, and only what their own controls need beyond it is added.
     struct PastEdge {
       int start, needEnd, innerEnd, outerEnd;
     };
     std::vector<PastEdge> pastEdge;
+    // Panels kept apart come last: room that opens across them first
+    // stretches them, and only what their own controls need beyond it is added.
     std::vector<Member*> order;
     for (Member& m : members)
       if (!grown_.count(m.w)) order.push_back(&m);
@@ -312,21 +337,43 @@ class TextFitter {
       }
       // A label that grows keeps a little air before its neighbour.
       const int air = qobject_cast<QLabel*>(k) && a == Axis::Across ? kGap : 0;
-      if (need > Extent(m.r, a)) cut(End(m.r, a), need + air - Extent(m.r, a));
+      int pushedBy = 0;  // what opened inside it for a neighbour moves its end on too
       // Where its text ends; a control drawn wider than its text overlaps
       // nothing with the rest of its rectangle.
       const int needEnd = Start(m.r, a) + need;
       // A neighbour that starts where the text now runs moves on.
-      QRect ink = Ink(k).translated(m.r.topLeft() - Place(k).topLeft());
+      const QRect textInk = Ink(k, m.r);
+      QRect ink = textInk;
       ink.setLeft(m.r.left());
       ink.setWidth(std::max(m.r.width(), a == Axis::Across ? need : 0));
       for (const Member& n : members) {
         if (n.w == k || n.w->parentWidget() != k->parentWidget()) continue;
-        const QRect inkN = Ink(n.w).translated(n.r.topLeft() - Place(n.w).topLeft());
+        const QRect inkN = Ink(n.w, n.r);
+        if (a == Axis::Down && IsTextLabel(k) && IsTextLabel(n.w)) {
+          // Texts stacked on texts keep air between what they ink, or they
+          // read as one; their line boxes may overlap.
+          if (textInk.isEmpty() || inkN.isEmpty()) continue;
+          const int below = textInk.bottom() + 1 + kStackedAir;
+          if (inkN.top() > textInk.top() && inkN.top() < below && SideBySide(ink, inkN, a) && !n.r.contains(m.r))
+            cut(Start(n.r, a), below - inkN.top());
+          continue;
+        }
+        // Two texts one above the other that a larger font brings together
+        // stay one above the other: the room opens downwards.
+        if (a == Axis::Across && IsTextLabel(k) && IsTextLabel(n.w) && !textInk.isEmpty() && !inkN.isEmpty() &&
+            std::min(textInk.bottom(), inkN.bottom()) - std::max(textInk.top(), inkN.top()) + 1 <
+                std::min(textInk.height(), inkN.height()) / 2)
+          continue;
         if (Start(n.r, a) > Start(m.r, a) && Start(n.r, a) < End(m.r, a) && Start(n.r, a) < needEnd + kGap &&
-            SideBySide(ink, inkN, a) && !n.r.contains(m.r))
+            SideBySide(ink, inkN, a) && !n.r.contains(m.r)) {
           cut(Start(n.r, a), needEnd + kGap - Start(n.r, a));
+          pushed[k].push_back(Start(n.r, a));
+          pushedBy = std::max(pushedBy, needEnd + kGap - Start(n.r, a));
+        }
       }
+      const int growth = need > Extent(m.r, a) ? need + air - Extent(m.r, a) : 0;
+      cut(End(m.r, a), growth - pushedBy);
+      if (pushedBy > 0) ownGrowth[k] = std::min(growth, pushedBy);
       // A text that runs past its parent's edge widens the parent there.
       int innerEnd = End(m.inner, a);
       if (keepWindow_ && k->parentWidget() == space) innerEnd = std::max(innerEnd, End(m.r, a));
@@ -358,7 +405,16 @@ class TextFitter {
       QWidget* k = m.w;
       const int start = moved(Start(m.r, a));
       int extent = Extent(m.r, a);
-      if (k->testAttribute(Qt::WA_Resized) && Stretches(k)) extent = moved(End(m.r, a)) - start;
+      if (k->testAttribute(Qt::WA_Resized) && Stretches(k)) {
+        extent = moved(End(m.r, a)) - start;
+        if (auto p = pushed.find(k); p != pushed.end()) {
+          std::sort(p->second.begin(), p->second.end());
+          p->second.erase(std::unique(p->second.begin(), p->second.end()), p->second.end());
+          for (int at : p->second)
+            if (at > Start(m.r, a) && at < End(m.r, a)) extent -= cuts[at];
+          extent += ownGrowth[k];
+        }
+      }
       QPoint at = m.r.topLeft();
       if (a == Axis::Across) at.setX(start);
       else at.setY(start);
@@ -386,6 +442,7 @@ TextFit::TextFit(QWidget* window, Window size) {
   if (QLayout* l = window->layout()) l->activate();
   TextFitter fitter(*this, window, size == Window::Kept);
   const QSize before = window->size();
+  const QSize leastBefore = window->minimumSize();
   const int across = fitter.Fit(window, Axis::Across);
   const int down = fitter.Fit(window, Axis::Down);
   QSize want = before + QSize(across, down);
@@ -409,8 +466,8 @@ TextFit::TextFit(QWidget* window, Window size) {
     return;
   }
   // A designed smallest size grows by the room the texts took.
-  if (window->minimumSize() != QSize(0, 0)) {
-    QSize least = window->minimumSize() + (want - before).expandedTo(QSize(0, 0));
+  if (leastBefore != QSize(0, 0)) {
+    QSize least = leastBefore + (want - before).expandedTo(QSize(0, 0));
     if (window->layout()) least = least.expandedTo(window->minimumSizeHint());
     window->setMinimumSize(least);
   }
@@ -486,6 +543,18 @@ void SetDesignedFont(QWidget* w, const QFont& designed) {
 }
 
 bool HasDesignedFont(const QWidget* w) { return w->property(kDesignedFont).toBool(); }
+
+QRect ComboTextRect(const QComboBox* box) {
+  QStyleOptionComboBox opt;
+  opt.initFrom(box);
+  opt.editable = box->isEditable();
+  opt.frame = box->hasFrame();
+  opt.subControls = QStyle::SC_All;
+  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+  if (const QLineEdit* e = box->lineEdit())
+    return field.marginsRemoved(e->textMargins()).adjusted(2, 0, -2, 0);  // the edit's own side margins
+  return field.adjusted(1, 0, -1, 0);  // where the style draws the current item
+}
 
 void ReserveTexts(QWidget* control, const QStringList& texts) { control->setProperty(kReservedTexts, texts); }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+class QComboBox;
 class QGroupBox;
 class QRect;
 class QTableView;
@@ -56,7 +57,8 @@ class TextFit {
 inline void FitToTexts(QWidget* window) { TextFit fit(window); }
 
 // Texts that `control` shows at other times (status words, results): the fit
-// makes room for the widest of them and its current text.
+// makes room for the widest of them and its current text. A combo box gets
+// room for its widest item anyway.
 void ReserveTexts(QWidget* control, const QStringList& texts);
 
 // Room opened inside `panel` stays there: its controls line up with each
@@ -70,6 +72,8 @@ void FitGridToTexts(QTableView* grid);
 
 // Where the style draws a group box's title.
 QRect GroupBoxTitleRect(const QGroupBox* box);
+// Where a combo box shows its current item's text.
+QRect ComboTextRect(const QComboBox* box);
 
 // How much larger the user's font is than the normal desktop font (9 points
 // on a screen of 96 pixels per inch), never below 1: the application font's

@@ -268,8 +268,6 @@ void TEdi3Form::FormCreate() {
   int meet = ini.ReadInteger("Edi3Form", "iMeet", -1);
   if (meet != -1) iMeet = meet;
 
-  int widths[shell::kAlertColumns] = {25, 85, 40, 35, 80, 40, 0, 40, large_ ? 210 : 180, 40};
-  widths[shell::kColMessage] = large_ ? 160 : edMess->width() + 60;
   if (large_) {
     edMess->setGeometry(501, edMess->y(), 170, edMess->height());
     edEmail->setGeometry(501, edEmail->y(), 170, edEmail->height());
@@ -279,20 +277,24 @@ void TEdi3Form::FormCreate() {
     lbMess->move(501, lbMess->y());
     lbEmail->move(501, lbEmail->y());
     for (QPushButton* b : {btNew, btChange, btDelete, btOK1}) b->move(777, b->y());
-    widths[shell::kColMessage] = edMess->width() - 10;
   }
-  for (int c = 0; c < shell::kAlertColumns; ++c) StringGrid1->setColumnWidth(c, widths[c]);
   // Line numbers, repeats and weekday names in their boxes.
   QStringList weekdays;
   for (int d = 1; d <= 7; ++d) weekdays << Q(astro::DayName(year{2024} / January / std::chrono::day(d)));
   platform::ReserveTexts(lbWeekday, weekdays);
   platform::ReserveTexts(edNro, {"9999"});
   platform::ReserveTexts(edMax, {"10"});
+  const QStringList sounds = {"qtc.wav", "baby.wav", "bird.wav", "bugle.wav", "horn.wav", "rooster.wav",
+                              "ship.wav", "siren.wav"};
+  platform::ReserveTexts(cbxSound, sounds);  // the box shows any of them whole
   platform::FitToTexts(this);
+  // The message column follows the message box as the texts left it.
+  int widths[shell::kAlertColumns] = {25, 85, 40, 35, 80, 40, 0, 40, large_ ? 210 : 180, 40};
+  widths[shell::kColMessage] = large_ ? edMess->width() - 10 : edMess->width() + 60;
+  for (int c = 0; c < shell::kAlertColumns; ++c) StringGrid1->setColumnWidth(c, widths[c]);
 
   LoadAlertFile();
-  cbxSound->addItems({"qtc.wav", "baby.wav", "bird.wav", "bugle.wav", "horn.wav", "rooster.wav",
-                      "ship.wav", "siren.wav"});
+  cbxSound->addItems(sounds);
   cbxSound->setCurrentText("bird.wav");
 
   DTPicker2->setDate(edi3::ToQDate(edi3::Today()));

@@ -100,6 +100,7 @@ void TEdi3Form::btTestClick() {
     MessForm->lbMessage2->setText(edMess->text());
     MessForm->lbMessage2->adjustSize();
     MessForm->lbMessage2->show();
+    MessForm->FitToLines();
   }
   // Once, whatever the repeat count.
   platform::soundPlayer().Play(platform::SoundFilePath(S(cbxSound->currentText())), {});

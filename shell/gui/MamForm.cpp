@@ -29,6 +29,7 @@
 #include "Locale.h"
 #include "Notifier.h"
 #include "ResStrings.h"
+#include "ScreenPlace.h"
 #include "ShellActions.h"
 #include "SingleWindow.h"
 #include "TextFit.h"
@@ -105,7 +106,7 @@ void TMamForm::CreateComponents() {
   QFont bold = lbUtc->font();
   bold.setBold(true);
   bold.setPixelSize(9);
-  lbUtc->setFont(bold);
+  platform::SetDesignedFont(lbUtc, bold);
   lbUtc->move(3, 110);
   lbUtc->hide();
 
@@ -124,7 +125,9 @@ void TMamForm::CreateComponents() {
   // A whole date must fit the designed width beside its drop-down button.
   QFont small = DateTimePicker1->font();
   small.setPixelSize(10);
-  DateTimePicker1->setFont(small);
+  platform::SetDesignedFont(DateTimePicker1, small);
+  // Its arrow, like the other controls, acts on the left button only.
+  DateTimePicker1->installEventFilter(this);
 
   lbWeekday = new QLabel(Panel1);
   lbWeekday->setObjectName("lbWeekday");
@@ -144,12 +147,12 @@ void TMamForm::CreateComponents() {
   courier.setPixelSize(12);
   lbHc = new QLabel(Panel1);
   lbHc->setObjectName("lbHc");
-  lbHc->setFont(courier);
+  platform::SetDesignedFont(lbHc, courier);
   lbHc->move(79, 136);
   lbHc->setToolTip("Height of Moon");
   lbAz = new QLabel(Panel1);
   lbAz->setObjectName("lbAz");
-  lbAz->setFont(courier);
+  platform::SetDesignedFont(lbAz, courier);
   lbAz->move(88, 148);
   lbAz->setToolTip("Direction of Moon");
 
@@ -196,20 +199,6 @@ void TMamForm::ApplyLayout() {
 void TMamForm::FormCreate() {
   screen_ = CurrentScreen();
   ApplyLayout();
-  // The weekday label's texts: every day of a two-digit week (week 53 of 2020).
-  QStringList weekdays;
-  const std::chrono::sys_days monday = std::chrono::year{2020} / 12 / 28;
-  for (int d = 0; d < 7; ++d) {
-    const std::chrono::year_month_day date{monday + std::chrono::days{d}};
-    shell::AlertToday t;
-    if (shell::MakeAlertToday({static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-                               static_cast<int>(static_cast<unsigned>(date.day())), 0, 0},
-                              t))
-      weekdays << QString::fromStdString(t.weekdayText);
-  }
-  platform::ReserveTexts(lbWeekday, weekdays);
-  platform::ReserveTexts(edUtc, {"23:59"});
-  const platform::TextFit fit(this);
 
   // Folders, and the seed files on the first run; nothing is ever overwritten.
   if (!platform::ChooseFolders(platform::ProgramDir(), DataSubDir()))
@@ -225,20 +214,39 @@ void TMamForm::FormCreate() {
 
   platform::IniFile ini(platform::MainSettingsFile());
   shell::MainSettings m = shell::ReadMainSettings(ini, screen_, width(), height());
-  int top = m.top, left = m.left;
-  // Never place the window where no screen shows it.
-  QRect wanted(left, top, width(), m.height);
-  bool visible = false;
-  for (QScreen* sc : QGuiApplication::screens())
-    if (sc->geometry().intersects(wanted)) visible = true;
-  if (!visible) {
-    top = 0;
-    left = screen_.width - width();
+
+  // The texts the labels below the clock can show: every day of a two-digit
+  // week (week 53 of 2020), the Moon's height and direction.
+  QStringList weekdays;
+  const std::chrono::sys_days monday = std::chrono::year{2020} / 12 / 28;
+  for (int d = 0; d < 7; ++d) {
+    const std::chrono::year_month_day date{monday + std::chrono::days{d}};
+    shell::AlertToday t;
+    if (shell::MakeAlertToday({static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                               static_cast<int>(static_cast<unsigned>(date.day())), 0, 0},
+                              t))
+      weekdays << QString::fromStdString(t.weekdayText);
   }
-  move(left, top);
+  platform::ReserveTexts(lbWeekday, weekdays);
+  platform::ReserveTexts(edUtc, {"23:59"});
+  auto texts = [](const std::vector<std::string>& v) {
+    QStringList l;
+    for (const std::string& t : v) l << QString::fromStdString(t);
+    return l;
+  };
+  platform::ReserveTexts(lbHc, texts(shell::MoonHeightTexts()));
+  // The direction's kind is chosen at start: compass points, or degrees further left.
+  if (m.moonAz) lbAz->move(82, lbAz->y());
+  platform::ReserveTexts(lbAz, texts(shell::MoonDirectionTexts(m.moonAz)));
+  const platform::TextFit fit(this);
+  designedWidth_ = width();
+
   resize(width(), m.height);
+  // Never where no screen shows it.
+  platform::MoveOnScreen(this, QPoint(m.left, m.top));
   SavedHeight = m.savedHeight;
-  setMinimumHeight(shell::MinimumMainHeight(screen_) + fit.AddedHeight(Panel1));
+  addedHeight_ = fit.AddedHeight(Panel1);
+  setMinimumHeight(shell::MinimumMainHeight(screen_) + addedHeight_);
 
   MemoLineWidth = m.memoLineWidth;
   MemoLineCount = m.memoLineCount;
@@ -297,6 +305,7 @@ void TMamForm::SaveMainSettings() {
   st.left = x();
   st.height = height();
   st.expandedHeight = ExpandedHeight;
+  st.compactAdded = addedHeight_;
   st.sound = lbSound.toStdString();
   st.max = lbMax.toStdString();
   st.messColor = lbMessColor.toStdString();
@@ -331,6 +340,10 @@ void TMamForm::SetStayOnTop(bool on) {
 
 bool TMamForm::eventFilter(QObject* watched, QEvent* event) {
   // The right button belongs to the popup menu alone.
+  if (watched == DateTimePicker1 &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+      static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+    return true;
   if (event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     if (watched == Image1) {

@@ -136,6 +136,8 @@ class TMamForm : public QWidget {
   void DateTimePicker1DropDown();
   void UpdateMoonImage();
   void UpdateMoonPosition();
+  // The Moon's height and direction texts into their labels.
+  void ShowMoonTexts(const QString& height, const QString& direction);
   // Where the Moon is seen from: the navigation window's observer.
   shell::MoonObserver MoonObserver() const;
 
@@ -181,7 +183,11 @@ class TMamForm : public QWidget {
   void CreatePopupMenu();
   void PerformAlertActions(const std::vector<shell::AlertAction>& actions);
   static QDate LocalDate();
+  // Sets the width, keeping the right edge where it stands, on the screen.
+  void SetWidth(int w);
   shell::ScreenInfo screen_;
+  int designedWidth_ = 0;  // the width the window's controls need
+  int addedHeight_ = 0;    // the room the texts took below the clock: compact is that much taller
   shell::AlertPassState alertState_;
   bool inStayOnTopChange_ = false;
 };

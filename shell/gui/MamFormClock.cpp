@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollBar>
+#include <QStyle>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QUrl>
@@ -33,6 +35,7 @@
 #include "PolavenSettings.h"
 #include "ResStrings.h"
 #include "ShellActions.h"
+#include "ScreenPlace.h"
 #include "SingleWindow.h"
 #include "SunMoon.h"
 #include "TextFile.h"
@@ -76,11 +79,14 @@ void TMamForm::FormShow() {
   AlertsEnabled = true;
   if (EggForm) EggForm->StopTimer();
   if (lbFile != "lbFile") {
-    if (lbFile == "Calendar" && SavedHeight > 230) {
+    if (lbFile == "Calendar" && SavedHeight > 230 + addedHeight_) {
       FillUpcomingMemo();
     } else {
       std::vector<std::string> lines;
-      if (platform::ReadTextLines(lbFile.toStdString(), lines)) MemoT->setPlainText(JoinLines(lines));
+      if (platform::ReadTextLines(lbFile.toStdString(), lines)) {
+        MemoT->setLineWrapMode(QPlainTextEdit::WidgetWidth);  // a text of the user's own
+        MemoT->setPlainText(JoinLines(lines));
+      }
     }
   }
   AmCounter();
@@ -177,9 +183,10 @@ void TMamForm::PerformAlertActions(const std::vector<shell::AlertAction>& action
 }
 
 void TMamForm::ToggleExpanded() {
-  if (height() >= 250) {
+  if (height() >= 250 + addedHeight_) {
     ExpandedHeight = height();
     resize(width(), shell::CompactMainHeight(screen_));
+    SetWidth(designedWidth_);
   } else {
     MemoT->clear();
     resize(width(), ExpandedHeight);
@@ -189,14 +196,33 @@ void TMamForm::ToggleExpanded() {
 void TMamForm::FillUpcomingMemo() {
   int today = shell::SerialOf(shell::LocalNow());
   ToggleExpanded();
-  if (height() <= 224) return;  // it was collapsed
+  if (height() <= 224 + addedHeight_) return;  // it was collapsed
   Qt::ScrollBarPolicy bars = CalendarScrollSetting ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
   MemoT->setHorizontalScrollBarPolicy(bars);
   MemoT->setVerticalScrollBarPolicy(bars);
   std::vector<std::string> lines;
   if (fs::exists(shell::AlertFilePath())) shell::ReadAlertLines(shell::AlertFilePath(), lines);
   if (UniForm) UniForm->Memo1->setPlainText(JoinLines(lines));
-  MemoT->setPlainText(JoinLines(shell::UpcomingMemoLines(lines, today, MemoLineWidth, MemoLineCount)));
+  // Each line whole on a line of its own: the window widens for the widest.
+  const std::vector<std::string> upcoming = shell::UpcomingMemoLines(lines, today, MemoLineWidth, MemoLineCount);
+  MemoT->setLineWrapMode(QPlainTextEdit::NoWrap);
+  MemoT->setPlainText(JoinLines(upcoming));
+  int widest = 0;
+  for (const std::string& l : upcoming)
+    widest = std::max(widest, MemoT->fontMetrics().horizontalAdvance(QString::fromStdString(l)));
+  // The text's margin each side, the frame, the cursor and a scroll bar where one can show.
+  int memoWidth = widest + 2 * qCeil(MemoT->document()->documentMargin()) + 2 * MemoT->frameWidth() + 1;
+  if (CalendarScrollSetting) memoWidth += MemoT->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MemoT);
+  SetWidth(std::max(designedWidth_, memoWidth + (width() - MemoT->width())));
+}
+
+void TMamForm::SetWidth(int w) {
+  if (w == width()) return;
+  // The window stands at the screen's right edge: it grows to the left.
+  const int right = x() + width();
+  resize(w, height());
+  move(right - w, y());
+  platform::KeepOnScreen(this);
 }
 
 void TMamForm::DateTimePicker1Change() {
@@ -246,7 +272,7 @@ void TMamForm::lbWeekdayClick() {
 }
 
 void TMamForm::Calendar1Click() {
-  if (height() <= 230) {
+  if (height() <= 230 + addedHeight_) {
     FillUpcomingMemo();
   } else {
     ExpandedHeight = height();
@@ -292,10 +318,13 @@ void TMamForm::UpdateMoonPosition() {
   TMainMoonSink sink(*this);
   const bool degrees = lbMoonAz == "1";
   shell::MoonDisplay d = shell::UpdateMoonPosition(shell::UtcNow(), MoonObserver(), degrees);
-  lbHc->setText(QString::fromStdString(d.heightText));
+  ShowMoonTexts(QString::fromStdString(d.heightText), QString::fromStdString(d.directionText));
+}
+
+void TMamForm::ShowMoonTexts(const QString& height, const QString& direction) {
+  lbHc->setText(height);
   lbHc->adjustSize();
-  if (degrees) lbAz->move(82, lbAz->y());
-  lbAz->setText(QString::fromStdString(d.directionText));
+  lbAz->setText(direction);
   lbAz->adjustSize();
 }
 

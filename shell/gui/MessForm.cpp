@@ -11,6 +11,8 @@
 
 #include "ColorNames.h"
 #include "ResStrings.h"
+#include "ScreenPlace.h"
+#include "TextFit.h"
 
 TMessForm* MessForm = nullptr;
 
@@ -18,6 +20,8 @@ namespace {
 
 constexpr int kDesignedWidth = 283;
 constexpr int kEmailLeft = 223;  // the "Email" button in the designed width
+// Glyphs that reach as high and as low as a message's can.
+const QString kTallestText = QStringLiteral("\u00C5\u00C4\u00D6jgy");
 
 QLabel* MakeLine(QWidget* parent, const char* name, int top) {
   auto* l = new QLabel(parent);
@@ -25,9 +29,10 @@ QLabel* MakeLine(QWidget* parent, const char* name, int top) {
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setPixelSize(16);
   f.setBold(true);
-  l->setFont(f);
+  platform::SetDesignedFont(l, f);
   l->move(8, top);
-  l->adjustSize();
+  // Room for a line of text at the user's font.
+  platform::ReserveTexts(l, {kTallestText});
   return l;
 }
 
@@ -53,7 +58,7 @@ TMessForm::TMessForm(const QString& messColor, const QString& textColor, QWidget
   setWindowTitle(QStringLiteral("Message"));
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPointSize(8);
-  setFont(font);
+  platform::SetDesignedFont(this, font);
   setFixedSize(kDesignedWidth, 81);
 
   Panel1 = new QFrame(this);
@@ -74,10 +79,17 @@ TMessForm::TMessForm(const QString& messColor, const QString& textColor, QWidget
   btEmail = new QPushButton(QStringLiteral("Email"), Panel1);
   btEmail->setObjectName(QStringLiteral("btEmail"));
   btEmail->setGeometry(kEmailLeft, 48, 41, 25);
+  emailRightGap_ = kDesignedWidth - kEmailLeft - btEmail->width();
   btEmail->hide();
   btEmail->installEventFilter(this);
   connect(btEmail, &QPushButton::clicked, this, &TMessForm::btEmailClick);
 
+  platform::FitToTexts(this);
+  Panel1->setGeometry(rect());
+  for (QLabel* l : {lbMessage, lbMessage2, lbMessage3}) {
+    platform::ReserveTexts(l, {});
+    l->adjustSize();
+  }
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect desk = screen->availableGeometry();
     move(desk.center() - rect().center());
@@ -117,6 +129,12 @@ void TMessForm::ShowAlertMessage(const QString& text) {
   // The width by the text's length, or more where the font needs it.
   const int need = NeededWidth();
   if (w > 0 || need > width()) setFixedWidth(std::max(w, need));
+  platform::KeepOnScreen(this);
+}
+
+void TMessForm::FitToLines() {
+  if (NeededWidth() > width()) setFixedWidth(NeededWidth());
+  platform::KeepOnScreen(this);
 }
 
 int TMessForm::NeededWidth() const {
@@ -126,7 +144,7 @@ int TMessForm::NeededWidth() const {
     int right = l->x() + l->width() + margin;
     const bool besideButton = !btEmail->isHidden() && l->y() < btEmail->y() + btEmail->height() &&
                               btEmail->y() < l->y() + l->height();
-    if (besideButton) right += btEmail->width() + (kDesignedWidth - kEmailLeft - btEmail->width());
+    if (besideButton) right += btEmail->width() + emailRightGap_;
     need = std::max(need, right);
   }
   return need;
@@ -134,7 +152,7 @@ int TMessForm::NeededWidth() const {
 
 bool TMessForm::eventFilter(QObject* watched, QEvent* e) {
   // The button comes after the text: the line beside it must stay readable.
-  if (watched == btEmail && e->type() == QEvent::Show && NeededWidth() > width()) setFixedWidth(NeededWidth());
+  if (watched == btEmail && e->type() == QEvent::Show) FitToLines();
   return QWidget::eventFilter(watched, e);
 }
 
@@ -215,5 +233,5 @@ void TMessForm::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   Panel1->setGeometry(rect());
   // The button keeps its place at the right edge of a wider window.
-  btEmail->move(width() - (kDesignedWidth - kEmailLeft), btEmail->y());
+  btEmail->move(width() - emailRightGap_ - btEmail->width(), btEmail->y());
 }

@@ -29,6 +29,10 @@ class TMessForm : public QWidget {
   void ShowAlertMessage(const std::string& text);
   void ShowAlertMessage(const char* text) { ShowAlertMessage(QString::fromUtf8(text)); }
 
+  // Widens the window where a line needs it (never narrower) and keeps it on
+  // the screen; for a line put in by other means.
+  void FitToLines();
+
   // True while the window is visible; alert sounds stop when it turns false.
   std::shared_ptr<const std::atomic<bool>> VisibleFlag() const { return visible_; }
 
@@ -58,6 +62,7 @@ class TMessForm : public QWidget {
   // The width every line needs, beside the "Email" button where it shows.
   int NeededWidth() const;
 
+  int emailRightGap_ = 0;  // from the "Email" button to the window's right edge
   QString messColor_;
   QString textColor_;
   std::shared_ptr<std::atomic<bool>> visible_ = std::make_shared<std::atomic<bool>>(false);

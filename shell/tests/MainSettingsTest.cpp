@@ -102,14 +102,17 @@ TEST(MainSettings, SaveWritesEveryKey) {
 }
 
 TEST(MainSettings, HeightKeyRules) {
-  struct Case { int height, expanded; const char* written; } cases[] = {
-      {205, 600, "600"}, {400, 600, "400"}, {205, 230, "-1"}, {231, 0, "231"}};
+  // compactAdded: the compact window grown by the user's font is no expanded one.
+  struct Case { int height, expanded, compactAdded; const char* written; } cases[] = {
+      {205, 600, 0, "600"}, {400, 600, 0, "400"}, {205, 230, 0, "-1"}, {231, 0, 0, "231"},
+      {233, 0, 3, "-1"},    {233, 600, 3, "600"}, {234, 0, 3, "234"}};
   for (const auto& c : cases) {
     auto dir = MakeTempDir();
     platform::IniFile ini(dir / "settings.ini");
     MainWindowState st;
     st.height = c.height;
     st.expandedHeight = c.expanded;
+    st.compactAdded = c.compactAdded;
     ASSERT_TRUE(SaveMainSettings(ini, st, kScreen));
     EXPECT_EQ(ini.ReadString("MamForm", "Height", "-1"), c.written) << c.height;
   }

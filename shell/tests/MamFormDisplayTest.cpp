@@ -106,8 +106,8 @@ QString MessageText() { return MessForm ? MessForm->lbMessage->text() : QString(
 
 // A click as the window system delivers it: press and release to the widget
 // under the mouse and, for the right button, a context-menu request there too.
-void ClickOn(QWidget* w, Qt::MouseButton button) {
-  const QPointF at(w->width() / 2, w->height() / 2);
+void ClickOn(QWidget* w, Qt::MouseButton button, QPointF at = {}) {
+  if (at.isNull()) at = QPointF(w->width() / 2, w->height() / 2);
   const QPointF global = w->mapToGlobal(at);
   QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
   QApplication::sendEvent(w, &press);
@@ -159,7 +159,8 @@ TEST_F(MamFormDisplayTest, DegreesAndUniversalTimeFromSettings) {
   EXPECT_TRUE(form.lbUtc->isVisibleTo(&form));
   EXPECT_EQ(form.DateTimePicker1->date(), QDate(2024, 3, 15));
   EXPECT_EQ(form.lbAz->text(), "268" + kDeg);
-  EXPECT_EQ(form.lbAz->x(), 82);
+  // Left 82 in degrees, beside the height at 79, wherever the texts moved them.
+  EXPECT_EQ(form.lbAz->x() - form.lbHc->x(), 82 - 79);
 
   form.lbDigital = "0";
   form.ShowClockHHMM();
@@ -395,7 +396,8 @@ TEST_F(MamFormDisplayTest, RightClickGivesThePopupMenuAlone) {
   WriteBytes(data / "Kaprol3.txt", "46461\t0900\t15.3.2024*\t1\tbird.wav\t\tMeeting\t\t\n");
   CreateStartupForms();
   MamForm->show();
-  MamForm->resize(MamForm->width(), 205);
+  MamForm->resize(MamForm->width(), 205);  // compact: 205 and what the texts need
+  const int compact = MamForm->height();
   MamForm->ExpandedHeight = 600;
   const QString memo = "a line of the memo";
   MamForm->MemoT->setPlainText(memo);
@@ -416,10 +418,23 @@ TEST_F(MamFormDisplayTest, RightClickGivesThePopupMenuAlone) {
     MamForm->PopupMenu1->hide();
     QApplication::processEvents();
     EXPECT_EQ(VisibleWindows().join(", ").toStdString(), before.join(", ").toStdString()) << name.toStdString();
-    EXPECT_EQ(MamForm->height(), 205) << name.toStdString();
+    EXPECT_EQ(MamForm->height(), compact) << name.toStdString();
     EXPECT_EQ(MamForm->MemoT->toPlainText().toStdString(), memo.toStdString()) << name.toStdString();
   }
   EXPECT_TRUE(TimeForm.isNull());
+
+  // The date box's arrow: the menu alone, no month that would stay after Escape.
+  QDateEdit* date = MamForm->DateTimePicker1;
+  const QPointF arrow(date->width() - 4, date->height() / 2);
+  ClickOn(date, Qt::RightButton, arrow);
+  EXPECT_EQ(menus.shown.join(", ").toStdString(), "PopupMenu1");
+  menus.shown.clear();
+  MamForm->PopupMenu1->hide();
+  QApplication::processEvents();
+  EXPECT_FALSE(MamForm->Calendar->isVisible());
+  ClickOn(date, Qt::LeftButton, arrow);  // the left button opens the month
+  EXPECT_TRUE(MamForm->Calendar->isVisible());
+  MamForm->Calendar->window()->hide();
 
   // The left button runs them, without the menu.
   ClickOn(MamForm->Image1, Qt::LeftButton);

@@ -91,8 +91,11 @@ TEST_F(MamFormTest, CloseWritesMainSettings) {
   EXPECT_EQ(form.ExpandedHeight, 600);
   form.SaveMainSettings();
   platform::IniFile ini(DataFolder() / "settings.ini");
+  // The compact height: 205, and the room the texts took at this font.
+  EXPECT_EQ(form.height(), form.minimumHeight());
+  EXPECT_GE(form.height(), 205);
   EXPECT_EQ(ini.ReadString("MamForm", "fAm", ""),
-            "0," + std::to_string(form.y()) + "," + std::to_string(form.x()) + ",205");
+            "0," + std::to_string(form.y()) + "," + std::to_string(form.x()) + "," + std::to_string(form.height()));
   EXPECT_EQ(ini.ReadString("MamForm", "Sound", ""), "horn.wav");
   EXPECT_EQ(ini.ReadString("MamForm", "Max", ""), "5");
   EXPECT_EQ(ini.ReadString("MamForm", "Mcolor", ""), "clBtnFace");

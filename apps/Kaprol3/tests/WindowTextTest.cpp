@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include "AlmForm.h"
 #include "AlmanacForm.h"
 #include "BckForm.h"
+#include "CalForm.h"
 #include "Clock.h"
 #include "ConvForm.h"
 #include "CopyForm.h"
@@ -45,12 +47,14 @@
 #include "KolboutBox.h"
 #include "LoadForm.h"
 #include "Locale.h"
+#include "MainDisplay.h"
 #include "MainForm.h"
 #include "MamForm.h"
 #include "MessForm.h"
 #include "MonvelForm.h"
 #include "MsgForm.h"
 #include "Notifier.h"
+#include "SoundPlayer.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
 #include "SetForm.h"
@@ -78,6 +82,7 @@ const std::vector<KnownCut> kKnownCuts = {
     {"Jupiterform", "Memo1", "the legend's note is prose that wraps inside the memo; the memo shows all of it",
      "1 lines cut; line 1 breaks"},
     {"Edi3Form", "edEmail", "an e-mail address of any length: the box scrolls"},
+    {"Edi3Form", "edMess", "a message of any length: the box scrolls"},
     {"MonvelForm", "edUrl", "a web address of any length: the box scrolls"},
     {"LoadForm", "lvLataukset[column 0]", "the download list hides the item name in a column 10 pixels wide"},
     {"LoadForm", "QHeaderView in lvLataukset[section 0]", "the same column's caption \"Name\""},
@@ -86,9 +91,6 @@ const std::vector<KnownCut> kKnownCuts = {
 // Cuts of the grown check in windows whose mending is under way; each entry
 // goes when its window is mended.
 const std::vector<KnownCut> kStillToMend = {
-    {"MainForm", "DriveComboBox", "the file utility's drive box"},
-    {"MainForm", "cbxLbls", "the file utility's mask box"},
-    {"CopyForm", "DriveComboBox2", "the Copy to window's drive box"},
     // Mended on this branch next.
     {"MamForm", "*", ""},
     {"MessForm", "*", ""},
@@ -97,10 +99,16 @@ const std::vector<KnownCut> kStillToMend = {
     {"Form3", "*", ""},
 };
 
+const char kObserver[] =
+    "[PolavenForm]\nLatDeg=60\nLatMin=9.7\nLatPos=N\nLonDeg=24\nLonMin=57.3\nLonPos=E\n"
+    "Height=0\nTemp=10\nPressure=1010\n";
+
 // 160 alerts, so that row and line numbers reach three digits; times, a
 // five-digit day serial, a long message and an e-mail address in every row.
 std::string AlertFixture() {
-  std::string text;
+  // First in the file, so that the upcoming-alerts memo takes it: a message of
+  // the widest letters, its line as wide as a memo line can be.
+  std::string text = "45364\t2359\t13.3.2024\t5\trooster.wav\t\t" + std::string(20, 'W') + "\t\t\n";
   for (int i = 0; i < 160; ++i) {
     const int serial = 45000 + i;
     text += std::to_string(serial) + "\t0700\t" + std::to_string(1 + i % 28) +
@@ -130,9 +138,7 @@ class WindowTextTest : public ::testing::TestWithParam<double> {
     WriteBytes(data / "Kaprol3.txt", AlertFixture());
     for (const char* f : {"Mstars.dat", "Positiot.txt"}) fs::copy_file(seed / "shell/seed" / f, data / f);
     fs::copy_file(seed / "tools/kolvex/seed/kolvex.ini", data / "kolvex.ini");
-    WriteBytes(data / "settings.ini",
-               "[PolavenForm]\nLatDeg=60\nLatMin=9.7\nLatPos=N\nLonDeg=24\nLonMin=57.3\nLonPos=E\n"
-               "Height=0\nTemp=10\nPressure=1010\n");
+    WriteBytes(data / "settings.ini", kObserver);
     font = std::make_unique<testsupport::ScaledAppFont>(GetParam());
   }
 
@@ -242,14 +248,39 @@ std::vector<int> EventNameStarts(QTableWidget* grid) {
   return starts;
 }
 
+// Up to eight of the texts with the most characters, spread over the list.
+std::vector<std::string> Longest(const std::vector<std::string>& texts) {
+  std::size_t most = 0;
+  for (const std::string& t : texts) most = std::max(most, t.size());
+  std::vector<std::string> longest;
+  for (const std::string& t : texts)
+    if (t.size() == most) longest.push_back(t);
+  std::vector<std::string> some;
+  const std::size_t step = (longest.size() + 7) / 8;
+  for (std::size_t i = 0; i < longest.size(); i += step) some.push_back(longest[i]);
+  return some;
+}
+
 }  // namespace
 
+// The longest texts the labels below the clock show: the Moon's heights and
+// directions, and the weekday of a two-digit week; "UT" beside the time.
 TEST_P(WindowTextTest, MainWindowAndItsSmallWindows) {
   for (bool finnish : {false, true}) {
     platform::FixedLocale shown("d.M.yyyy");
     if (finnish) shown.Finnish();
+    // The Finnish run shows the Moon's direction in degrees.
+    WriteBytes(data / "settings.ini", std::string(kObserver) + "[MamForm]\nUtc=1\nMoonAz=" + (finnish ? "1" : "0") + "\n");
     Start();
     Look();
+    for (const std::string& height : Longest(shell::MoonHeightTexts()))
+      for (const std::string& direction : Longest(shell::MoonDirectionTexts(finnish))) {
+        MamForm->ShowMoonTexts(QString::fromStdString(height), QString::fromStdString(direction));
+        Look();
+      }
+    MamForm->DateTimePicker1->setDate(QDate(2020, 12, 30));  // Wednesday of week 53
+    Look();
+    CalForm->close();
     MamForm->Calendar1Click();  // the upcoming alerts
     Look();
     MamForm->lbWeekdayClick();  // the week's alarm list
@@ -288,6 +319,12 @@ TEST_P(WindowTextTest, AlertEditorWithItsGridPresetsAndHelpers) {
   Edi3Form->SetRow(151);
   ASSERT_EQ(Edi3Form->edNro->text(), "151");
   Edi3Form->Birthday1->trigger();  // shows the year and e-mail fields
+  Look();
+  // "T" tries the sound and shows the message in the message window.
+  platform::FakeSoundPlayer sound;
+  Edi3Form->edMess->setText("Appointment with the dentist Meikalainen, Hameenkatu 12 B, second floor");
+  Edi3Form->btTest->click();
+  ASSERT_TRUE(MessForm->isVisible());
   Look();
   Edi3Form->Search1->trigger();
   Edi3Form->Show1->trigger();

@@ -80,8 +80,6 @@ TConvForm::TConvForm(QWidget* owner) : QMainWindow(owner) {
   setWindowFlag(Qt::Window, true);
   setWindowTitle("Conversions");
   resize(kWidth, kHeight);
-  // The designed size is the least: the fit adds to it the room the texts take.
-  setMinimumSize(kWidth, kHeight);
 
   CloseForm1 = menuBar()->addAction("&Close Form");
   CloseForm1->setObjectName("CloseForm1");
