@@ -96,7 +96,6 @@ const std::vector<KnownCut> kStillToMend = {
     {"MessForm", "*", ""},
     {"Edi3Form", "*", ""},
     {"MainForm", "MainForm", ""},
-    {"Form3", "*", ""},
 };
 
 const char kObserver[] =

@@ -12,6 +12,7 @@
 #include "ResStrings.h"
 #include "RivomatCore.h"
 #include "RivomatPrint.h"
+#include "TextFit.h"
 
 TForm3* Form3 = nullptr;
 
@@ -36,7 +37,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   Memo1->setObjectName("Memo1");
   QFont f("Courier New");
   f.setPixelSize(12);
-  Memo1->setFont(f);
+  platform::SetDesignedFont(Memo1, f);  // grows with a larger user font
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
