@@ -15,6 +15,7 @@
 #include "Folders.h"
 #include "RateDownload.h"
 #include "RateParser.h"
+#include "ScreenPlace.h"
 #include "TextFile.h"
 
 TLoadForm* LoadForm = nullptr;
@@ -189,6 +190,7 @@ void TLoadForm::FitToRows() {
   lvLataukset->setGeometry(0, 0, list, height);
   bKeskeyta->setGeometry(list + kCancelPlace.x() - kListWidth, kCancelPlace.y(), button.width(), button.height());
   setFixedSize(list + beside, height);
+  if (isVisible()) platform::KeepOnScreen(this);
 }
 
 void TLoadForm::lvLatauksetChange(QTreeWidgetItem* Item) {
@@ -237,7 +239,8 @@ void TLoadForm::ReadRates() {
 void TLoadForm::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   const QWidget* owner = parentWidget();
-  if (owner && owner->isVisible()) move(owner->x(), owner->y() + owner->frameGeometry().height());
+  if (owner && owner->isVisible())
+    platform::MoveOnScreen(this, QPoint(owner->x(), owner->y() + owner->frameGeometry().height()));
 }
 
 void TLoadForm::closeEvent(QCloseEvent* e) {
