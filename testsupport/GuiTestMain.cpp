@@ -26,7 +26,7 @@ void TakeLargerFont(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
   testsupport::UseTemporaryHome();
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("QT_QPA_PLATFORM", KAPROL_TEST_SCREEN, 0);
   TakeLargerFont(argc, argv);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kIncDecLimit = 32000;
+constexpr int kDesignedTypesWidth = 150;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -82,6 +83,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   outer->setSpacing(0);
   ConvFamilies = new QTabBar(this);
   ConvFamilies->setObjectName("ConvFamilies");
+  // Every family's tab shows whole: the window is as wide as they need.
+  ConvFamilies->setUsesScrollButtons(false);
   ConvFamilies->addTab("Testing");
   outer->addWidget(ConvFamilies);
 
@@ -89,7 +92,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   auto* grid = new QGridLayout(page);
   ConvTypes = new QListWidget(page);
   ConvTypes->setObjectName("ConvTypes");
-  ConvTypes->setFixedWidth(150);
+  ConvTypes->setFixedWidth(kDesignedTypesWidth);
   grid->addWidget(ConvTypes, 0, 0, 2, 1);
   auto* valueRow = new QHBoxLayout;
   ConvValue = new QLineEdit("1", page);
@@ -145,8 +148,24 @@ void TForm1::FormShow() {
   std::stable_sort(families.begin(), families.end(),
                    [](const auto& a, const auto& b) { return LessText(a.first, b.first); });
   for (const auto& [text, id] : families) ConvFamilies->setTabData(ConvFamilies->addTab(text), id);
+  FitTypeList();
   ConvFamilies->setCurrentIndex(families.empty() ? -1 : 0);
   ConvFamiliesChange();
+}
+
+void TForm1::FitTypeList() {
+  // The list is as wide as the longest type name of any family, beside its
+  // scroll bar, so that a tab's names show whole without scrolling.
+  const QFontMetrics fm = ConvTypes->fontMetrics();
+  int widest = 0;
+  for (conv::TConvFamily f : conv::GetConvFamilies())
+    for (conv::TConvType t : conv::GetConvTypes(f))
+      widest = std::max(widest, fm.horizontalAdvance(Q(conv::ConvTypeToDescription(t))));
+  QStyle* style = ConvTypes->style();
+  const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ConvTypes) + 1;
+  const int need = widest + 2 * textMargin + 2 * ConvTypes->frameWidth() +
+                   style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ConvTypes);
+  ConvTypes->setFixedWidth(std::max(kDesignedTypesWidth, need));
 }
 
 void TForm1::ConvFamiliesChange() {

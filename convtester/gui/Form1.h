@@ -29,4 +29,7 @@ class TForm1 : public QWidget {
 
  protected:
   void showEvent(QShowEvent* e) override;
+
+ private:
+  void FitTypeList();
 };

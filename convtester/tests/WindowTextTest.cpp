@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QTabBar>
 #include <memory>
 
@@ -22,12 +25,15 @@ TEST_P(VexamoWindowTextTest, EveryTab) {
   TForm1 f;
   f.show();
   QStringList cuts;
+  // A long typed value: the results start with all their digits.
+  f.ConvValue->setText("-123456789012");
   for (int i = 0; i < f.ConvFamilies->count(); ++i) {
     f.ConvFamilies->setCurrentIndex(i);
     QApplication::processEvents();
     testsupport::SaveWindowShots(testsupport::ShotName("Tab" + std::to_string(i)));
-    // Mended next: the window fits its tabs.
-    cuts << testsupport::UnexpectedCuts(testsupport::FindCutTexts(&f), {{"Form1", "*", ""}});
+    cuts << testsupport::UnexpectedCuts(testsupport::FindCutTexts(&f), {});
+    // The family's type names show whole without scrolling.
+    EXPECT_FALSE(f.ConvTypes->horizontalScrollBar()->isVisible()) << f.ConvFamilies->tabText(i).toStdString();
   }
   cuts.removeDuplicates();
   EXPECT_GT(f.ConvFamilies->count(), 1);

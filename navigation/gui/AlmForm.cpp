@@ -19,6 +19,7 @@
 #include "PlanetAlert.h"
 #include "PolavenSettings.h"
 #include "TextUtil.h"
+#include "ScreenPlace.h"
 
 TAlmForm* AlmForm = nullptr;
 
@@ -137,7 +138,8 @@ void TAlmForm::FormCreate() {
   platform::IniFile ini(nav::SettingsPath());
   const nav::AlmaSettings s = nav::ReadAlmaSettings(ini);
   int top = 0, left = 0;
-  if (nav::ParseWindowPos(s.Position.empty() ? "-1" : s.Position, top, left)) move(left, top);
+  if (nav::ParseWindowPos(s.Position.empty() ? "-1" : s.Position, top, left))
+    platform::MoveOnScreen(this, QPoint(left, top));
   edAz->setText(Q(s.Az));
   edHc->setText(Q(s.Hc));
   edTrans->setText(Q(s.Trans));

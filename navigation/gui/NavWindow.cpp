@@ -13,6 +13,7 @@
 #include "Notifier.h"
 #include "PolavenSettings.h"
 #include "ResStrings.h"
+#include "ScreenPlace.h"
 
 namespace nav {
 
@@ -20,7 +21,7 @@ bool PlaceFromSettings(QWidget* Window, const char* Key) {
   platform::IniFile ini(SettingsPath());
   int top = 0, left = 0;
   if (!ParseWindowPos(ini.ReadString(kPolavenSection, Key, "-1"), top, left)) return false;
-  Window->move(left, top);
+  platform::MoveOnScreen(Window, QPoint(left, top));
   return true;
 }
 

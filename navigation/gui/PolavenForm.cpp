@@ -38,6 +38,7 @@
 #include "StarForm.h"
 #include "TextFit.h"
 #include "TextUtil.h"
+#include "ScreenPlace.h"
 
 TPolavenForm* PolavenForm = nullptr;
 
@@ -277,7 +278,7 @@ void TPolavenForm::ApplySettings(const nav::PolavenSettings& s) {
 void TPolavenForm::PlaceWindow(const platform::IniFile& ini) {
   int top = 0, left = 0;
   if (nav::ParseWindowPos(ini.ReadString(nav::kPolavenSection, "fPolaven", "-1"), top, left))
-    move(left, top);
+    platform::MoveOnScreen(this, QPoint(left, top));
 }
 
 nav::PolavenSettings TPolavenForm::ControlTexts() const {

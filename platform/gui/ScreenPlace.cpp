@@ -61,8 +61,15 @@ QPoint KeptOnScreen(const QRect& wanted) {
   return {x, y};
 }
 
-void MoveOnScreen(QWidget* window, const QPoint& topLeft) {
-  window->move(KeptOnScreen(Outline(window, topLeft)));
+void MoveOnScreen(QWidget* window, const QPoint& topLeft, std::optional<QPoint> elsewhere) {
+  QRect wanted = Outline(window, topLeft);
+  if (elsewhere) {
+    bool seen = false;
+    for (const QScreen* s : QGuiApplication::screens())
+      if (s->availableGeometry().intersects(wanted)) seen = true;
+    if (!seen) wanted.moveTopLeft(*elsewhere);
+  }
+  window->move(KeptOnScreen(wanted));
   if (!window->isVisible() && !window->findChild<QObject*>(CheckAtShow::kName, Qt::FindDirectChildrenOnly))
     new CheckAtShow(window);
 }

@@ -4,6 +4,7 @@
 // window that grew past the screen's edge come back onto the screen.
 #include <QPoint>
 #include <QRect>
+#include <optional>
 
 class QWidget;
 
@@ -16,7 +17,9 @@ namespace platform {
 QPoint KeptOnScreen(const QRect& wanted);
 
 // Moves window to a stored place (its top left corner), kept on the screen.
-void MoveOnScreen(QWidget* window, const QPoint& topLeft);
+// A window that has a place of its own for a stored place lying on no screen
+// at all (a screen since removed) gives it as `elsewhere`.
+void MoveOnScreen(QWidget* window, const QPoint& topLeft, std::optional<QPoint> elsewhere = {});
 
 // Moves a window that grew or was placed past a screen's edge back onto it.
 void KeepOnScreen(QWidget* window);

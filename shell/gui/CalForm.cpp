@@ -7,6 +7,7 @@
 #include "Folders.h"
 #include "IniFile.h"
 #include "TextUtil.h"
+#include "ScreenPlace.h"
 
 TCalForm* CalForm = nullptr;
 
@@ -35,8 +36,8 @@ void TCalForm::FormCreate() {
   if (f != "-1" && astro::ReadInt(astro::TrimBlanks(astro::GetFields(f, ",", 2, 1)), top) &&
       astro::ReadInt(astro::TrimBlanks(astro::GetFields(f, ",", 3, 1)), left) &&
       astro::ReadInt(astro::TrimBlanks(astro::GetFields(f, ",", 4, 1)), height)) {
-    move(left, top);
     resize(width(), height);
+    platform::MoveOnScreen(this, QPoint(left, top));
   }
 }
 

@@ -27,6 +27,7 @@
 #include "TextFit.h"
 #include "TextUtil.h"
 #include "UniForm.h"
+#include "ScreenPlace.h"
 
 using namespace std::chrono;
 using edi3::Q;
@@ -259,8 +260,8 @@ void TEdi3Form::FormCreate() {
     int left = platform::StrToIntDef(astro::GetFields(fEdi, ",", 3, 1), x());
     int h = platform::StrToIntDef(astro::GetFields(fEdi, ",", 4, 1), height());
     int w = platform::StrToIntDef(astro::GetFields(fEdi, ",", 5, 1), width());
-    move(left, top);
     resize(w, h);
+    platform::MoveOnScreen(this, QPoint(left, top));
   }
   Set = ini.ReadString("MamForm", "Set", "-1");
   std::string day = ini.ReadString("Edi3Form", "mDay", "-1");

@@ -18,6 +18,7 @@
 #include "SoundPlayer.h"
 #include "TextFit.h"
 #include "TextUtil.h"
+#include "ScreenPlace.h"
 
 TEggForm* EggForm = nullptr;
 
@@ -182,15 +183,10 @@ void TEggForm::FormShow() {
   if (ini.ValueExists(kSection, "fEgg") &&
       astro::ReadInt(astro::TrimBlanks(astro::GetFields(f, ",", 2, 1)), top) &&
       astro::ReadInt(astro::TrimBlanks(astro::GetFields(f, ",", 3, 1)), left)) {
-    move(left, top);
+    platform::MoveOnScreen(this, QPoint(left, top));
   } else if (QWidget* owner = parentWidget()) {
-    move(owner->x(), owner->y() + owner->frameGeometry().height());
-  }
-  // Below a main window at the screen's edge it would hang off the screen.
-  if (QScreen* sc = screen()) {
-    QRect area = sc->availableGeometry();
-    move(std::clamp(x(), area.left(), std::max(area.left(), area.right() - frameGeometry().width() + 1)),
-         std::clamp(y(), area.top(), std::max(area.top(), area.bottom() - frameGeometry().height() + 1)));
+    // Below a main window at the screen's edge it would hang off the screen.
+    platform::MoveOnScreen(this, QPoint(owner->x(), owner->y() + owner->frameGeometry().height()));
   }
   if (ini.ValueExists(kSection, "EggSnd")) cbxSound->setEditText(QString::fromStdString(ini.ReadString(kSection, "EggSnd", "")));
   if (ini.ValueExists(kSection, "EggMax")) edMax->setText(QString::fromStdString(ini.ReadString(kSection, "EggMax", "")));

@@ -21,6 +21,7 @@
 #include "SingleWindow.h"
 #include "TextFit.h"
 #include "TextUtil.h"
+#include "ScreenPlace.h"
 
 QPointer<TTimeForm> TimeForm;
 
@@ -148,8 +149,8 @@ void TTimeForm::FormCreate() {
     }
     // A damaged entry keeps the designed place.
     if (good && v[2] > 0 && v[3] > 0) {
-      move(v[1], v[0]);
       resize(v[3], v[2]);
+      platform::MoveOnScreen(this, QPoint(v[1], v[0]));
     }
   }
   cbHost1->setEditText(QString::fromStdString(shell::StoredTimeServer(ini)));

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -54,11 +55,13 @@
 #include "MonvelForm.h"
 #include "MsgForm.h"
 #include "Notifier.h"
+#include "RivomatCore.h"
 #include "SoundPlayer.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
 #include "SetForm.h"
 #include "StarForm.h"
+#include "Sprunta3.h"
 #include "StartupForms.h"
 #include "TempHome.h"
 #include "TextFitCheck.h"
@@ -91,11 +94,6 @@ const std::vector<KnownCut> kKnownCuts = {
 // Cuts of the grown check in windows whose mending is under way; each entry
 // goes when its window is mended.
 const std::vector<KnownCut> kStillToMend = {
-    // Mended on this branch next.
-    {"MamForm", "*", ""},
-    {"MessForm", "*", ""},
-    {"Edi3Form", "*", ""},
-    {"MainForm", "MainForm", ""},
 };
 
 const char kObserver[] =
@@ -504,6 +502,40 @@ TEST_P(WindowTextTest, ConversionsEggTimerAndCopyTool) {
   VantorForm->About1->trigger();
   Look();
   ExpectNoCuts();
+}
+
+// Places stored beyond the screen's right and bottom edges (a larger screen
+// before, a hand-edited setting): every window opens on the screen.
+TEST_P(WindowTextTest, StoredPlacesOffTheScreen) {
+  const std::string off = "1300,1700";  // top, left on a screen of 1600 x 1200
+  WriteBytes(data / "settings.ini",
+             std::string(kObserver) + "fPolaven=0," + off + "\nfJupiter=0," + off + "\nfAlmanac=0," + off +
+                 "\n[MamForm]\nfAm=0," + off + ",205\nfTim=0," + off + ",282,514\nfEdi=0," + off +
+                 ",525,928\n[CalForm]\nfCal=0," + off + ",473\n[EggForm]\nfEgg=0," + off +
+                 "\n[AlmForm]\nfAlm=0," + off + "\n");
+  std::string kolvex = ReadBytes(data / "kolvex.ini");
+  kolvex.replace(kolvex.find("[MonvelForm]"), 12, "[MonvelForm]\nDate=1.12.2026\nForm=" + off);
+  WriteBytes(data / "kolvex.ini", kolvex);
+  Start();
+  MamForm->lbWeekdayClick();
+  for (const char* name : {"EggClock1", "CheckTime1", "Alarm1", "Polaven1", "Almanac1", "Alma1", "Kolvex1"})
+    Entry(name)->trigger();
+  PolavenForm->Jupiter->click();
+  PlanetForm->btnSatellitClick();
+  // The file utility and the copy tool keep their places in files of their own.
+  Entry("Rivomat1")->trigger();
+  MainForm->close();
+  platform::IniFile(rivomat::SettingsFile()).WriteString("MainForm", "fFiles", "0,1700");
+  platform::IniFile(sprunta3::SettingsFile()).WriteString("VantorForm", "fSprunta", "650,1700");
+  delete MainForm;
+  Entry("Rivomat1")->trigger();
+  Entry("Sprunta3")->trigger();
+  QApplication::processEvents();
+  QStringList offScreen;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && !qobject_cast<QMenu*>(w) && !w->screen()->availableGeometry().contains(w->frameGeometry()))
+      offScreen << QString("%1 at %2,%3").arg(w->objectName()).arg(w->frameGeometry().x()).arg(w->frameGeometry().y());
+  EXPECT_TRUE(offScreen.isEmpty()) << offScreen.join(", ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, WindowTextTest, ::testing::Values(1.0, 1.25),

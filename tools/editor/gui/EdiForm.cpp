@@ -33,6 +33,7 @@
 #include "ResStrings.h"
 #include "SingleWindow.h"
 #include "TextFile.h"
+#include "ScreenPlace.h"
 
 namespace fs = std::filesystem;
 
@@ -210,20 +211,15 @@ void TEdiForm::CreateComponents() {
 void TEdiForm::FormCreate() {
   resize(kWidth, kHeight);
   const editor::EditorSettings s = editor::ReadEditorSettings();
-  bool placed = false;
+  QPoint centre;
+  if (QScreen* sc = QGuiApplication::primaryScreen()) centre = sc->availableGeometry().center() - rect().center();
   if (auto r = editor::ParsePosition(s.fEdi)) {
-    const QRect want(r->left, r->top, r->width, r->height);
-    // A place on no screen (a monitor since removed) would hide the window.
-    for (QScreen* sc : QGuiApplication::screens())
-      if (sc->availableGeometry().intersects(want)) placed = true;
-    if (placed) {
-      move(want.topLeft());
-      resize(want.size());
-    }
+    // A place on no screen (a monitor since removed) centres the window.
+    resize(r->width, r->height);
+    platform::MoveOnScreen(this, QPoint(r->left, r->top), centre);
+  } else {
+    move(centre);
   }
-  if (!placed)
-    if (QScreen* sc = QGuiApplication::primaryScreen())
-      move(sc->availableGeometry().center() - rect().center());
 
   Memo1->clear();
   cbFont->setEditText(Q(s.font.empty() ? editor::kDefaultFont : s.font));

@@ -80,7 +80,7 @@ QFrame* Panel(QWidget* parent, const char* name, const char* version, const char
   QFont f = product->font();
   f.setPixelSize(24);
   f.setBold(true);
-  platform::SetDesignedFont(product, f);  // grows with a larger user font
+  platform::SetDesignedFont(product, f);
   head->addWidget(product);
   head->addStretch();
   v->addLayout(head);

@@ -27,6 +27,7 @@
 #include "RateParser.h"
 #include "SingleWindow.h"
 #include "StatusText.h"
+#include "ScreenPlace.h"
 
 TMonvelForm* MonvelForm = nullptr;
 
@@ -70,12 +71,6 @@ int SumBoxWidth(const QLineEdit* like) {
   const QSize text(fm.horizontalAdvance(QString::fromStdString(kolvex::LongestSumText())) + kTextMargins,
                    fm.height());
   return like->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, like).width();
-}
-
-bool OnSomeScreen(const QRect& r) {
-  for (const QScreen* s : QGuiApplication::screens())
-    if (s->geometry().intersects(r)) return true;
-  return false;
 }
 
 // The decorative strip at the left edge.
@@ -237,13 +232,13 @@ void TMonvelForm::FormCreate() {
     for (const auto& [code, text] : s.rates)
       if (QLineEdit* e = RateEdit(code)) e->setText(QString::fromStdString(text));
     if (s.form) {
-      const QPoint stored(s.form->second, s.form->first);
-      if (OnSomeScreen(QRect(stored, size()))) place = stored;
+      place = QPoint(s.form->second, s.form->first);
     }
   }
-  move(place);
   lbRefresh->setCursor(Qt::PointingHandCursor);
   if (PixelsPerInch() == kLargeFontsPpi) resize(SizeFor(kCompactSmall, kCompactLarge, 1, true));
+  // A stored place on no screen gives the window's own place.
+  platform::MoveOnScreen(this, place, kDefaultPlace);
 }
 
 QSize TMonvelForm::Fitted(QSize designed) const {

@@ -14,6 +14,7 @@
 #include "RivomatCore.h"
 #include "RivomatRun.h"
 #include "TextFit.h"
+#include "ScreenPlace.h"
 
 TCopyForm* CopyForm = nullptr;
 
@@ -40,9 +41,9 @@ TCopyForm::TCopyForm(QWidget* parent) : QDialog(parent) {
   platform::IniFile ini(rivomat::SettingsFile());
   rivomat::Geometry g{y(), x(), height(), width()};
   if (rivomat::ReadGeometry(ini.ReadString("CopyForm", "fCopy", ""), 4, g)) {
-    move(g.left, g.top);
     resize(g.width, g.height);
   }
+  platform::MoveOnScreen(this, QPoint(g.left, g.top));
   boxes_->Restore(ini.ReadString("CopyForm", "Drive2", ""),
                   QString::fromStdString(ini.ReadString("CopyForm", "Directory2", "")),
                   QString::fromStdString(platform::ProgramDir()));

@@ -12,6 +12,7 @@
 #include "ResStrings.h"
 #include "RivomatCore.h"
 #include "RivomatPrint.h"
+#include "ScreenPlace.h"
 #include "TextFit.h"
 
 TForm3* Form3 = nullptr;
@@ -37,7 +38,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   Memo1->setObjectName("Memo1");
   QFont f("Courier New");
   f.setPixelSize(12);
-  platform::SetDesignedFont(Memo1, f);  // grows with a larger user font
+  platform::SetDesignedFont(Memo1, f);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -49,9 +50,9 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   platform::IniFile ini(rivomat::SettingsFile());
   rivomat::Geometry g{y(), x(), height(), width()};
   if (rivomat::ReadGeometry(ini.ReadString("Form3", "fMemo", ""), 4, g)) {
-    move(g.left, g.top);
     resize(g.width, g.height);
   }
+  platform::MoveOnScreen(this, QPoint(g.left, g.top));
 }
 
 void TForm3::WriteSettings() {

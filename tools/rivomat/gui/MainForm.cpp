@@ -32,6 +32,7 @@
 #include "RivomatPrint.h"
 #include "RunPacer.h"
 #include "TextFit.h"
+#include "ScreenPlace.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -216,7 +217,8 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent) {
   // Creation: settings, then the other windows, then the mask lists.
   platform::IniFile ini(rivomat::SettingsFile());
   rivomat::Geometry g{y(), x(), height(), width()};
-  if (rivomat::ReadGeometry(ini.ReadString("MainForm", "fFiles", ""), 2, g)) move(g.left, g.top);
+  rivomat::ReadGeometry(ini.ReadString("MainForm", "fFiles", ""), 2, g);
+  platform::MoveOnScreen(this, QPoint(g.left, g.top));
   std::string lbls = ini.ReadString("MainForm", "Lbls", "");
   mask_ = lbls.empty() ? QStringLiteral("*.*") : QString::fromStdString(lbls);
   {

@@ -27,6 +27,7 @@
 #include "SingleWindow.h"
 #include "TextFit.h"
 #include "TextUtil.h"
+#include "ScreenPlace.h"
 
 TVantorForm* VantorForm = nullptr;
 
@@ -209,7 +210,7 @@ void TVantorForm::FormCreate() {
   int top = 0, left = 0;
   if (astro::ReadInt(astro::GetFields(pos, ",", 1, 1), top) &&
       astro::ReadInt(astro::GetFields(pos, ",", 2, 1), left))
-    move(left, top);
+    platform::MoveOnScreen(this, QPoint(left, top));
   for (const auto& p : sprunta3::LoadHistory(ini_, sprunta3::kFromSection)) FromBox->addItem(Q(p));
   for (const auto& p : sprunta3::LoadHistory(ini_, sprunta3::kToSection)) ToFolder->addItem(Q(p));
   FromBox->setEditText(Q(read("FromBox")));
