@@ -23,10 +23,15 @@ std::string FormatEventDate(const TLocalTime& t) {
   return TwoDigits(t.Day) + "." + TwoDigits(t.Month) + "." + std::to_string(t.Year);
 }
 
-std::string AlmanacRowText(const TYearEventSearch& s, int i) {
+AlmanacRowFields AlmanacRow(const TYearEventSearch& s, int i) {
   const TLocalTime t = s.LocalTime(i);
   const TEventRec& e = s.Table.Events[i];
-  return FormatEventDate(t) + "   " + FormatEventTime(e.Kind, t.F) + "    " + e.Name;
+  return {FormatEventDate(t), FormatEventTime(e.Kind, t.F), e.Name};
+}
+
+std::string AlmanacRowText(const TYearEventSearch& s, int i) {
+  const AlmanacRowFields f = AlmanacRow(s, i);
+  return f.Date + "   " + f.Time + "    " + f.Name;
 }
 
 bool AlmanacYear(const std::string& text, bool bc, int& year) {

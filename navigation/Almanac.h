@@ -12,6 +12,11 @@ namespace nav {
 std::string FormatEventDate(const TLocalTime& T);
 // The grid row of entry i: date, three blanks, time text, four blanks, name.
 std::string AlmanacRowText(const TYearEventSearch& S, int i);
+// The same row's three fields, for showing them in columns of their own.
+struct AlmanacRowFields {
+  std::string Date, Time, Name;
+};
+AlmanacRowFields AlmanacRow(const TYearEventSearch& S, int i);
 
 // The internal year of a typed year text: its leading digits (empty: 0),
 // 1 - that with "B.C."; false when the typed year is outside 0 .. kMaxYear,

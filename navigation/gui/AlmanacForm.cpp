@@ -12,7 +12,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QApplication>
+#include <algorithm>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -37,6 +41,67 @@ constexpr int kColumnWidth = 478;
 constexpr int kRowHeight = 16;
 constexpr int kFirstRows = 85;
 constexpr const char* kPositionKey = "fAlmanac";
+
+// A row's date, time and event name in columns of their own, so that every
+// name starts at the same place whatever the font makes of the blanks
+// between them. The row's text stays the whole line.
+class RowFieldsDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  static constexpr int kFieldsRole = Qt::UserRole;
+
+  // The widest date and time of the list.
+  void SetWidest(const QString& date, const QString& time) {
+    widestDate_ = date;
+    widestTime_ = time;
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QStringList fields = index.data(kFieldsRole).toStringList();
+    if (fields.size() != 3) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    const QWidget* w = opt.widget;
+    QStyle* style = w ? w->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);  // background, selection, focus
+    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w).adjusted(Margin(w), 0, -Margin(w), 0);
+    const QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    painter->save();
+    painter->setFont(opt.font);
+    painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    const QFontMetrics fm(opt.font);
+    const int starts[3] = {0, DateWidth(fm) + fm.horizontalAdvance("   "),
+                           DateWidth(fm) + fm.horizontalAdvance("   ") + TimeWidth(fm) + fm.horizontalAdvance("    ")};
+    for (int i = 0; i < 3; ++i)
+      painter->drawText(room.adjusted(starts[i], 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, fields[i]);
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QStringList fields = index.data(kFieldsRole).toStringList();
+    if (fields.size() != 3) return size;
+    const QFontMetrics fm(option.font);
+    const QWidget* w = option.widget;
+    size.setWidth(std::max(size.width(), 2 * Margin(w) + DateWidth(fm) + fm.horizontalAdvance("   ") + TimeWidth(fm) +
+                                             fm.horizontalAdvance("    ") + fm.horizontalAdvance(fields[2])));
+    return size;
+  }
+
+ private:
+  static int Margin(const QWidget* w) {
+    const QStyle* style = w ? w->style() : QApplication::style();
+    return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+  }
+  int DateWidth(const QFontMetrics& fm) const { return fm.horizontalAdvance(widestDate_); }
+  int TimeWidth(const QFontMetrics& fm) const { return fm.horizontalAdvance(widestTime_); }
+
+  QString widestDate_, widestTime_;
+};
 
 QLabel* Label(QWidget* parent, const char* name, const char* text) {
   auto* l = new QLabel(text, parent);
@@ -99,6 +164,7 @@ TAlmanacForm::TAlmanacForm(QWidget* parent)
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid1->setItemDelegate(new RowFieldsDelegate(StringGrid1));
   FitGridWidth();
 
   auto* top = new QHBoxLayout;
@@ -195,8 +261,17 @@ void TAlmanacForm::BuildAlmanac() {
 
 void TAlmanacForm::FillAlmanacGrid() {
   StringGrid1->setRowCount(search_.Table.Count);
-  for (int i = 0; i < search_.Table.Count; ++i)
-    StringGrid1->setItem(i, 0, new QTableWidgetItem(Q(nav::AlmanacRowText(search_, i))));
+  const QFontMetrics fm = StringGrid1->fontMetrics();
+  QString widestDate, widestTime;
+  for (int i = 0; i < search_.Table.Count; ++i) {
+    const nav::AlmanacRowFields f = nav::AlmanacRow(search_, i);
+    auto* item = new QTableWidgetItem(Q(nav::AlmanacRowText(search_, i)));
+    item->setData(RowFieldsDelegate::kFieldsRole, QStringList{Q(f.Date), Q(f.Time), Q(f.Name)});
+    StringGrid1->setItem(i, 0, item);
+    if (fm.horizontalAdvance(Q(f.Date)) > fm.horizontalAdvance(widestDate)) widestDate = Q(f.Date);
+    if (fm.horizontalAdvance(Q(f.Time)) > fm.horizontalAdvance(widestTime)) widestTime = Q(f.Time);
+  }
+  static_cast<RowFieldsDelegate*>(StringGrid1->itemDelegate())->SetWidest(widestDate, widestTime);
   // Every row whole, and the list from its first row.
   platform::FitGridToTexts(StringGrid1);
   FitGridWidth();

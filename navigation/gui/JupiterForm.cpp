@@ -10,6 +10,10 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QtMath>
+#include <algorithm>
 
 #include "MenuBar.h"
 #include "NavWindow.h"
@@ -147,6 +151,48 @@ TJupiterForm::TJupiterForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     for (QLineEdit* e : {edPx[i], edPy[i]}) platform::ReserveTexts(e, {QString::number(-kBoxWidth)});
   }
   platform::FitToTexts(this);
+  FitLegend();
+}
+
+QStringList TJupiterForm::Legend() {
+  return {Q(astro::ResStr(65133)), "1 = Io", "2 = Europa", "3 = Ganymedes", "4 = Callisto"};
+}
+
+void TJupiterForm::FitLegend() {
+  // The memo as high as its legend, wrapped at its width, so that all of it
+  // is read without scrolling; what stands below it moves down.
+  const int frame = 2 * Memo1->frameWidth();
+  const qreal docMargin = Memo1->document()->documentMargin();
+  const qreal lineWidth = Memo1->width() - frame - Memo1->verticalScrollBar()->sizeHint().width() - 2 * docMargin;
+  QTextOption wrap;
+  wrap.setWrapMode(Memo1->wordWrapMode());
+  int lines = 0;
+  for (const QString& text : Legend()) {
+    QTextLayout layout(text, Memo1->font());
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(lineWidth);
+      ++lines;
+    }
+    layout.endLayout();
+  }
+  // The memo keeps its document margin below the last line too.
+  const int grow = lines * qCeil(QFontMetricsF(Memo1->font()).height()) + qCeil(3 * docMargin) + frame - Memo1->height();
+  if (grow <= 0) return;
+  int bottom = 0;
+  for (const QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!w->isHidden() && w != MainMenu1) bottom = std::max(bottom, w->geometry().bottom() + 1);
+  const int margin = height() - bottom;
+  Memo1->resize(Memo1->width(), Memo1->height() + grow);
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != Memo1 && w->y() >= Memo1->y() + Memo1->height() - grow && w->x() < Memo1->geometry().right() &&
+        w->geometry().right() > Memo1->x())
+      w->move(w->x(), w->y() + grow);
+  bottom = 0;
+  for (const QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!w->isHidden() && w != MainMenu1) bottom = std::max(bottom, w->geometry().bottom() + 1);
+  setFixedSize(width(), std::max(height(), bottom + margin));
 }
 
 TJupiterForm::~TJupiterForm() {
@@ -195,9 +241,7 @@ void TJupiterForm::ShowLetters() {
 void TJupiterForm::ShowSatellites(double X1, double Y1, double X2, double Y2, double X3, double Y3,
                                   double X4, double Y4) {
   Memo1->clear();
-  for (const std::string& line : {astro::ResStr(65133), std::string("1 = Io"), std::string("2 = Europa"),
-                                  std::string("3 = Ganymedes"), std::string("4 = Callisto")})
-    Memo1->appendPlainText(Q(line));
+  for (const QString& line : Legend()) Memo1->appendPlainText(line);
   Memo1->moveCursor(QTextCursor::Start);  // the legend read from its first line
 
   // Jupiter: a disc of radius 5u, outlined in white.

@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include <QImage>
 #include <QWidget>
 #include <array>
@@ -60,6 +61,9 @@ class TJupiterForm : public QWidget {
 
  private:
   void ShowLetters();
+  // The legend's lines: the note on clamped coordinates and the four names.
+  static QStringList Legend();
+  void FitLegend();
 };
 
 // The program-wide window, empty while none exists.

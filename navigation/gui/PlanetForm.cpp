@@ -6,6 +6,11 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QtMath>
+
+#include <algorithm>
 
 #include "AngleText.h"
 #include "JupiterForm.h"
@@ -15,6 +20,7 @@
 #include "ObserverCheck.h"
 #include "Notifier.h"
 #include "PolavenSettings.h"
+#include "ScreenPlace.h"
 #include "SunMoon.h"
 #include "TextFit.h"
 #include "TextUtil.h"
@@ -132,6 +138,9 @@ TPlanetForm::TPlanetForm(QWidget* parent) : QWidget(parent) {
   Memo2->setReadOnly(true);
   Memo2->setGeometry(540, 30, 170, 420);
   for (QPlainTextEdit* m : {Memo1, Memo2}) m->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Labels and values stay line for line, also when the memos scroll.
+  connect(Memo1->verticalScrollBar(), &QScrollBar::valueChanged, Memo2->verticalScrollBar(), &QScrollBar::setValue);
+  connect(Memo2->verticalScrollBar(), &QScrollBar::valueChanged, Memo1->verticalScrollBar(), &QScrollBar::setValue);
 
   Label22 = Caption(this, "Phase", 340, 460, 60);
   Label22->setObjectName("Label22");
@@ -160,6 +169,9 @@ TPlanetForm::TPlanetForm(QWidget* parent) : QWidget(parent) {
   platform::ReserveTexts(Edit10, {Q(astro::FormatDegMin(359.999))});
   platform::ReserveTexts(Edit11, {Q("-" + astro::FormatDegMin(89.999))});
   platform::ReserveTexts(Edit13, {Q(astro::FormatDegMin(89.999))});
+  // Local times " 6 h 23 m" of rising, transit, setting and the twilights.
+  for (QLineEdit* e : {Edit4, Edit6, Edit8, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19})
+    platform::ReserveTexts(e, {" 8 h 08 m", "23 h 59 m"});
   platform::FitToTexts(this);
 
   // The position the navigation window keeps for this one.
@@ -195,6 +207,8 @@ nav::BodyResult TPlanetForm::ComputeBody(const nav::BodyRequest& Request) {
   ResultSink* previous = astro::SetResultSink(this);
   nav::BodyResult r = nav::ComputeBody(Request);
   astro::SetResultSink(previous);
+  FitMemos();
+  platform::KeepOnScreen(this);
 
   Label12->setText(Q(r.Name));
   PaintBox1->setVisible(r.ShowMoon);
@@ -253,6 +267,51 @@ void TPlanetForm::ClearValues() {
   lblPros->clear();
   lbFas->clear();
   PaintBox1->clear();
+}
+
+void TPlanetForm::FitMemos() {
+  // Each memo as wide as its longest line and both as high as their rows, so
+  // that neither scrolls and every label stands beside its value; what
+  // stands below and beside them moves on, the window grows.
+  const auto need = [](const QPlainTextEdit* m) {
+    const QFontMetrics fm(m->font());
+    int widest = 0;
+    for (QTextBlock b = m->document()->begin(); b.isValid(); b = b.next())
+      widest = std::max(widest, fm.horizontalAdvance(b.text()));
+    const int margin = qCeil(m->document()->documentMargin());
+    const int frame = 2 * m->frameWidth();
+    return QSize(widest + 2 * margin + frame + m->cursorWidth(),
+                 m->document()->blockCount() * qCeil(QFontMetricsF(m->font()).height()) + 3 * margin + frame);
+  };
+  const QSize labels = need(Memo1), values = need(Memo2);
+  const int wider1 = std::max(0, labels.width() - Memo1->width());
+  const int wider2 = std::max(0, values.width() - Memo2->width());
+  const int higher = std::max(0, std::max(labels.height(), values.height()) - Memo1->height());
+  if (wider1 > 0 || wider2 > 0 || higher > 0) GrowMemos(wider1, wider2, higher);
+  // Scroll bars that came while the rows were added go when all fit (a bar
+  // shown for one direction would keep the other one in place).
+  for (QPlainTextEdit* m : {Memo1, Memo2}) {
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
+}
+
+void TPlanetForm::GrowMemos(int wider1, int wider2, int higher) {
+  QWidget* const below[] = {Label22, PaintBox1, lblPros, lbFas, btnSatellit};
+  const auto extent = [&] {
+    QRect r = Memo1->geometry().united(Memo2->geometry());
+    for (const QWidget* w : below) r = r.united(w->geometry());
+    return r;
+  };
+  const QRect before = extent();
+  const QSize margins(width() - before.right(), height() - before.bottom());
+  Memo1->resize(Memo1->width() + wider1, Memo1->height() + higher);
+  Memo2->setGeometry(Memo2->x() + wider1, Memo2->y(), Memo2->width() + wider2, Memo2->height() + higher);
+  for (QWidget* w : below) w->move(w->x() + (w == btnSatellit ? wider1 + wider2 : 0), w->y() + higher);
+  const QRect after = extent();
+  resize(std::max(width(), after.right() + margins.width()), std::max(height(), after.bottom() + margins.height()));
 }
 
 void TPlanetForm::AddRow(const std::string& Label, const std::string& Value) {

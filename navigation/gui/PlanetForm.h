@@ -57,6 +57,8 @@ class TPlanetForm : public QWidget, public astro::ResultSink {
   void PaintBox1Paint();
   // A refused computation: no value of an earlier one stays beside the new input.
   void ClearValues();
+  void FitMemos();
+  void GrowMemos(int wider1, int wider2, int higher);
   ResultSink* previousSink_;
 };
 

@@ -304,13 +304,30 @@ class TextFitter {
     std::map<const QWidget*, std::vector<int>> pushed;
     std::map<const QWidget*, int> ownGrowth;  // its own growth, inside what it opened for a neighbour
     const int spaceEnd = Extent(space->size(), a);
-    for (Member& m : members) {
+    struct PastEdge {
+      int start, needEnd, innerEnd, outerEnd;
+    };
+    std::vector<PastEdge> pastEdge;
+    // Panels kept apart come last: room that opens across them first
+    // stretches them, and only what their own controls need beyond it is added.
+    std::vector<Member*> order;
+    for (Member& m : members)
+      if (!grown_.count(m.w)) order.push_back(&m);
+    for (Member& m : members)
+      if (grown_.count(m.w)) order.push_back(&m);
+    for (Member* mp : order) {
+      Member& m = *mp;
       QWidget* k = m.w;
       QSize needSize = NeedSize(k);
       if (k->layout() && !Compound(k)) needSize = needSize.isValid() ? needSize.expandedTo(k->minimumSizeHint())
                                                                       : k->minimumSizeHint();
-      if (auto g = grown_.find(k); g != grown_.end() && g->second > 0)
-        needSize = m.r.size() + (a == Axis::Across ? QSize(g->second, 0) : QSize(0, g->second));
+      if (auto g = grown_.find(k); g != grown_.end() && g->second > 0) {
+        int opened = 0;
+        for (const auto& [at, by] : cuts)
+          if (at > Start(m.r, a) && at < End(m.r, a)) opened += by;
+        const int more = std::max(0, g->second - opened);
+        needSize = m.r.size() + (a == Axis::Across ? QSize(more, 0) : QSize(0, more));
+      }
       if (!needSize.isValid()) continue;
       const int need = Extent(needSize, a);
       if (!k->testAttribute(Qt::WA_Resized)) {
@@ -363,8 +380,15 @@ class TextFitter {
       const int outerEnd = k->parentWidget() == space ? spaceEnd
                                                        : End(m.inner, a) + (Extent(k->parentWidget()->size(), a) -
                                                                             End(k->parentWidget()->contentsRect(), a));
-      // Room opened at its own end inside the parent widens the parent already.
-      if (needEnd > innerEnd && End(m.r, a) > innerEnd) cut(outerEnd, needEnd - innerEnd);
+      if (needEnd > innerEnd) pastEdge.push_back({Start(m.r, a), needEnd, innerEnd, outerEnd});
+    }
+    // Room opened between such a text's start and its parent's edge (its own
+    // included) moves the edge already; only the rest widens the parent.
+    for (const PastEdge& e : pastEdge) {
+      int opened = 0;
+      for (const auto& [at, by] : cuts)
+        if (at > e.start && at <= e.innerEnd) opened += by;
+      cut(e.outerEnd, e.needEnd - e.innerEnd - opened);
     }
     if (cuts.empty()) return 0;
 

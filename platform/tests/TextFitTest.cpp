@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QVBoxLayout>
@@ -113,6 +115,31 @@ TEST(TextFit, ReservedTextsAMenuBarAndAPanelKeptApart) {
   EXPECT_EQ(below->x(), 120 + status->width() - 40);
   EXPECT_GE(window.minimumWidth(), menu->sizeHint().width());
   EXPECT_GE(window.width(), menu->sizeHint().width());
+}
+
+// The unit rows of the conversions window: a row of buttons kept apart above
+// result columns that grow, the last one ending a pixel before the window's
+// edge. The window grows by what the texts need, each room counted once.
+TEST(TextFit, RoomIsCountedOnceForAPanelKeptApartAndATextAtTheEdge) {
+  for (const char* unitText : {"km/h", "a unit name longer than the room the columns open"}) {
+    SCOPED_TRACE(unitText);
+    QWidget window;
+    window.resize(300, 60);
+    auto* row = new QWidget(&window);
+    row->setGeometry(100, 0, 200, 20);
+    platform::KeepApart(row);
+    QLabel* unit = Label(row, unitText, {0, 0, 60, 20});
+    QLabel* first = Label(&window, "Less than its box", {100, 30, 40, 20});
+    QLabel* last = Label(&window, "kilograms and more", {240, 30, 59, 20});
+    const int firstGrow = Need(first) + 2 - 40, lastGrow = Need(last) + 2 - 59;
+    const int rowGrow = std::max(0, Need(unit) + 2 - 60);
+    platform::FitToTexts(&window);
+    EXPECT_EQ(last->x(), 240 + firstGrow);
+    EXPECT_GE(last->width(), Need(last));
+    // The columns' room stretches the row; it adds only what its unit needs
+    // beyond. The last text's room moves the window's edge once.
+    EXPECT_EQ(window.width(), 300 + std::max(firstGrow + lastGrow, rowGrow));
+  }
 }
 
 TEST(TextFit, AResultInTheStatusBarWidensTheWindow) {

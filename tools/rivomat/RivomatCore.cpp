@@ -314,24 +314,59 @@ std::string PrintSizeText(int64_t bytes) {
 }
 
 std::vector<PrintItem> FileNamesLayout(const std::string& folder, const std::vector<PrintFile>& files,
-                                       int dpiX, int dpiY, int pageHeight) {
+                                       int dpiX, int dpiY, int pageHeight, int pageWidth,
+                                       const TextWidth& width) {
   // Column edges beside the name column, in units like every other position:
-  // as fixed dots they would fall into the name at 1200 dots per inch.
+  // as fixed dots they would fall into the name at 1200 dots per inch. They
+  // are the least places; a page's longer texts push them right.
   constexpr int kSizeEnd = 1300;
   constexpr int kDateEnd = 1700;
+  constexpr int kColumnGap = 20;  // 1/15 inch between a column and the next
   const int ux = PrintUnit(dpiX), uy = PrintUnit(dpiY);
+  const int nameX = 200 * ux, gap = kColumnGap * ux;
+  const auto measure = [&](const std::string& t) { return width ? width(t) : 0; };
   std::vector<PrintItem> out;
   int page = 1;
   int y = 40 * uy;
-  out.push_back({page, 200 * ux, y, folder, Align::Left});
+  out.push_back({page, nameX, y, folder, Align::Left});
+  if (pageWidth > 0) out.back().maxWidth = std::max(1, pageWidth - nameX);
   y += 150 * uy;
+  // Lines of the page being laid out: their columns are placed when it is full.
+  struct Line {
+    size_t name;  // index of the name item; size and date follow when found
+    bool found;
+  };
+  std::vector<Line> lines;
+  const auto placeColumns = [&] {
+    int nameW = 0, sizeW = 0, dateW = 0;
+    for (const Line& l : lines) {
+      nameW = std::max(nameW, measure(out[l.name].text));
+      if (!l.found) continue;
+      sizeW = std::max(sizeW, measure(out[l.name + 1].text));
+      dateW = std::max(dateW, measure(out[l.name + 2].text));
+    }
+    int nameRoom = nameW;
+    if (pageWidth > 0) nameRoom = std::min(nameW, pageWidth - nameX - gap - sizeW - gap - dateW);
+    const int sizeEnd = std::max((200 + kSizeEnd) * ux, nameX + nameRoom + gap + sizeW);
+    const int dateEnd = std::max((200 + kDateEnd) * ux, sizeEnd + gap + dateW);
+    for (const Line& l : lines) {
+      if (pageWidth > 0)
+        out[l.name].maxWidth = std::max(1, l.found ? sizeEnd - sizeW - gap - nameX : pageWidth - nameX);
+      if (!l.found) continue;
+      out[l.name + 1].x = sizeEnd;
+      out[l.name + 2].x = dateEnd;
+    }
+    lines.clear();
+  };
   for (const PrintFile& f : files) {
-    out.push_back({page, 200 * ux, y, f.name, Align::Left});
+    lines.push_back({out.size(), f.found});
+    out.push_back({page, nameX, y, f.name, Align::Left});
     if (f.found) {
       out.push_back({page, (200 + kSizeEnd) * ux, y, PrintSizeText(f.size), Align::Right});
       out.push_back({page, (200 + kDateEnd) * ux, y, f.date, Align::Right});
     }
     if (pageHeight < y + 150 * uy) {
+      placeColumns();
       ++page;
       y = 40 * uy;
       out.push_back({page, 400 * ux, y, std::to_string(page), Align::Left});
@@ -339,6 +374,7 @@ std::vector<PrintItem> FileNamesLayout(const std::string& folder, const std::vec
     }
     y += 50 * uy;
   }
+  placeColumns();
   out.push_back({page, 170 * ux, y, std::to_string(files.size()), Align::Left});
   return out;
 }

@@ -113,7 +113,10 @@ struct PrintItem {
   int x = 0, y = 0;
   std::string text;
   Align align = Align::Left;
+  int maxWidth = 0;  // when above 0, a longer text is shortened to it with a visible mark
 };
+// The printed width of a text in printer dots.
+using TextWidth = std::function<int(const std::string&)>;
 // Dots per 1/300 inch, at least 1.
 int PrintUnit(int dpi);
 
@@ -124,9 +127,13 @@ struct PrintFile {
   std::string date;  // short date
 };
 // The file-name print: heading, one line per file, page numbers, count. The
-// size and date columns end 1300 and 1700 units right of the name column.
+// size and date columns end 1300 and 1700 units right of the name column, or
+// further right where a page's longest name or size needs it (measured with
+// `width`); a name that would still run off a page `pageWidth` dots wide is
+// shortened to the room left.
 std::vector<PrintItem> FileNamesLayout(const std::string& folder, const std::vector<PrintFile>& files,
-                                       int dpiX, int dpiY, int pageHeight);
+                                       int dpiX, int dpiY, int pageHeight, int pageWidth = 0,
+                                       const TextWidth& width = {});
 // Looks the files up in the folder (size and last-write date).
 std::vector<PrintFile> LookUpFiles(const std::filesystem::path& folder,
                                    const std::vector<std::string>& names);

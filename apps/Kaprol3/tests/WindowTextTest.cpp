@@ -7,15 +7,23 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QThread>
 #include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -28,6 +36,7 @@
 #include "CalForm.h"
 #include "Clock.h"
 #include "ConvForm.h"
+#include "CopyForm.h"
 #include "Edi3Form.h"
 #include "EggForm.h"
 #include "Folders.h"
@@ -73,6 +82,8 @@ namespace {
 
 // Cuts the windows make on purpose.
 const std::vector<KnownCut> kKnownCuts = {
+    {"Jupiterform", "Memo1", "the legend's note is prose that wraps inside the memo; the memo shows all of it",
+     "1 lines cut; line 1 breaks"},
     {"Edi3Form", "edEmail", "an e-mail address of any length: the box scrolls"},
     {"Edi3Form", "edMess", "a message of any length: the box scrolls"},
     {"MonvelForm", "edUrl", "a web address of any length: the box scrolls"},
@@ -83,10 +94,6 @@ const std::vector<KnownCut> kKnownCuts = {
 // Cuts of the grown check in windows whose mending is under way; each entry
 // goes when its window is mended.
 const std::vector<KnownCut> kStillToMend = {
-    {"MainForm", "DirectoryListBox", "the file utility's folder tree"},
-    {"MainForm", "cbxLbls", "the file utility's mask box"},
-    {"CopyForm", "DirectoryListBox2", "the file utility's Copy to tree"},
-    {"Jupiterform", "Memo1", "the Jupiter legend"},
 };
 
 const char kObserver[] =
@@ -190,6 +197,54 @@ class WindowTextTest : public ::testing::TestWithParam<double> {
 
 QAction* Entry(const char* name) { return MamForm->findChild<QAction*>(name); }
 
+// A window opens no room right of what it shows beyond its designed margin,
+// unless its menu bar needs the width for its entries.
+void ExpectNoEmptyBand(QWidget* window, int designedMargin) {
+  const auto inBar = [&](const QWidget* w) {
+    for (const QWidget* p = w; p && p != window; p = p->parentWidget())
+      if (qobject_cast<const QMenuBar*>(p) || qobject_cast<const QStatusBar*>(p)) return true;
+    return false;
+  };
+  int right = 0, menu = 0;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (auto* m = qobject_cast<QMenuBar*>(w)) menu = std::max(menu, m->sizeHint().width());
+    if (!w->isVisible() || w->window() != window || inBar(w)) continue;
+    bool leaf = true;  // a panel's own area shows nothing
+    for (const QWidget* k : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) leaf = leaf && !k->isVisible();
+    if (leaf) right = std::max(right, w->mapTo(window, QPoint(w->width(), 0)).x());
+  }
+  constexpr int kSlack = 4;
+  EXPECT_LE(window->width(), std::max(menu, right + designedMargin + kSlack))
+      << window->objectName().toStdString() << ": " << window->width() - right << " px of room right of its controls";
+}
+
+// Where the event name starts in each row the grid shows: the first ink after
+// the last gap of at least two and a half blanks (the blanks before the name;
+// a name's own words stand one blank apart).
+std::vector<int> EventNameStarts(QTableWidget* grid) {
+  grid->clearSelection();
+  grid->setCurrentItem(nullptr);
+  QApplication::processEvents();
+  const QImage image = grid->viewport()->grab().toImage();
+  const int fieldGap = grid->fontMetrics().horizontalAdvance("  ") + grid->fontMetrics().horizontalAdvance(" ") / 2;
+  const QColor base = grid->palette().color(QPalette::Base);
+  std::vector<int> starts;
+  for (int r = 0; r < grid->rowCount(); ++r) {
+    const QRect row = grid->visualRect(grid->model()->index(r, 0)).adjusted(0, 1, -2, -2);
+    if (!row.intersects(image.rect()) || row.bottom() >= image.height()) continue;
+    int start = -1, lastInk = -1;
+    for (int x = row.left(); x <= row.right() && x < image.width(); ++x) {
+      bool ink = false;
+      for (int y = row.top(); y <= row.bottom() && !ink; ++y) ink = qGray(image.pixel(x, y)) < qGray(base.rgb()) - 60;
+      if (!ink) continue;
+      if (lastInk >= 0 && x - lastInk - 1 >= fieldGap) start = x;
+      lastInk = x;
+    }
+    if (start >= 0) starts.push_back(start);
+  }
+  return starts;
+}
+
 // Up to eight of the texts with the most characters, spread over the list.
 std::vector<std::string> Longest(const std::vector<std::string>& texts) {
   std::size_t most = 0;
@@ -280,10 +335,30 @@ TEST_P(WindowTextTest, NavigationWindows) {
   Entry("Polaven1")->trigger();
   ASSERT_TRUE(PolavenForm->isVisible());
   Look();
+  // The Celestial Body window: the Sun with its twilights, the Moon with the
+  // most memo rows, a planet and a star; its memos pair labels with values.
   PolavenForm->Sun->click();
+  ASSERT_TRUE(PlanetForm->isVisible());
+  testsupport::PairMemos(PlanetForm->Memo1, PlanetForm->Memo2);
+  ASSERT_FALSE(PlanetForm->Edit14->text().isEmpty());
+  Look();
+  PolavenForm->Moon->click();
+  Look();
+  PolavenForm->Stars->click();
+  TStarForm* stars = PolavenForm->StarForm();
+  ASSERT_NE(stars, nullptr);
+  stars->StringGrid1->setCurrentCell(37, 0);  // Rigil Kentaurus, the longest name
+  stars->StringGrid1Click();
+  stars->btnValuesClick();
+  ASSERT_EQ(PlanetForm->Label12->text(), "Rigil Kentaurus");
+  Look();
   PolavenForm->Jupiter->click();
   ASSERT_TRUE(PlanetForm->isVisible());
   PlanetForm->btnSatellitClick();
+  ASSERT_NE(JupiterForm, nullptr);
+  // The whole legend in sight, "4 = Callisto" too, without scrolling.
+  QApplication::processEvents();
+  EXPECT_EQ(JupiterForm->Memo1->verticalScrollBar()->maximum(), 0) << "the legend must be scrolled";
   PolavenForm->Stars->click();
   PolavenForm->Identify->click();
   ASSERT_NE(IdentifyForm, nullptr);
@@ -297,6 +372,17 @@ TEST_P(WindowTextTest, NavigationWindows) {
   AlmanacForm->edYear->setText("2000");  // four partial solar eclipses
   AlmanacForm->CountClick();
   Look();
+  // Every event name starts at one place, rows with seconds (the equinoxes)
+  // too, also in a font whose blanks are as wide as its digits.
+  for (bool fixedPitch : {false, true}) {
+    if (fixedPitch) AlmanacForm->StringGrid1->setFont(QFont("DejaVu Sans Mono"));
+    const std::vector<int> starts = EventNameStarts(AlmanacForm->StringGrid1);
+    ASSERT_GT(starts.size(), 15u);
+    const auto [least, most] = std::minmax_element(starts.begin(), starts.end());
+    EXPECT_LE(*most - *least, 1) << "event names start between " << *least << " and " << *most << " px"
+                                 << (fixedPitch ? " in a fixed-pitch font" : "");
+  }
+  AlmanacForm->StringGrid1->setFont(QFont());
   Entry("Alma1")->trigger();
   Look();
   ExpectNoCuts();
@@ -312,6 +398,25 @@ TEST_P(WindowTextTest, FileUtilityInEveryOption) {
     MainForm->OptionClick(o);
     Look();
   }
+  // Two long folder names that start alike, side by side in both folder trees.
+  const fs::path folders = MakeTempDir("tree");
+  for (const char* name : {"home_newcomer_documents_of_the_year_2024", "home_newcomer_downloads_of_the_year_2024"}) {
+    fs::create_directories(folders / name / "Quarterly reports and minutes of the board");
+    WriteBytes(folders / name / "Minutes of the annual meeting of the Tampere housing cooperative 2024.docx", "");
+  }
+  const QString chosen = QString::fromStdString((folders / "home_newcomer_downloads_of_the_year_2024").string());
+  MainForm->SetFolder(chosen);
+  CopyForm->SetFolder(chosen);
+  CopyForm->show();
+  for (QTreeView* tree : {MainForm->DirectoryListBox, CopyForm->DirectoryListBox2}) {
+    auto* model = static_cast<QFileSystemModel*>(tree->model());
+    const QModelIndex parent = model->index(QString::fromStdString(folders.string()));
+    QElapsedTimer waited;
+    for (waited.start(); model->rowCount(parent) < 2 && waited.elapsed() < 5000; QThread::msleep(5))
+      QApplication::processEvents();
+    ASSERT_EQ(model->rowCount(parent), 2);
+  }
+  Look();
   MainForm->OptionClick(rivomat::Option::Find);
   MainForm->cbAll->click();
   MainForm->edString->setText("Birthday");
@@ -337,10 +442,21 @@ TEST_P(WindowTextTest, CurrencyConverterInBothSizes) {
   LookAtModal([] { MonvelForm->Help1->trigger(); }, compact);
   MonvelForm->Size1->trigger();  // all values
   Look();
+  ExpectNoEmptyBand(MonvelForm, 805 - (500 + 138 + 92));  // the designed full width and the last sum box
   // A page that gives no rates: the reason in the status bar.
   MonvelForm->edUrl->setText("http://127.0.0.1:9/rates");
   MonvelForm->GetRates1->trigger();
   ASSERT_NE(LoadForm, nullptr);
+  Look();
+  // The reason of a failed download, whatever the address's host.
+  for (QElapsedTimer t; !t.isValid() || (t.elapsed() < 5000 && LoadForm->RunningCount() > 0);) {
+    if (!t.isValid()) t.start();
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  LoadForm->UpdateItem("Valuta.txt", "Cancelled", "1234", "No contact to www.suomenpankki.fi");
+  Look();
+  LoadForm->UpdateItem("Valuta.txt", "Cancelled", "1234",
+                       "No contact from rates.example-bank-of-somewhere.co.uk");
   Look();
   WriteBytes(data / "Valuta.txt", "HTTP/1.1 404 Not Found\r\n\r\n" + std::string(2000, 'x'));
   LoadForm->ReadRates();
@@ -356,9 +472,33 @@ TEST_P(WindowTextTest, ConversionsEggTimerAndCopyTool) {
   ASSERT_NE(ConvForm, nullptr);
   for (int g = 0; g < 8; ++g) ConvForm->Edit(static_cast<units::Group>(g))->setText("12");
   Look();
+  ExpectNoEmptyBand(ConvForm, 452 - 451);
+  // Typed extremes in every unit of every group: no result loses a digit
+  // (1000000 feet once read "2000000.00 inches"). The box the number is typed
+  // in scrolls, as every box for typing does.
+  std::vector<KnownCut> typed;
+  for (const char* edit : {"edtTemperature", "edtSpeed", "edtLength", "edtPressure", "edtMass", "edVolume", "edtArea",
+                           "edtAngle"})
+    typed.push_back({"ConvForm", edit, "a typed number longer than its box: the box scrolls"});
+  for (int g = 0; g < 8; ++g) {
+    const auto group = static_cast<units::Group>(g);
+    if (group == units::Group::Speed) continue;  // Beaufort numbers are 0 to 12; knots below
+    for (QRadioButton* unit : ConvForm->UnitButtons(group)) {
+      unit->click();
+      for (const char* text : {"-1234567", "123456789", "123456.789"}) {
+        ConvForm->Edit(group)->setText(text);
+        Look(typed);
+      }
+    }
+  }
+  ConvForm->UnitButtons(units::Group::Speed)[0]->click();  // knots
+  ConvForm->Edit(units::Group::Speed)->setText("-123456789");
+  Look(typed);
+  for (int g = 0; g < 8; ++g) ConvForm->Edit(static_cast<units::Group>(g))->setText("12");
   Entry("Sprunta3")->trigger();
   ASSERT_NE(VantorForm, nullptr);
   Look();
+  ExpectNoEmptyBand(VantorForm, 490 - 482);
   VantorForm->About1->trigger();
   Look();
   ExpectNoCuts();

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "Notifier.h"
+#include "ScreenPlace.h"
 #include "SingleWindow.h"
 #include "TextFit.h"
 
@@ -195,6 +196,10 @@ void TConvForm::Recompute(units::Group g) {
     pnlResult(row.row)->setText(QString::fromStdString(row.value));
     pnlChoice(row.row)->setText(QString::fromStdString(row.unit));
   }
+  // A value longer than its panel widens the panel, moves the columns on and
+  // widens the window, which stays on the screen: no digit is hidden.
+  platform::FitToTexts(this);
+  platform::KeepOnScreen(this);
   if (!r.message.empty()) platform::ShowMessage(r.message);
 }
 

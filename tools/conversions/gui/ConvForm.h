@@ -24,6 +24,7 @@ class TConvForm : public QMainWindow {
   static TConvForm* ShowWindow(QWidget* owner);
 
   QLineEdit* Edit(units::Group g) const { return edits_[static_cast<size_t>(g)]; }
+  const std::vector<QRadioButton*>& UnitButtons(units::Group g) const { return buttons_[static_cast<size_t>(g)]; }
   QLabel* pnlResult(int n) const { return results_[static_cast<size_t>(n - 1)]; }
   QLabel* pnlChoice(int n) const { return choices_[static_cast<size_t>(n - 1)]; }
 

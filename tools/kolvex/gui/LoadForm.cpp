@@ -5,13 +5,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Folders.h"
 #include "RateDownload.h"
 #include "RateParser.h"
+#include "ScreenPlace.h"
 #include "TextFile.h"
 
 TLoadForm* LoadForm = nullptr;
@@ -20,6 +24,9 @@ namespace {
 
 enum Column { kName = 0, kStatus = 1, kProgress = 2, kInfo = 3 };
 constexpr int kClientWidth = 476, kClientHeight = 63;
+constexpr int kDesignedWidths[] = {10, 100, 70, 200};
+constexpr int kListWidth = 390;
+constexpr QRect kCancelPlace(396, 18, 75, 25);
 
 }  // namespace
 
@@ -27,21 +34,18 @@ TLoadForm::TLoadForm(QWidget* owner, OwnerLinks links) : QDialog(owner), links_(
   setObjectName("LoadForm");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Loading");
-  setFixedSize(kClientWidth, kClientHeight);
   move(101, 183);
 
   lvLataukset = new QTreeWidget(this);
   lvLataukset->setObjectName("lvLataukset");
   lvLataukset->setColumnCount(4);
   lvLataukset->setHeaderLabels({"Name", "Status", "Progress", ""});
-  lvLataukset->setColumnWidth(kName, 10);
-  lvLataukset->setColumnWidth(kStatus, 100);
-  lvLataukset->setColumnWidth(kProgress, 70);
-  lvLataukset->setColumnWidth(kInfo, 200);
+  lvLataukset->header()->setMinimumSectionSize(kDesignedWidths[kName]);
+  for (int c = kName; c <= kInfo; ++c) lvLataukset->setColumnWidth(c, kDesignedWidths[c]);
   lvLataukset->setRootIsDecorated(false);
   lvLataukset->setSelectionBehavior(QAbstractItemView::SelectRows);
   lvLataukset->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lvLataukset->setGeometry(0, 0, 390, kClientHeight);
+  lvLataukset->setGeometry(0, 0, kListWidth, kClientHeight);
   connect(lvLataukset, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* current) { lvLatauksetChange(current); });
 
@@ -49,12 +53,13 @@ TLoadForm::TLoadForm(QWidget* owner, OwnerLinks links) : QDialog(owner), links_(
   bKeskeyta->setObjectName("bKeskeyta");
   bKeskeyta->setDefault(true);
   bKeskeyta->setEnabled(false);
-  bKeskeyta->setGeometry(396, 18, 75, 25);
+  bKeskeyta->setGeometry(kCancelPlace);
   connect(bKeskeyta, &QPushButton::clicked, this, &TLoadForm::bKeskeytaClick);
 
   lbCheck = new QLabel("lbCheck", this);
   lbCheck->setObjectName("lbCheck");
   lbCheck->hide();
+  FitToRows();
 }
 
 TLoadForm::~TLoadForm() {
@@ -121,6 +126,7 @@ void TLoadForm::bLataa() {
   row->setText(kStatus, "Loading");
   row->setText(kProgress, "0%");
   row->setText(kInfo, "");
+  FitToRows();
   lvLatauksetChange(row);
   thread->start(QThread::IdlePriority);
 }
@@ -149,12 +155,45 @@ void TLoadForm::UpdateItem(const QString& ItemName, const QString& Status,
     if (!Status.isEmpty()) row->setText(kStatus, Status);
     if (!Progress.isEmpty()) row->setText(kProgress, Progress);
     if (!Info.isEmpty()) row->setText(kInfo, Info);
+    FitToRows();
     if (Status == "Ready" || Status == "Cancelled") {
       raise();
       lvLatauksetChange(row);
     }
   }
   lvLataukset->viewport()->update();
+}
+
+void TLoadForm::FitToRows() {
+  QHeaderView* header = lvLataukset->header();
+  const QAbstractItemView* view = lvLataukset;
+  int columns = 0;
+  // The name column stays 10 pixels wide, hiding the item name as designed.
+  for (int c = kName; c <= kInfo; ++c) {
+    int width = kDesignedWidths[c];
+    if (c != kName) width = std::max({width, header->sectionSizeHint(c), view->sizeHintForColumn(c)});
+    lvLataukset->setColumnWidth(c, width);
+    columns += header->sectionSize(c);
+  }
+  const int frame = 2 * lvLataukset->frameWidth();
+  const QSize button = kCancelPlace.size().expandedTo(bKeskeyta->sizeHint());
+  const int beside = kCancelPlace.x() - kListWidth + button.width() + (kClientWidth - kCancelPlace.right() - 1);
+  int list = std::max(kListWidth, columns + frame);
+  // On the screen the window sits on; a longer text scrolls.
+  const QScreen* screen = this->screen();
+  if (screen) list = std::min(list, screen->availableGeometry().width() - beside);
+  const bool scrolls = columns + frame > list;
+  int rows = 0;
+  for (int i = 0; i < lvLataukset->topLevelItemCount(); ++i)
+    rows += std::max(0, view->sizeHintForRow(i));
+  if (lvLataukset->topLevelItemCount() == 0) rows = lvLataukset->fontMetrics().height() + 2;
+  int height = frame + (header->isHidden() ? 0 : header->sizeHint().height()) + rows;
+  if (scrolls) height += lvLataukset->horizontalScrollBar()->sizeHint().height();
+  height = std::max({kClientHeight, height, kCancelPlace.y() + button.height()});
+  lvLataukset->setGeometry(0, 0, list, height);
+  bKeskeyta->setGeometry(list + kCancelPlace.x() - kListWidth, kCancelPlace.y(), button.width(), button.height());
+  setFixedSize(list + beside, height);
+  if (isVisible()) platform::KeepOnScreen(this);
 }
 
 void TLoadForm::lvLatauksetChange(QTreeWidgetItem* Item) {
@@ -203,7 +242,8 @@ void TLoadForm::ReadRates() {
 void TLoadForm::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   const QWidget* owner = parentWidget();
-  if (owner && owner->isVisible()) move(owner->x(), owner->y() + owner->frameGeometry().height());
+  if (owner && owner->isVisible())
+    platform::MoveOnScreen(this, QPoint(owner->x(), owner->y() + owner->frameGeometry().height()));
 }
 
 void TLoadForm::closeEvent(QCloseEvent* e) {

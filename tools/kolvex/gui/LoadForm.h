@@ -59,6 +59,9 @@ class TLoadForm : public QDialog {
                        const QString& Progress, const QString& Info, bool Stopped, const QString& Reason);
   QTreeWidgetItem* FindRow(const QString& ItemName) const;
   void CutLooseAll();
+  // Columns as wide as their texts, the window as wide as the columns (the
+  // screen at most: then the list scrolls) and as high as its rows.
+  void FitToRows();
 
   OwnerLinks links_;
   QMutex runningLock_;

@@ -236,7 +236,7 @@ void TMonvelForm::FormCreate() {
     }
   }
   lbRefresh->setCursor(Qt::PointingHandCursor);
-  if (PixelsPerInch() == kLargeFontsPpi) resize(Fitted(Widened(kCompactLarge, 1)));
+  if (PixelsPerInch() == kLargeFontsPpi) resize(SizeFor(kCompactSmall, kCompactLarge, 1, true));
   // A stored place on no screen gives the window's own place.
   platform::MoveOnScreen(this, place, kDefaultPlace);
 }
@@ -248,6 +248,11 @@ QSize TMonvelForm::Fitted(QSize designed) const {
 }
 
 QSize TMonvelForm::Widened(QSize size, int columns) const { return size + QSize(columns * sumGrowth_, 0); }
+
+QSize TMonvelForm::SizeFor(QSize small, QSize large, int columns, bool largeClass) const {
+  const QSize fitted = Fitted(Widened(small, columns));
+  return largeClass ? fitted.expandedTo(large) : fitted;
+}
 
 QLineEdit* TMonvelForm::RateEdit(const std::string& code) const {
   const int i = kolvex::CurrencyIndex(code);
@@ -320,9 +325,9 @@ void TMonvelForm::SaveSettings() {
 void TMonvelForm::Size1Click() {
   const bool large = PixelsPerInch() >= kLargeClassPpi;
   if (height() >= Fitted({0, kFullFromHeight}).height())
-    resize(Fitted(Widened(large ? kCompactLarge : kCompactSmall, 1)));
+    resize(SizeFor(kCompactSmall, kCompactLarge, 1, large));
   else
-    resize(Fitted(Widened(large ? kFullLarge : kFullSmall, 3)));
+    resize(SizeFor(kFullSmall, kFullLarge, 3, large));
   platform::WidenWindowFor(StatusBar1);  // the last result stays readable
 }
 

@@ -93,6 +93,10 @@ class TMonvelForm : public QMainWindow {
   QSize Widened(QSize size, int columns) const;
   // A size of the layout with the room the texts took in it.
   QSize Fitted(QSize designed) const;
+  // One of the two sizes, showing `columns` columns: the small-screen size
+  // with the texts' room; on a screen of the larger class at least its larger
+  // size, which already holds the room of larger fonts.
+  QSize SizeFor(QSize small, QSize large, int columns, bool largeClass) const;
 
   platform::TextFit fit_;
   std::array<QRadioButton*, kolvex::kCurrencyCount> bt_{};

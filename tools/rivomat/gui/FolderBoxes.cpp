@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QTreeView>
@@ -29,6 +30,11 @@ FolderBoxes::FolderBoxes(QWidget* parent, const QString& driveName, const QStrin
   folders->setModel(model_);
   for (int c = 1; c < model_->columnCount(); ++c) folders->hideColumn(c);
   folders->header()->hide();
+  // Whole names: the column is as wide as its widest shown name, and a name
+  // wider than the list scrolls into view.
+  folders->header()->setStretchLastSection(false);
+  folders->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  folders->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
   // The model reads folders in the background: open the way to the folder as it arrives.
   connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
@@ -40,7 +46,7 @@ FolderBoxes::FolderBoxes(QWidget* parent, const QString& driveName, const QStrin
   });
   // The model sorts what arrived later; keep the chosen folder in sight until the user acts.
   connect(model_, &QFileSystemModel::layoutChanged, this, [this] {
-    if (showFolder_) folders->scrollTo(model_->index(folder_), QAbstractItemView::PositionAtCenter);
+    if (showFolder_) ShowChosen(model_->index(folder_), QAbstractItemView::PositionAtCenter);
   });
   connect(folders, &QTreeView::pressed, this, [this] { showFolder_ = false; });
   connect(drive, &QComboBox::activated, this, [this] { DriveChange(); });
@@ -86,10 +92,17 @@ void FolderBoxes::SetFolder(const QString& path) {
     QModelIndex i = model_->index(abs);
     for (QModelIndex up = i.parent(); up.isValid(); up = up.parent()) folders->expand(up);
     folders->setCurrentIndex(i);
-    folders->scrollTo(i);
+    ShowChosen(i, QAbstractItemView::EnsureVisible);
   }
   showFolder_ = true;
   FolderChange(abs);
+}
+
+void FolderBoxes::ShowChosen(const QModelIndex& i, QAbstractItemView::ScrollHint hint) {
+  folders->scrollTo(i, hint);
+  // A long name shows from its start, beside its branch mark.
+  QScrollBar* across = folders->horizontalScrollBar();
+  across->setValue(across->value() + folders->visualRect(i).left() - folders->indentation());
 }
 
 void FolderBoxes::FolderChange(const QString& path) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QAbstractItemView>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -39,6 +40,8 @@ class FolderBoxes : public QObject {
 
  private:
   void DriveChange();
+  // Scrolls the chosen folder into sight, its name from the start.
+  void ShowChosen(const QModelIndex& i, QAbstractItemView::ScrollHint hint);
   void FolderChange(const QString& path);
 
   QFileSystemModel* model_;

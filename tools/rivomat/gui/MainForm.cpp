@@ -216,6 +216,10 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent) {
   connect(btCancel, &QPushButton::clicked, this, [this] { state_.CancelFlag = true; });
   connect(btClose, &QPushButton::clicked, this, &TMainForm::close);
   platform::ReserveTexts(lbFiles, {QString::fromStdString(rivomat::FilesLabel(99999, 999949))});
+  // The mask lists come after the settings; any of them can be chosen.
+  QStringList masks;
+  for (const std::string& m : rivomat::MaskLists()) masks << QString::fromStdString(m);
+  platform::ReserveTexts(cbxLbls, masks);
   platform::FitToTexts(this);
 
   // Creation: settings, then the other windows, then the mask lists.
@@ -366,11 +370,8 @@ void TMainForm::OkClick() {
 void TMainForm::PrintFileNames() {
   QPrinter printer(QPrinter::HighResolution);
   if (!ChoosePrinter(printer, this)) return;
-  PrinterMetrics m = MetricsOf(printer);
-  std::vector<rivomat::PrintItem> items = rivomat::FileNamesLayout(
-      Folder().toStdString(), rivomat::LookUpFiles(Folder().toStdString(), ListedNames()), m.dpiX,
-      m.dpiY, m.pageHeight);
-  PrintItems(printer, QString::fromStdString(astro::ResStr(kFileNamesPrint)), items);
+  ::PrintFileNames(printer, QString::fromStdString(astro::ResStr(kFileNamesPrint)), Folder().toStdString(),
+                   ListedNames());
 }
 
 void TMainForm::WriteSettings() {

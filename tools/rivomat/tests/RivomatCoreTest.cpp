@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -150,6 +152,40 @@ TEST(RivomatPrint, FileNamesLayoutAt600And300Dpi) {
   auto empty = FileNamesLayout("/d", {}, 600, 600, 10000);
   ASSERT_EQ(empty.size(), 2u);
   EXPECT_EQ(empty[1].text, "0");
+}
+
+TEST(RivomatPrint, ColumnsStandAfterThePagesLongestTexts) {
+  // Ten dots a character at 300 dpi; a page of 1000 dots holds 16 lines.
+  const TextWidth width = [](const std::string& t) { return static_cast<int>(t.size()) * 10; };
+  std::vector<PrintFile> files(20, PrintFile{"f.txt", true, 2500, "1.2.2008"});
+  files[1].name = std::string(150, 'n');        // 1500 dots: past the size column's least place
+  files[17].name = std::string(300, 'w');       // page two: too long for any room
+  files[18] = {"gone " + std::string(300, 'g'), false, 0, ""};
+  auto items = FileNamesLayout("/" + std::string(300, 'd'), files, 300, 300, 1000, 2400, width);
+  EXPECT_EQ(items[0].maxWidth, 2200);  // the heading ends at the page's edge
+  const auto placesOf = [&](int page, const std::string& text) {
+    std::set<int> xs;
+    for (const PrintItem& i : items)
+      if (i.page == page && i.text == text) xs.insert(i.x);
+    return xs;
+  };
+  // Page one: the size column after the 150 characters, the date at its least place.
+  EXPECT_EQ(placesOf(1, "3 KB"), std::set<int>{200 + 1500 + 20 + 40});
+  EXPECT_EQ(placesOf(1, "1.2.2008"), std::set<int>{1900});
+  // Page two: the date ends at the page's edge, the size before it.
+  EXPECT_EQ(placesOf(2, "3 KB"), std::set<int>{2400 - 80 - 20});
+  EXPECT_EQ(placesOf(2, "1.2.2008"), std::set<int>{2400});
+  const auto roomOf = [&](const std::string& text) {
+    for (const PrintItem& i : items)
+      if (i.text == text) return i.maxWidth;
+    return -1;
+  };
+  EXPECT_EQ(roomOf(files[17].name), 2300 - 40 - 20 - 200);  // up to the size column
+  EXPECT_EQ(roomOf(files[18].name), 2200);                   // no columns beside it
+  // Without long texts the columns keep their least places.
+  auto plain = FileNamesLayout("/d", {files[0]}, 600, 600, 100000, 4800, width);
+  EXPECT_EQ(plain[2].x, 3000);
+  EXPECT_EQ(plain[3].x, 3800);
 }
 
 TEST(RivomatPrint, PagesBreakWhenNoRoomIsLeft) {

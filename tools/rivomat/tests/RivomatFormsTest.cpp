@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTextBlock>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -482,14 +483,24 @@ TEST_F(RivomatForms, PrintsToPdfAndNothingWhenCancelled) {
 
 TEST_F(RivomatForms, FileNamePrintColumnsNeverOverlapAtAnyResolution) {
   platform::FixedLocale locale{"dd.MM.yyyy"};
-  const std::pair<const char*, std::uintmax_t> files[] = {
-      {"Quarterly report 2024 final.xlsx", 1234567890}, {"b.txt", 0}, {"photo_0001.jpeg", 1234567}};
+  // Page one holds names of 32, 60, 90 and 255 characters; page two only short ones.
+  const std::string longest = "Minutes of the annual meeting " + std::string(220, 'x') + ".docx";
+  ASSERT_EQ(longest.size(), 255u);
+  std::vector<std::pair<std::string, std::uintmax_t>> files = {
+      {"Quarterly report 2024 final.xlsx", 1234567890},
+      {"b.txt", 0},
+      {"photo_0001.jpeg", 1234567},
+      {"Board meeting 2024-03-14 minutes with appendices A to F.docx", 999999},
+      {"Annual report of the Tampere housing cooperative for the year 2023, final version 2.pdf", 1234567890},
+      {longest, 12345}};
+  for (int i = 0; i < 80; ++i) files.push_back({"z" + std::to_string(100 + i) + ".txt", 2500});
   std::vector<std::string> names;
   for (const auto& [name, size] : files) {
     WriteBytes(work / name, "");
     fs::resize_file(work / name, size);  // sparse
     names.push_back(name);
   }
+  const auto isDate = [](const QString& t) { return t.size() == 10 && t[2] == '.' && t[5] == '.'; };
   for (int dpi : {300, 600, 1200}) {
     SCOPED_TRACE(dpi);
     QPrinter printer(QPrinter::HighResolution);
@@ -498,31 +509,51 @@ TEST_F(RivomatForms, FileNamePrintColumnsNeverOverlapAtAnyResolution) {
     printer.setOutputFileName(QString::fromStdString((MakeTempDir("pdf") / "names.pdf").string()));
     const PrinterMetrics m = MetricsOf(printer);
     ASSERT_EQ(m.dpiX, dpi);
-    const std::vector<PrintItem> items =
-        FileNamesLayout(work.string(), LookUpFiles(work, names), m.dpiX, m.dpiY, m.pageHeight);
     std::vector<PaintedText> painted;
-    ASSERT_TRUE(PrintItems(printer, "File Names Print", items, QString(), &painted));
-    int lines = 0;
+    ASSERT_TRUE(PrintFileNames(printer, "File Names Print", work.string(), names, &painted));
+    int sizes = 0;
     for (size_t i = 0; i < painted.size(); ++i) {
+      const PaintedText& t = painted[i];
+      EXPECT_TRUE(t.rect.left() >= 0 && t.rect.right() < m.pageWidth) << "off the page: " << t.text.toStdString();
       for (size_t j = i + 1; j < painted.size(); ++j) {
-        if (painted[i].page != painted[j].page || painted[i].rect.top() != painted[j].rect.top()) continue;
-        EXPECT_FALSE(painted[i].rect.intersects(painted[j].rect))
-            << painted[i].text.toStdString() << " | " << painted[j].text.toStdString();
+        if (t.page != painted[j].page || t.rect.top() != painted[j].rect.top()) continue;
+        EXPECT_FALSE(t.rect.intersects(painted[j].rect)) << t.text.toStdString() << " | " << painted[j].text.toStdString();
       }
-      lines += painted[i].text.endsWith(" KB");
+      sizes += t.text.endsWith(" KB");
     }
-    EXPECT_EQ(lines, 3);
-    if (dpi != 300) continue;
-    // Name at 200, size ending at 1500, date ending at 1900, in dots of 300 per inch.
+    EXPECT_EQ(sizes, static_cast<int>(files.size()));
+    // Every name whole, or where the page has no room for it, shortened with a
+    // mark, its start and its type still there; names up to 60 characters
+    // always whole.
+    const int unit = dpi / 300;
+    QStringList shown;
+    for (const PaintedText& t : painted)
+      if (t.page == 1 && t.rect.x() == 200 * unit && t.rect.y() >= 190 * unit) shown << t.text;
+    int marked = 0;
+    for (size_t f = 0; f < 6; ++f) {
+      const QString name = QString::fromStdString(files[f].first);
+      if (shown.contains(name)) continue;
+      EXPECT_GT(name.size(), 60) << files[f].first;
+      const auto cut = std::find_if(shown.begin(), shown.end(), [&](const QString& t) {
+        return t.contains(u'…') && t.startsWith(name.left(20)) && t.endsWith(name.right(4));
+      });
+      EXPECT_NE(cut, shown.end()) << "neither whole nor shortened with a mark: " << files[f].first;
+      ++marked;
+    }
+    EXPECT_GE(marked, 1);  // 255 characters never fit beside the columns
+    // Page two has only short names: its columns stand at their least places,
+    // the size ending 1300 and the date 1700 units right of the name.
+    int pageTwo = 0;
     for (const PaintedText& t : painted) {
+      if (t.page != 2) continue;
       if (t.text.endsWith(" KB")) {
-        EXPECT_EQ(t.rect.x() + t.rect.width(), 1500) << t.text.toStdString();
-      } else if (t.text.count('.') == 2 && t.text.size() == 10 && t.text[2] == '.') {
-        EXPECT_EQ(t.rect.x() + t.rect.width(), 1900) << t.text.toStdString();
-      } else {
-        EXPECT_EQ(t.rect.x(), t.text == "3" ? 170 : 200) << t.text.toStdString();
+        EXPECT_EQ(t.rect.x() + t.rect.width(), 1500 * unit) << t.text.toStdString();
+      } else if (isDate(t.text)) {
+        EXPECT_EQ(t.rect.x() + t.rect.width(), 1900 * unit) << t.text.toStdString();
       }
+      ++pageTwo;
     }
+    EXPECT_GT(pageTwo, 3);
   }
 }
 

@@ -125,8 +125,8 @@ void TVantorForm::CreateComponents() {
   auto* client = new QWidget(this);
   client->setMinimumSize(490, 292);
   layout->addWidget(client);
-  // A fixed border; wide enough that every menu entry shows (some fonts need more than 490).
-  setFixedSize(std::max(490, MainMenu1->sizeHint().width()), 292 + MainMenu1->sizeHint().height());
+  // A fixed border; the fit below widens it for the texts and for every menu entry.
+  setFixedSize(490, 292 + MainMenu1->sizeHint().height());
   auto label = [client](const char* name, const QString& text, int x, int y, int w) {
     auto* l = new QLabel(text, client);
     l->setObjectName(name);
