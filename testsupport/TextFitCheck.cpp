@@ -8,9 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
-#include <QThread>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -597,15 +595,14 @@ void SaveWindowShots(const std::string& testName) {
   QDir().mkpath(folder);
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (!w->isVisible() || qobject_cast<QMenu*>(w) || w->windowType() == Qt::Popup) continue;
-    w->raise();
     QApplication::processEvents();
-    QThread::msleep(150);  // the X server draws the window
-    QApplication::processEvents();
+    // Drawn by the window itself: a screen capture would show what other
+    // windows cover, as no window manager brings the window in front.
     const QString name = QString("%1/%2-%3-%4x%5.png")
                              .arg(folder, QString::fromStdString(testName).replace('/', '_'), w->objectName())
                              .arg(w->width())
                              .arg(w->height());
-    QProcess::execute("import", {"-window", QString::number(w->winId()), name});
+    w->grab().save(name);
   }
 }
 
