@@ -308,6 +308,14 @@ class TextFitter {
       int start, needEnd, innerEnd, outerEnd;
     };
     std::vector<PastEdge> pastEdge;
+    // A label's ink is measured once for each place it stands at: the loop
+    // below asks for every pair of members, and measuring ink shapes text.
+    std::map<const Member*, std::pair<QRect, QRect>> inks;
+    auto inkOf = [&](const Member& n) {
+      auto [it, added] = inks.try_emplace(&n);
+      if (added || it->second.first != n.r) it->second = {n.r, Ink(n.w, n.r)};
+      return it->second.second;
+    };
     // Panels kept apart come last: room that opens across them first
     // stretches them, and only what their own controls need beyond it is added.
     std::vector<Member*> order;
@@ -342,13 +350,13 @@ class TextFitter {
       // nothing with the rest of its rectangle.
       const int needEnd = Start(m.r, a) + need;
       // A neighbour that starts where the text now runs moves on.
-      const QRect textInk = Ink(k, m.r);
+      const QRect textInk = inkOf(m);
       QRect ink = textInk;
       ink.setLeft(m.r.left());
       ink.setWidth(std::max(m.r.width(), a == Axis::Across ? need : 0));
       for (const Member& n : members) {
         if (n.w == k || n.w->parentWidget() != k->parentWidget()) continue;
-        const QRect inkN = Ink(n.w, n.r);
+        const QRect inkN = inkOf(n);
         if (a == Axis::Down && IsTextLabel(k) && IsTextLabel(n.w)) {
           // Texts stacked on texts keep air between what they ink, or they
           // read as one; their line boxes may overlap.
