@@ -81,6 +81,23 @@ double WindowSeconds(F&& click) {
   });
 }
 
+// The copy tool's window copying src into root/window, and the same run for
+// the core alone into root/core.
+struct CopyRig {
+  CopyRig(const fs::path& root, const std::string& src) {
+    form.MountOf = [](const std::string&) { return std::string("/"); };
+    form.FromBox->setEditText(QString::fromStdString(src));
+    form.ToFolder->setEditText(Q(root / "window"));
+    form.show();
+    QApplication::processEvents();
+    setup.source = src;
+    setup.target = (root / "core").string() + "/";
+    setup.mask = "*.*";
+  }
+  TVantorForm form;
+  sprunta3::RunSetup setup;
+};
+
 void BM_CopyToolWindow(benchmark::State& state) {
   const int files = static_cast<int>(state.range(0));
   const fs::path root = bench::MakeTempRoot("copywindow");
@@ -92,16 +109,9 @@ void BM_CopyToolWindow(benchmark::State& state) {
   for (auto _ : state) {
     for (const char* t : {"window", "core", "cp", "rsync"}) fs::remove_all(root / t);
     fs::create_directories(root / "cp");
-    TVantorForm form;
-    form.MountOf = [](const std::string&) { return std::string("/"); };
-    form.FromBox->setEditText(QString::fromStdString(src));
-    form.ToFolder->setEditText(Q(root / "window"));
-    form.show();
-    QApplication::processEvents();
-    sprunta3::RunSetup setup;
-    setup.source = src;
-    setup.target = (root / "core").string() + "/";
-    setup.mask = "*.*";
+    CopyRig rig(root, src);
+    TVantorForm& form = rig.form;
+    const sprunta3::RunSetup& setup = rig.setup;
     for (int pass = 0; pass < 2; ++pass) {
       bench::QuietCopySink quiet;
       bench::SyncDisks();
@@ -155,16 +165,9 @@ void BM_CopyToolWindowLargeFiles(benchmark::State& state) {
   for (auto _ : state) {
     for (const char* t : {"window", "core", "cp", "rsync"}) fs::remove_all(root / t);
     fs::create_directories(root / "cp");
-    TVantorForm form;
-    form.MountOf = [](const std::string&) { return std::string("/"); };
-    form.FromBox->setEditText(QString::fromStdString(src));
-    form.ToFolder->setEditText(Q(root / "window"));
-    form.show();
-    QApplication::processEvents();
-    sprunta3::RunSetup setup;
-    setup.source = src;
-    setup.target = (root / "core").string() + "/";
-    setup.mask = "*.*";
+    CopyRig rig(root, src);
+    TVantorForm& form = rig.form;
+    const sprunta3::RunSetup& setup = rig.setup;
     for (int pass = 0; pass < 2; ++pass) {
       if (pass == 1) TouchHalf(root / "src");
       bench::QuietCopySink quiet;
