@@ -10,10 +10,10 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <filesystem>
 
 #include "Folders.h"
+#include "ScreenPlace.h"
 #include "Notifier.h"
 #include "ProgramStarter.h"
 #include "ReleaseMove.h"
@@ -126,11 +126,7 @@ void TUpdForm::ShowStatus(const QString& text) {
   StatusText->setText(text);
   platform::WidenWindowFor(StatusBar1);
   // Widened for a long reason, the window stays on the screen.
-  if (QScreen* s = screen()) {
-    const QRect room = s->availableGeometry();
-    const int over = frameGeometry().right() - room.right();
-    if (over > 0) move(std::max(room.left(), x() - over), y());
-  }
+  platform::KeepOnScreen(this);
 }
 
 void TUpdForm::Loaded(const updater::LoadResult& r) {
