@@ -372,11 +372,16 @@ class TextFitter {
             std::min(textInk.bottom(), inkN.bottom()) - std::max(textInk.top(), inkN.top()) + 1 <
                 std::min(textInk.height(), inkN.height()) / 2)
           continue;
-        if (Start(n.r, a) > Start(m.r, a) && Start(n.r, a) < End(m.r, a) && Start(n.r, a) < needEnd + kGap &&
+        // A text that reaches another text keeps a blank's width from it, or
+        // the two read as one word ("RepeatsSound").
+        const int gap = a == Axis::Across && IsTextLabel(k) && IsTextLabel(n.w)
+                            ? std::max(kGap, k->fontMetrics().horizontalAdvance(QLatin1Char(' ')))
+                            : kGap;
+        if (Start(n.r, a) > Start(m.r, a) && Start(n.r, a) < End(m.r, a) && Start(n.r, a) < needEnd + gap &&
             SideBySide(ink, inkN, a) && !n.r.contains(m.r)) {
-          cut(Start(n.r, a), needEnd + kGap - Start(n.r, a));
+          cut(Start(n.r, a), needEnd + gap - Start(n.r, a));
           pushed[k].push_back(Start(n.r, a));
-          pushedBy = std::max(pushedBy, needEnd + kGap - Start(n.r, a));
+          pushedBy = std::max(pushedBy, needEnd + gap - Start(n.r, a));
         }
       }
       const int growth = need > Extent(m.r, a) ? need + air - Extent(m.r, a) : 0;
