@@ -81,6 +81,16 @@ double WindowSeconds(F&& click) {
   });
 }
 
+// The times every copy-tool benchmark prints for one pass, peers beside the window.
+void CopyCounters(benchmark::State& state, const std::string& n, const Best& window, const Best& core, const Best& cp,
+                  const Best& cpSync, const Best& rsync) {
+  state.counters["window_" + n + "_s"] = window.value;
+  state.counters["core_" + n + "_s"] = core.value;
+  state.counters["cp_" + n + "_s"] = cp.value;
+  state.counters["cp_then_sync_" + n + "_s"] = cp.value + cpSync.value;
+  state.counters["rsync_" + n + "_s"] = rsync.value;
+}
+
 // The copy tool's window copying src into root/window, and the same run for
 // the core alone into root/core.
 struct CopyRig {
@@ -131,11 +141,7 @@ void BM_CopyToolWindow(benchmark::State& state) {
   const char* pass[2] = {"first", "rerun"};
   for (int p = 0; p < 2; ++p) {
     const std::string n = pass[p];
-    state.counters["window_" + n + "_s"] = window[p].value;
-    state.counters["core_" + n + "_s"] = core[p].value;
-    state.counters["cp_" + n + "_s"] = cp[p].value;
-    state.counters["cp_then_sync_" + n + "_s"] = cp[p].value + cpSync[p].value;
-    state.counters["rsync_" + n + "_s"] = rsync[p].value;
+    CopyCounters(state, n, window[p], core[p], cp[p], cpSync[p], rsync[p]);
     state.counters["window_to_core_" + n] = window[p].value / core[p].value;  // target: at most 1.3
     state.counters["window_to_cp_" + n] = window[p].value / cp[p].value;      // target: at most 2
     PerFile(state, "copy", "window_" + n, window[p].value);
@@ -197,11 +203,7 @@ void BM_CopyToolWindowLargeFiles(benchmark::State& state) {
   const char* pass[2] = {"first", "half"};
   for (int p = 0; p < 2; ++p) {
     const std::string n = pass[p];
-    state.counters["window_" + n + "_s"] = window[p].value;
-    state.counters["core_" + n + "_s"] = core[p].value;
-    state.counters["cp_" + n + "_s"] = cp[p].value;
-    state.counters["cp_then_sync_" + n + "_s"] = cp[p].value + cpSync[p].value;
-    state.counters["rsync_" + n + "_s"] = rsync[p].value;
+    CopyCounters(state, n, window[p], core[p], cp[p], cpSync[p], rsync[p]);
     state.counters["window_cpu_" + n + "_s"] = windowCpu[p].value;
     state.counters["core_cpu_" + n + "_s"] = coreCpu[p].value;
     state.counters["cp_cpu_" + n + "_s"] = cpCpu[p].value;
