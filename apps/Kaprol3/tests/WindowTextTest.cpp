@@ -91,11 +91,6 @@ const std::vector<KnownCut> kKnownCuts = {
     {"LoadForm", "QHeaderView in lvLataukset[section 0]", "the same column's caption \"Name\""},
 };
 
-// Cuts of the grown check in windows whose mending is under way; each entry
-// goes when its window is mended.
-const std::vector<KnownCut> kStillToMend = {
-};
-
 const char kObserver[] =
     "[PolavenForm]\nLatDeg=60\nLatMin=9.7\nLatPos=N\nLonDeg=24\nLonMin=57.3\nLonPos=E\n"
     "Height=0\nTemp=10\nPressure=1010\n";
@@ -156,7 +151,6 @@ class WindowTextTest : public ::testing::TestWithParam<double> {
     QApplication::processEvents();
     testsupport::SaveWindowShots(testsupport::ShotName());
     std::vector<KnownCut> known = kKnownCuts;
-    known.insert(known.end(), kStillToMend.begin(), kStillToMend.end());
     known.insert(known.end(), allowed.begin(), allowed.end());
     unexpected << testsupport::UnexpectedCuts(testsupport::FindCutTextsInVisibleWindows(), known);
     unexpected.removeDuplicates();
