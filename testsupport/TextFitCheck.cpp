@@ -611,10 +611,16 @@ std::string ShotName(const std::string& state) {
   std::string name = info ? info->name() : "window";
   if (const QScreen* s = QGuiApplication::primaryScreen(); s && qRound(s->logicalDotsPerInch()) != 96)
     name += "-FontDpi" + std::to_string(qRound(s->logicalDotsPerInch()));
+  if (const QScreen* s = QGuiApplication::primaryScreen(); s && s->size() != QSize(1600, 1200))
+    name += "-Screen" + std::to_string(s->size().width()) + "x" + std::to_string(s->size().height());
   return state.empty() ? name : name + "-" + state;
 }
 
 void PairMemos(QWidget* labels, QWidget* values) { labels->setProperty(kPairedWith, QVariant::fromValue(values)); }
+
+std::string FontScaleName(const ::testing::TestParamInfo<double>& p) {
+  return p.param == 1.0 ? std::string("DefaultFont") : "Font" + std::to_string(qRound(p.param * 100));
+}
 
 ScaledAppFont::ScaledAppFont(double scale) : original_(QApplication::font()) {
   QFont f = original_;

@@ -2,6 +2,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,6 +79,11 @@ std::vector<CutText> FindCutTextsInVisibleWindows(QStringList* seen = nullptr);
 void SaveWindowShots(const std::string& testName);
 // The running test's name followed by `state`, for SaveWindowShots.
 std::string ShotName(const std::string& state = "");
+
+// The application font scales every window text test runs at, and their names
+// in the tests' names (DefaultFont, Font125, Font150).
+inline constexpr double kFontScales[] = {1.0, 1.25, 1.5};
+std::string FontScaleName(const ::testing::TestParamInfo<double>& p);
 
 // Sets the application font to the default font times `scale` for its lifetime.
 class ScaledAppFont {

@@ -40,9 +40,7 @@ TEST_P(VexamoWindowTextTest, EveryTab) {
   EXPECT_TRUE(cuts.isEmpty()) << cuts.join("\n").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, VexamoWindowTextTest, ::testing::Values(1.0, 1.25),
-                         [](const ::testing::TestParamInfo<double>& p) {
-                           return p.param == 1.0 ? std::string("DefaultFont") : std::string("Font125");
-                         });
+INSTANTIATE_TEST_SUITE_P(Fonts, VexamoWindowTextTest, ::testing::ValuesIn(testsupport::kFontScales),
+                         testsupport::FontScaleName);
 
 }  // namespace

@@ -532,7 +532,5 @@ TEST_P(WindowTextTest, StoredPlacesOffTheScreen) {
   EXPECT_TRUE(offScreen.isEmpty()) << offScreen.join(", ").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, WindowTextTest, ::testing::Values(1.0, 1.25),
-                         [](const ::testing::TestParamInfo<double>& p) {
-                           return p.param == 1.0 ? std::string("DefaultFont") : std::string("Font125");
-                         });
+INSTANTIATE_TEST_SUITE_P(Fonts, WindowTextTest, ::testing::ValuesIn(testsupport::kFontScales),
+                         testsupport::FontScaleName);
