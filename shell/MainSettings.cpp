@@ -15,6 +15,11 @@ using platform::StrToIntDef;
 int MinimumMainHeight(const ScreenInfo& s) { return s.large() ? 230 : 205; }
 int CompactMainHeight(const ScreenInfo& s) { return s.ppi == 96 ? 196 : 224; }
 
+int DefaultMemoLineCount(const ScreenInfo& s) {
+  const int ppi = s.ppi > 0 ? s.ppi : 96;
+  return static_cast<int>(static_cast<long long>(s.height) * 96 / (20LL * ppi));
+}
+
 MainSettings ReadMainSettings(const platform::IniFile& ini, const ScreenInfo& screen,
                               int windowWidth, int designedHeight) {
   const std::string S = kMainSection;
@@ -62,10 +67,7 @@ MainSettings ReadMainSettings(const platform::IniFile& ini, const ScreenInfo& sc
   int h = ini.ReadInteger(S, "Height", -1);
   m.expandedHeight = h >= 0 ? h : screen.height - (screen.large() ? 50 : 40);
 
-  if (m.memoLineCount == 0) {
-    if (screen.ppi == 120) m.memoLineCount = screen.height / 25;
-    else if (screen.ppi == 96) m.memoLineCount = screen.height / 20;
-  }
+  if (m.memoLineCount == 0) m.memoLineCount = DefaultMemoLineCount(screen);
   return m;
 }
 

@@ -24,6 +24,10 @@ struct ScreenInfo {
 // Heights of the main window that depend on the screen.
 int MinimumMainHeight(const ScreenInfo& s);  // 230 large, else 205
 int CompactMainHeight(const ScreenInfo& s);  // after collapsing
+// Lines of the upcoming-alerts memo when [MamForm] Lines holds none: the
+// screen's height over 20 pixels a line at 96 pixels per inch, 25 at 120, and
+// in proportion at any other resolution.
+int DefaultMemoLineCount(const ScreenInfo& s);
 
 // [MamForm] as read when the main window is created.
 struct MainSettings {

@@ -76,8 +76,25 @@ TEST(MainSettings, MarksZeroAndLargeScreen) {
   EXPECT_EQ(m.memoLineCount, 1200 / 25);
   EXPECT_EQ(m.expandedHeight, 1200 - 50);
   EXPECT_EQ(m.height, 230);  // raised to the large-screen minimum
-  auto other = ReadFrom("", ScreenInfo{1600, 1200, 144});
-  EXPECT_EQ(other.memoLineCount, 0);
+}
+
+// Without a stored Lines the upcoming-alerts memo takes the lines the screen's
+// height holds at its resolution, at every resolution; a stored count wins.
+TEST(MainSettings, MemoLinesAtEveryResolution) {
+  struct Case { ScreenInfo screen; const char* ini; int lines; } cases[] = {
+      {{1280, 1024, 96}, "", 1024 / 20},
+      {{1600, 1200, 120}, "", 1200 / 25},
+      {{1366, 768, 144}, "", 768 / 30},
+      {{1366, 768, 110}, "", 768 * 96 / (20 * 110)},  // 33: between the two
+      {{3840, 2160, 192}, "", 2160 / 40},
+      {{1366, 768, 144}, "[MamForm]\nLines=12\n", 12},
+      {{1366, 768, 144}, "[MamForm]\nLines=many\n", 768 / 30},
+  };
+  for (const Case& c : cases) {
+    const MainSettings m = ReadFrom(c.ini, c.screen);
+    EXPECT_EQ(m.memoLineCount, c.lines) << c.screen.ppi << " ppi, " << c.ini;
+    EXPECT_GT(m.memoLineCount, 0);
+  }
 }
 
 TEST(MainSettings, SaveWritesEveryKey) {

@@ -302,6 +302,34 @@ TEST_P(WindowTextTest, MainWindowAndItsSmallWindows) {
   ExpectNoCuts();
 }
 
+// The upcoming-alerts memo at the screen's resolution (144 pixels per inch in
+// the LaptopFontDpi144 mode): a past alert first, then three to come. The
+// memo lists the coming ones, as many as a stored Lines allows, and the alert
+// editor's Lines box shows the count in use.
+TEST_P(WindowTextTest, UpcomingAlertsMemoHasLines) {
+  struct Case { const char* stored; int shown; } cases[] = {{"", 3}, {"Lines=2\n", 2}};
+  for (const Case& c : cases) {
+    WriteBytes(data / "Kaprol3.txt",
+               "45300\t0700\t10.1.2024*\t5\tbird.wav\t\tGone\t\t\n"
+               "45365\t0700\t14.3.2024\t5\tbird.wav\t\tDentist\t\t\n"
+               "45366\t0700\t15.3.2024\t5\tbird.wav\t\tSauna\t\t\n"
+               "45367\t0700\t16.3.2024\t5\tbird.wav\t\tMarket\t\t\n");
+    WriteBytes(data / "settings.ini", std::string(kObserver) + "[MamForm]\n" + c.stored);
+    Start();
+    EXPECT_GT(MamForm->MemoLineCount, 0) << "at " << MamForm->screen()->logicalDotsPerInch() << " ppi";
+    MamForm->Calendar1Click();
+    QStringList lines = MamForm->MemoT->toPlainText().split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), c.shown) << c.stored << lines.join(" | ").toStdString();
+    Entry("Alarm1")->trigger();
+    ASSERT_TRUE(Edi3Form->isVisible());
+    EXPECT_EQ(Edi3Form->edLines->text(), QString::number(MamForm->MemoLineCount));
+    EXPECT_NE(Edi3Form->edLines->text(), "0");
+    QApplication::closeAllWindows();
+    DestroyStartupForms();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 TEST_P(WindowTextTest, AlertEditorWithItsGridPresetsAndHelpers) {
   Start();
   Entry("Alarm1")->trigger();
