@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <filesystem>
 
 #include "AlertFile.h"
@@ -13,6 +14,8 @@
 #include "IniFile.h"
 #include "Notifier.h"
 #include "ResStrings.h"
+#include "ScreenPlace.h"
+#include "TextFit.h"
 
 namespace fs = std::filesystem;
 
@@ -78,7 +81,32 @@ TBckForm::TBckForm(QWidget* owner) : QWidget(owner) {
   connect(btPath, &QPushButton::clicked, this, &TBckForm::btPathClick);
   connect(Ok1, &QPushButton::clicked, this, &TBckForm::Ok1Click);
 
-  lbPath->setText(Q(shell::AlertFilePath().string()));
+  // The texts win over the designed 440 x 190; the path, which changes with
+  // the mode, gets its room when it is shown.
+  platform::FitToTexts(this);
+  ShowPath(Q(shell::AlertFilePath().string()));
+}
+
+void TBckForm::ShowPath(const QString& path) {
+  lbPath->setText(path);
+  const int need = lbPath->heightForWidth(lbPath->width());
+  if (need <= lbPath->height()) return;
+  // The wrapped path first takes the free band above the next control below
+  // it; only what it needs beyond moves that control, and all below, down.
+  const QRect path0 = lbPath->geometry();
+  int nextTop = height();
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != lbPath && w->y() >= path0.bottom() && w->x() < path0.right() && path0.x() < w->geometry().right())
+      nextTop = std::min(nextTop, w->y());
+  constexpr int kAir = 4;
+  const int by = std::max(0, path0.y() + need + kAir - nextTop);
+  if (by > 0) {
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w != lbPath && w->y() >= nextTop) w->move(w->x(), w->y() + by);
+    setFixedHeight(height() + by);
+  }
+  lbPath->resize(lbPath->width(), need);
+  platform::KeepOnScreen(this);
 }
 
 TBckForm::~TBckForm() {
@@ -90,7 +118,7 @@ void TBckForm::rbBckupClick() {
                      static_cast<QWidget*>(btPath)})
     w->show();
   // A backup always copies the alert file, whatever the restore mode proposed.
-  lbPath->setText(Q(shell::AlertFilePath().string()));
+  ShowPath(Q(shell::AlertFilePath().string()));
   btPathClick();
 }
 
@@ -108,7 +136,7 @@ void TBckForm::rbRestoreClick() {
   platform::IniFile ini(platform::MainSettingsFile());
   const std::string source = shell::ProposeRestoreSource(ini, shell::AlertFilePath());
   std::error_code ec;
-  if (!source.empty() && fs::exists(source, ec)) lbPath->setText(Q(source));
+  if (!source.empty() && fs::exists(source, ec)) ShowPath(Q(source));
 }
 
 void TBckForm::Ok1Click() {

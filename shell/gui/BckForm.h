@@ -34,6 +34,10 @@ class TBckForm : public QWidget {
 
   // The folder picker; empty when cancelled. A dialog unless replaced.
   std::function<QString(const QString& caption, const QString& startFolder)> PickFolder;
+
+ private:
+  // Shows the source file's path, the window growing where it wraps onto more lines.
+  void ShowPath(const QString& path);
 };
 
 // The open backup window; empty when none.

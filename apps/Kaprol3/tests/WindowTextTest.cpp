@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "AlertFile.h"
 #include "AlmForm.h"
 #include "AlmanacForm.h"
 #include "BckForm.h"
@@ -44,6 +45,7 @@
 #include "Form2.h"
 #include "Form3.h"
 #include "IdentifyForm.h"
+#include "IniFile.h"
 #include "JupiterForm.h"
 #include "KolboutBox.h"
 #include "LoadForm.h"
@@ -283,6 +285,15 @@ TEST_P(WindowTextTest, MainWindowAndItsSmallWindows) {
     ShowMsg("Task performed");
     Look();
     for (const char* name : {"EggClock1", "Backup1", "CheckTime1", "Settings1", "Update1"}) Entry(name)->trigger();
+    Look();
+    // Restore proposes the last backup: a path longer than the alert file's wraps onto more lines.
+    const fs::path backup = data / "Backups of the alarms file kept on the external disk" /
+                            "Copies taken before the yearly alerts rolled over" / "Kaprol3.txt";
+    fs::create_directories(backup.parent_path());
+    WriteBytes(backup, "");
+    platform::IniFile(data / "settings.ini").WriteString(shell::kBackupSection, shell::kLastBackupKey, backup.string());
+    BckForm->rbRestore->click();
+    ASSERT_EQ(BckForm->lbPath->text().toStdString(), backup.string());
     Look();
     // No time server there: the card's status says so.
     TTimeForm* card = TTimeForm::Instance(MamForm);
