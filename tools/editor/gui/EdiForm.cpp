@@ -32,8 +32,9 @@
 #include "PlainPrint.h"
 #include "ResStrings.h"
 #include "SingleWindow.h"
-#include "TextFile.h"
 #include "ScreenPlace.h"
+#include "TextFile.h"
+#include "TextFit.h"
 
 namespace fs = std::filesystem;
 
@@ -232,6 +233,9 @@ void TEdiForm::FormCreate() {
   cbSize->addItems({"8", "9", "10", "11", "12"});
   cbFont->setEditText(font);
   cbSize->setEditText(size);
+  // Every font name and size whole in its box at the user's font.
+  platform::FitToTexts(this);
+  platform::KeepOnScreen(this);
   connect(cbFont, &QComboBox::currentTextChanged, this, &TEdiForm::cbFontChange);
   connect(cbSize, &QComboBox::currentTextChanged, this, &TEdiForm::cbSizeChange);
 }
