@@ -88,8 +88,11 @@ TMessForm::TMessForm(const QString& messColor, const QString& textColor, QWidget
   Panel1->setGeometry(rect());
   for (QLabel* l : {lbMessage, lbMessage2, lbMessage3}) {
     platform::ReserveTexts(l, {});
+    lines_.push_back({l, l->y(), l->height()});
     l->adjustSize();
   }
+  emailTop_ = btEmail->y();
+  oneLineHeight_ = height();
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect desk = screen->availableGeometry();
     move(desk.center() - rect().center());
@@ -113,7 +116,6 @@ void TMessForm::ShowAlertMessage(const QString& text) {
     }
   }
   target->setText(text);
-  target->adjustSize();
 
   const qsizetype len = text.toUcs4().size();
   int w = 0;
@@ -128,26 +130,57 @@ void TMessForm::ShowAlertMessage(const QString& text) {
   }
   // The width by the text's length, or more where the font needs it.
   const int need = NeededWidth();
-  if (w > 0 || need > width()) setFixedWidth(std::max(w, need));
-  platform::KeepOnScreen(this);
+  Arrange(w > 0 || need > width() ? std::max(w, need) : width());
 }
 
-void TMessForm::FitToLines() {
-  if (NeededWidth() > width()) setFixedWidth(NeededWidth());
-  platform::KeepOnScreen(this);
+void TMessForm::FitToLines() { Arrange(std::max(width(), NeededWidth())); }
+
+bool TMessForm::BesideButton(const Line& line) const {
+  // As designed: the button moves down with the line it stands beside.
+  return !btEmail->isHidden() && line.top < emailTop_ + btEmail->height() && emailTop_ < line.top + line.height;
 }
 
 int TMessForm::NeededWidth() const {
   const int margin = lbMessage->x();
   int need = 0;
-  for (const QLabel* l : {lbMessage, lbMessage2, lbMessage3}) {
-    int right = l->x() + l->width() + margin;
-    const bool besideButton = !btEmail->isHidden() && l->y() < btEmail->y() + btEmail->height() &&
-                              btEmail->y() < l->y() + l->height();
-    if (besideButton) right += btEmail->width() + emailRightGap_;
+  for (const Line& line : lines_) {
+    const QLabel* l = line.label;
+    int right = l->x() + l->fontMetrics().horizontalAdvance(l->text()) + margin;
+    if (BesideButton(line)) right += btEmail->width() + emailRightGap_;
     need = std::max(need, right);
   }
   return need;
+}
+
+int TMessForm::WidestAllowed() const {
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return QWIDGETSIZE_MAX;
+  const int frame = isVisible() ? frameGeometry().width() - width() : 0;
+  return std::max(kDesignedWidth, s->availableGeometry().width() - frame);
+}
+
+void TMessForm::Arrange(int wanted) {
+  const int w = std::min(wanted, WidestAllowed());
+  const int margin = lbMessage->x();
+  // A line longer than the window allows wraps onto more lines; the lines
+  // below it, the button and the window's bottom move down by as much.
+  int added = 0;
+  int emailAdded = 0;
+  for (const Line& line : lines_) {
+    QLabel* l = line.label;
+    int room = w - l->x() - margin;
+    if (BesideButton(line)) room -= btEmail->width() + emailRightGap_;
+    const bool wraps = l->fontMetrics().horizontalAdvance(l->text()) > room;
+    l->setWordWrap(wraps);
+    if (wraps) l->resize(room, std::max(line.height, l->heightForWidth(room)));
+    else l->adjustSize();
+    l->move(l->x(), line.top + added);
+    if (line.label == lines_.back().label) emailAdded = added;
+    added += std::max(0, l->height() - line.height);
+  }
+  setFixedSize(w, oneLineHeight_ + added);
+  btEmail->move(btEmail->x(), emailTop_ + emailAdded);
+  platform::KeepOnScreen(this);
 }
 
 bool TMessForm::eventFilter(QObject* watched, QEvent* e) {
@@ -216,10 +249,8 @@ void TMessForm::showEvent(QShowEvent* e) {
   visible_->store(true);
   if (e->spontaneous()) return;  // restored from the task bar: not a new showing
   ApplyColors();
-  for (QLabel* l : {lbMessage, lbMessage2, lbMessage3}) {
-    l->clear();
-    l->adjustSize();
-  }
+  for (QLabel* l : {lbMessage, lbMessage2, lbMessage3}) l->clear();
+  Arrange(width());
   raise();
 }
 

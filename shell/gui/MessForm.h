@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The small stay-on-top "Message" window that shows fired alerts and short
 // status texts, with an "Email" button for alerts that carry an address.
@@ -58,9 +59,26 @@ class TMessForm : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  struct Line {
+    QLabel* label;
+    int top;     // as laid out for one line of text
+    int height;
+  };
+
   void ApplyColors();
-  // The width every line needs, beside the "Email" button where it shows.
+  // Whether the line stands beside the "Email" button, where it shows.
+  bool BesideButton(const Line& line) const;
+  // The width every line needs on one line of its own, beside the button where it shows.
   int NeededWidth() const;
+  // The widest the window may be: the free area of its screen.
+  int WidestAllowed() const;
+  // Makes the window `wanted` wide, or as wide as its screen allows, wrapping
+  // the lines that do not fit and growing down for them; keeps it on the screen.
+  void Arrange(int wanted);
+
+  std::vector<Line> lines_;
+  int emailTop_ = 0;       // the "Email" button's top beside one-line texts
+  int oneLineHeight_ = 0;  // the window's height with each text on one line
 
   int emailRightGap_ = 0;  // from the "Email" button to the window's right edge
   QString messColor_;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QScreen>
+#include <QTextLayout>
 #include <QUrlQuery>
 #include <string>
 #include <vector>
@@ -10,6 +12,22 @@
 #include "MessForm.h"
 
 namespace {
+
+// The widest line of a wrapped label's text as the label breaks it.
+qreal WidestWrappedLine(const QLabel* l) {
+  QTextLayout layout(l->text(), l->font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  qreal widest = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(l->width());
+    widest = std::max(widest, line.naturalTextWidth());
+  }
+  layout.endLayout();
+  return widest;
+}
 
 QColor PanelColor(TMessForm& f) { return f.Panel1->palette().color(QPalette::Window); }
 QColor TextColor(QLabel* l) { return l->palette().color(QPalette::WindowText); }
@@ -138,6 +156,58 @@ TEST(MessForm, WidthFollowsTheLongestRecentText) {
   g.ShowAlertMessage(wide);
   EXPECT_GE(g.width(), 2 * g.lbMessage->x() + g.lbMessage->fontMetrics().horizontalAdvance(wide));
   EXPECT_GT(g.width(), 350);
+}
+
+// Alerts longer than the screen is wide wrap onto more lines: the window stays
+// within the screen's free area, every text whole, no line on another or
+// under the "Email" button; shown again, the window is one line high again.
+TEST(MessForm, LongTextsWrapWithinTheScreen) {
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  QString sentence;
+  while (sentence.size() < 300) sentence += "Meeting of the board of the housing cooperative ";
+  const QString path = "/home/user/" + QString("folder_name_/").repeated(25) + "Kaprol3.txt";
+  struct Case {
+    QStringList texts;
+    bool email;
+  } cases[] = {
+      {{sentence}, false},
+      {{sentence.left(200), sentence.left(250), sentence}, true},
+      {{"07:00 Wake up", sentence.left(180), "cannot copy " + path + " to " + path}, true},
+  };
+  for (const Case& c : cases) {
+    TMessForm f;
+    if (c.email) f.btEmail->show();
+    for (const QString& t : c.texts) f.ShowAlertMessage(t);
+    QApplication::processEvents();
+    EXPECT_LE(f.width(), free.width());
+    EXPECT_TRUE(free.contains(f.geometry())) << f.geometry().x() << "," << f.geometry().y() << " "
+                                             << f.width() << "x" << f.height();
+    const QRect button = f.btEmail->isVisible() ? f.btEmail->geometry() : QRect();
+    int below = 0;
+    for (QLabel* l : {f.lbMessage, f.lbMessage2, f.lbMessage3}) {
+      const std::string name = l->objectName().toStdString() + " " + std::to_string(l->text().size());
+      if (l->wordWrap()) {
+        EXPECT_LE(l->heightForWidth(l->width()), l->height()) << name;
+        EXPECT_LE(WidestWrappedLine(l), l->width()) << name;
+      } else {
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << name;
+      }
+      EXPECT_LE(l->geometry().right(), f.width() - l->x()) << name;
+      EXPECT_GE(l->y(), below) << name;
+      below = l->geometry().bottom() + 1;
+      const QRect both = l->geometry() & button;
+      if (both.height() > 2) {
+        EXPECT_LT(l->geometry().right(), button.left()) << name;
+      }
+    }
+    EXPECT_LE(below, f.height());
+    if (!button.isNull()) {
+      EXPECT_LE(button.bottom(), f.height());
+    }
+    f.hide();
+    f.ShowAlertMessage(QString("Wake up"));
+    EXPECT_EQ(f.height(), 81);
+  }
 }
 
 TEST(MessForm, VisibleFlagFollowsTheWindow) {
