@@ -55,11 +55,12 @@ void TMsgForm::ShowText(const QString& Text) {
   QString rest = Text;
   for (qsizetype p; (p = rest.indexOf('\r')) >= 0;) {
     ++lines;
-    widest = std::max(widest, fm.horizontalAdvance(rest.left(p)));
+    widest = std::max(widest, fm.size(0, rest.left(p)).width());
     rest = rest.mid(p + 1);
     if (rest.startsWith('\n')) rest = rest.mid(1);
   }
-  widest = std::max(widest, fm.horizontalAdvance(rest));
+  // The size the label draws the text in, which rounds its advance up.
+  widest = std::max(widest, fm.size(0, rest).width());
   int height = fm.height() * lines;
   resize(std::max(widest + 2 * kBorder, minimumWidth()), std::max(height + 2 * kBorder, minimumHeight()));
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());

@@ -1,8 +1,15 @@
 #include "CalForm.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
 
 #include "Folders.h"
 #include "IniFile.h"
@@ -24,6 +31,7 @@ TCalForm::TCalForm(QWidget* parent) : QWidget(parent) {
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
   Memo1->setReadOnly(true);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   layout->addWidget(Memo1);
   FormCreate();
 }
@@ -50,7 +58,21 @@ std::vector<std::string> TCalForm::Lines() const {
 }
 
 void TCalForm::AddLines(const std::vector<std::string>& lines) {
-  for (const auto& l : lines) Memo1->appendPlainText(QString::fromStdString(l));
+  int widest = 0;
+  for (const auto& l : lines) {
+    const QString line = QString::fromStdString(l);
+    Memo1->appendPlainText(line);
+    widest = std::max(widest, Memo1->fontMetrics().horizontalAdvance(line));
+  }
+  // Each line whole on a line of its own: the window widens for the widest
+  // as far as its screen allows, and a scroll bar reaches the rest.
+  const int need = widest + 2 * qCeil(Memo1->document()->documentMargin()) + 2 * Memo1->frameWidth() + 1 +
+                   Memo1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Memo1) + (width() - Memo1->width());
+  if (need <= width()) return;
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  const int frame = isVisible() ? frameGeometry().width() - width() : 0;
+  resize(s ? std::min(need, s->availableGeometry().width() - frame) : need, height());
+  platform::KeepOnScreen(this);
 }
 
 void TCalForm::SaveCalendarPosition() {

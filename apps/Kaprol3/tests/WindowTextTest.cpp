@@ -273,6 +273,10 @@ TEST_P(WindowTextTest, MainWindowAndItsSmallWindows) {
       }
     MamForm->DateTimePicker1->setDate(QDate(2020, 12, 30));  // Wednesday of week 53
     Look();
+    // A day list's longest line: the time, a long message, the age and the e-mail address.
+    CalForm->AddLines({"  07:00  Appointment with the dentist Meikalainen, Hameenkatu 12 B, second floor 54y  (1970)"
+                       "  matti.meikalainen@example.org"});
+    Look();
     CalForm->close();
     MamForm->Calendar1Click();  // the upcoming alerts
     Look();
