@@ -102,6 +102,8 @@ TEggForm::TEggForm(QWidget* parent) : QWidget(parent) {
   edSec = new QLineEdit("00", this);
   edSec->setObjectName("edSec");
   edSec->setGeometry(118, 96, 36, 21);
+  // As high as the start values the window puts there need at the user's font.
+  for (QLineEdit* e : {edHrs, edMin, edSec}) platform::ReserveTexts(e, {e->text()});
   for (auto** l : {&lbHrs, &lbMin, &lbSec}) {
     *l = new QLabel(this);
     (*l)->hide();
