@@ -129,6 +129,11 @@ TEggForm::TEggForm(QWidget* parent) : QWidget(parent) {
   connect(btZero, &QPushButton::clicked, this, [this] { btZeroClick(); });
   connect(btTest, &QPushButton::clicked, this, [this] { btTestClick(); });
   if (logicalDpiY() >= 120) setFixedSize(kLargeWidth, kLargeHeight);
+  // Room for the longest numbers the fields take: the up-downs' limits.
+  platform::ReserveTexts(edHrs, {"1440"});
+  platform::ReserveTexts(edMin, {"60"});
+  platform::ReserveTexts(edSec, {"59"});
+  platform::ReserveTexts(edMax, {"20"});
   platform::FitToTexts(this);
 }
 
