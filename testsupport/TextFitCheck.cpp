@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TextFit.h"
+#include "TextFitCheckItems.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,17 +27,12 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
-#include <QStyleOptionViewItem>
-#include <QAbstractItemDelegate>
 #include <QAbstractScrollArea>
 #include <QSizeGrip>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QTreeView>
-#include <map>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
@@ -46,10 +41,7 @@
 #include <QAbstractTextDocumentLayout>
 
 namespace testsupport {
-namespace {
-
-constexpr const char* kPairedWith = "kaprolTextCheckPairedWith";
-constexpr int kMostItems = 5000;  // items of a view that the check reads
+namespace textcheck {
 
 QString Name(const QWidget* w) {
   if (!w->objectName().isEmpty()) return w->objectName();
@@ -59,6 +51,14 @@ QString Name(const QWidget* w) {
 }
 
 QString Px(const QSize& s) { return QString("%1x%2").arg(s.width()).arg(s.height()); }
+
+}  // namespace textcheck
+
+namespace {
+
+using namespace textcheck;
+
+constexpr const char* kPairedWith = "kaprolTextCheckPairedWith";
 
 // Controls that belong to a compound control check themselves.
 bool InsideCompound(const QWidget* w, const QWidget* window) {
@@ -132,17 +132,37 @@ const QWidget* CoveringSibling(const QWidget* w, const QRect& ink) {
   return nullptr;
 }
 
-// The size an item's delegate asks for to show it whole.
-QSize ItemNeed(const QAbstractItemView* v, const QModelIndex& index) {
-  QStyleOptionViewItem opt;
-  opt.initFrom(v);
-  opt.font = v->font();
-  opt.fontMetrics = QFontMetrics(opt.font);
-  opt.widget = v;
-  opt.textElideMode = v->textElideMode();
-  opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-  opt.decorationSize = v->iconSize().isValid() ? v->iconSize() : QSize(16, 16);
-  return v->itemDelegateForIndex(index)->sizeHint(opt, index);
+// The mark of a check box or radio button, in the coordinates of `in`: it
+// reads as a letter where a text runs up to it. Other controls draw a frame
+// that keeps a text apart; labels standing close keep their own designs.
+QRect Mark(const QWidget* s, const QWidget* in) {
+  QStyle::SubElement mark;
+  if (qobject_cast<const QCheckBox*>(s)) mark = QStyle::SE_CheckBoxIndicator;
+  else if (qobject_cast<const QRadioButton*>(s)) mark = QStyle::SE_RadioButtonIndicator;
+  else return {};
+  QStyleOptionButton opt;
+  opt.initFrom(s);
+  return s->style()->subElementRect(mark, &opt, s).translated(s->mapTo(in, QPoint()));
+}
+
+// A visible check box or radio button beside w (in w's parent, or in a panel
+// there) on the text's line whose mark starts less than a blank after the
+// text ends (line: w's coordinates, the text's advance across and its ink
+// down): the text reads as one with the mark.
+const QWidget* RunsIntoMark(const QWidget* w, const QRect& line) {
+  const QWidget* p = w->parentWidget();
+  if (!p || !(qobject_cast<const QLabel*>(w) || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)))
+    return nullptr;
+  const QRect text = line.translated(w->pos());
+  const int blank = w->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+  for (const QAbstractButton* s : p->findChildren<QAbstractButton*>()) {
+    if (s == w || s->window() != w->window() || !s->isVisible()) continue;
+    const QRect mark = Mark(s, p);
+    if (mark.isEmpty() || mark.left() <= text.left() || mark.left() >= text.left() + text.width() + blank) continue;
+    const int shared = std::min(mark.bottom(), text.bottom()) - std::max(mark.top(), text.top()) + 1;
+    if (shared * 2 >= std::min(mark.height(), text.height())) return s;  // on the same line
+  }
+  return nullptr;
 }
 
 class Checker {
@@ -165,8 +185,9 @@ class Checker {
       else if (auto* s = qobject_cast<QStatusBar*>(w)) CheckStatusBar(s);
       else if (auto* d = qobject_cast<QDateTimeEdit*>(w)) CheckDate(d);
       else if (auto* c = qobject_cast<QComboBox*>(w)) CheckCombo(c);
-      if (auto* v = qobject_cast<QTableView*>(w)) CheckCells(v);
-      else if (auto* v = qobject_cast<QAbstractItemView*>(w); v && !qobject_cast<QHeaderView*>(w)) CheckItems(v);
+      const Report add = [this](const QString& widget, const QString& text, const QString& why) { Add(widget, text, why); };
+      if (auto* v = qobject_cast<QTableView*>(w)) CheckCells(v, add);
+      else if (auto* v = qobject_cast<QAbstractItemView*>(w); v && !qobject_cast<QHeaderView*>(w)) CheckItems(v, add);
       else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) CheckMemo(m, m->document(), m->lineWrapMode() != QPlainTextEdit::NoWrap);
       else if (auto* m = qobject_cast<QTextEdit*>(w)) CheckMemo(m, m->document(), m->lineWrapMode() != QTextEdit::NoWrap);
       CheckFont(w);
@@ -203,6 +224,7 @@ class Checker {
       return;
     }
     if (const QWidget* s = CoveringSibling(w, ink)) Add(w, text, "covered by " + Name(s));
+    else if (const QWidget* s = RunsIntoMark(w, ink)) Add(w, text, "runs into the mark of " + Name(s) + ", less than a blank away");
   }
 
   void CheckLabel(QLabel* l) {
@@ -306,44 +328,6 @@ class Checker {
     }
   }
 
-  // One line per column: how many cells are cut, and the widest of them.
-  template <class View>
-  void CheckCells(View* v) {
-    QAbstractItemModel* m = v->model();
-    if (!m || qobject_cast<QFileSystemModel*>(m)) return;
-    const int rows = std::min(m->rowCount(), 5000);
-    for (int c = 0; c < m->columnCount(); ++c) {
-      if (v->isColumnHidden(c) || v->columnWidth(c) == 0) continue;
-      int cut = 0;
-      QString worst, why;
-      int worstWidth = 0;
-      for (int r = 0; r < rows; ++r) {
-        const QModelIndex index = m->index(r, c);
-        const QString text = index.data(Qt::DisplayRole).toString();
-        if (text.isEmpty()) continue;
-        const QSize need = ItemNeed(v, index);
-        int width = v->columnWidth(c);
-        int height = need.height();
-        if constexpr (std::is_base_of_v<QTableView, View>) {
-          height = v->rowHeight(r);
-          if (v->showGrid()) {  // the grid line is drawn over the cell's last pixels
-            --width;
-            --height;
-          }
-        }
-        if (need.width() > width || need.height() > height) {
-          ++cut;
-          if (need.width() >= worstWidth) {
-            worstWidth = need.width();
-            worst = text;
-            why = QString("row %1 needs %2 px, has %3").arg(r).arg(Px(need), Px(QSize(width, height)));
-          }
-        }
-      }
-      if (cut > 0) Add(QString("%1[column %2]").arg(Name(v)).arg(c), worst, QString("%1 cells cut; %2").arg(cut).arg(why));
-    }
-  }
-
   // Every item can be the one the box shows: each must fit its face.
   void CheckCombo(QComboBox* c) {
     const QRect room = platform::ComboTextRect(c);
@@ -365,63 +349,6 @@ class Checker {
     else if (c->currentIndex() >= 0 && c->currentText() == c->itemText(c->currentIndex()))
       CheckTextRect(c, c->currentText(), QSize(c->fontMetrics().horizontalAdvance(c->currentText()), c->fontMetrics().height()),
                     room, Qt::AlignLeft | Qt::AlignVCenter);
-  }
-
-  // Items of a list or a tree: each name whole in its rectangle, and where
-  // the view is narrower, reachable by scrolling. Collapsed branches are not
-  // looked at; a folder model only as far as it has read the folders. One
-  // line per column: how many items are cut, and the widest of them.
-  void CheckItems(QAbstractItemView* v) {
-    QAbstractItemModel* m = v->model();
-    if (!m) return;
-    auto* tree = qobject_cast<QTreeView*>(v);
-    auto* list = qobject_cast<QListView*>(v);
-    QScrollBar* bar = v->horizontalScrollBar();
-    const bool scrolls = v->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
-    const int shift = scrolls ? bar->value() : 0;
-    const int reach = v->viewport()->width() + (scrolls ? bar->maximum() : 0);
-    struct Column {
-      int cut = 0, widest = 0;
-      QString text, why;
-    };
-    std::map<int, Column> columns;
-    int seen = 0;
-    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
-      const int rows = m->rowCount(parent);
-      for (int r = 0; r < rows && seen < kMostItems; ++r) {
-        if ((tree && tree->isRowHidden(r, parent)) || (list && list->isRowHidden(r))) continue;
-        for (int c = 0; c < m->columnCount(parent); ++c) {
-          if ((tree && tree->isColumnHidden(c)) || (list && c != list->modelColumn())) continue;
-          const QModelIndex index = m->index(r, c, parent);
-          const QString text = index.data(Qt::DisplayRole).toString();
-          ++seen;
-          if (text.isEmpty()) continue;
-          const QRect rect = v->visualRect(index);
-          if (rect.isEmpty()) continue;
-          const QSize need = ItemNeed(v, index);
-          QString problem;
-          if (need.width() > rect.width())
-            problem = QString("row %1 needs %2 px, has %3").arg(r).arg(need.width()).arg(rect.width());
-          else if (rect.left() + shift + need.width() > reach)
-            problem = QString("row %1 ends at %2 px, the view reaches %3").arg(r).arg(rect.left() + shift + need.width()).arg(reach);
-          if (problem.isEmpty()) continue;
-          Column& col = columns[c];
-          ++col.cut;
-          if (need.width() >= col.widest) {
-            col.widest = need.width();
-            col.text = text;
-            col.why = problem;
-          }
-        }
-        if (tree) {
-          const QModelIndex first = m->index(r, 0, parent);
-          if (tree->isExpanded(first)) walk(first);
-        }
-      }
-    };
-    walk(v->rootIndex());
-    for (const auto& [c, col] : columns)
-      if (col.cut > 0) Add(QString("%1[column %2]").arg(Name(v)).arg(c), col.text, QString("%1 items cut; %2").arg(col.cut).arg(col.why));
   }
 
   // A memo shows the program's lines whole: none breaks onto a second line,

@@ -33,12 +33,15 @@ struct KnownCut {
 // edits, menu bar entries and status bar texts. A text is cut when its
 // advance (mnemonic "&" removed) or its height does not fit the rectangle the
 // style draws it in, when that rectangle is clipped by a parent or the window
-// edge, or when a visible sibling covers it or a label stands on it with no
-// pixel between. Also:
+// edge, when a visible sibling covers it or a label stands on it with no
+// pixel between, or when it runs up to the mark of a check box or radio
+// button beside it with less than a blank between. Also:
 // - combo boxes: every item must fit the box's face, since any can be shown;
-// - lists and trees: every item whole in its rectangle (not elided) and
-//   within reach of the view's scroll bar; expanded branches of a tree are
-//   walked, a folder model as far as it has read;
+// - lists: every line whole in the view, none behind its scroll bar (a
+//   window whose list holds names of any length lists that as a known cut);
+// - trees: every item whole in its rectangle (not elided) and within reach
+//   of the view's scroll bar; expanded branches are walked, a folder model as
+//   far as it has read;
 // - memos: no line of the program's breaks onto a second line (word wrap
 //   on), none runs past an edge no scroll bar reaches (word wrap off); memos
 //   paired by PairMemos keep each line beside its partner's;

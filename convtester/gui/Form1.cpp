@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -17,6 +19,7 @@
 
 #include "ConvRegistry.h"
 #include "ExactNumber.h"
+#include "ScreenPlace.h"
 #include "UpDownStep.h"
 
 namespace {
@@ -213,4 +216,22 @@ void TForm1::ConvValueChange() {
     }
   }
   ConvResults->setUpdatesEnabled(true);
+  FitResults();
+}
+
+void TForm1::FitResults() {
+  // Each result line shows whole, its unit name at the end: the list widens
+  // for the longest line, and the window with it, as far as the screen's free
+  // area allows; only past that does the list scroll. It never narrows again,
+  // so the window does not jump while the user types.
+  const int lines = ConvResults->sizeHintForColumn(0);
+  if (lines <= 0) return;
+  const int need = lines + 2 * ConvResults->frameWidth() + ConvResults->verticalScrollBar()->sizeHint().width();
+  int most = need;
+  if (const QScreen* s = screen())
+    most = s->availableGeometry().width() - (frameGeometry().width() - ConvResults->width());
+  const int width = std::min(need, most);
+  if (width <= ConvResults->width()) return;
+  ConvResults->setMinimumWidth(width);
+  if (isVisible()) platform::KeepOnScreen(this);
 }

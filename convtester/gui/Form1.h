@@ -32,4 +32,5 @@ class TForm1 : public QWidget {
 
  private:
   void FitTypeList();
+  void FitResults();
 };

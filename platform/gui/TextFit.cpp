@@ -160,10 +160,17 @@ class TextFitter {
                 std::min(textInk.height(), inkN.height()) / 2)
           continue;
         // A text that reaches another text keeps a blank's width from it, or
-        // the two read as one word ("RepeatsSound").
-        const int gap = a == Axis::Across && IsTextLabel(k) && IsTextLabel(n.w)
-                            ? std::max(kGap, k->fontMetrics().horizontalAdvance(QLatin1Char(' ')))
-                            : kGap;
+        // the two read as one word ("RepeatsSound"); so it does from the mark
+        // of a check box or radio button, which reads as a letter.
+        const int blank = std::max(kGap, k->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+        const int mark = a == Axis::Across && TextAtEnd(k) ? MarkStart(n.w) : -1;
+        int gap = kGap;
+        if (a == Axis::Across && IsTextLabel(k) && IsTextLabel(n.w)) gap = blank;
+        else if (mark >= 0) gap = std::max(kGap, blank - mark);
+        // A mark that stood clear of the text at the designed size moves on
+        // as the text grows towards it.
+        if (mark >= 0 && Start(n.r, a) >= End(m.r, a) && SideBySide(ink, inkN, a))
+          cut(End(m.r, a), needEnd + gap - Start(n.r, a));
         if (Start(n.r, a) > Start(m.r, a) && Start(n.r, a) < End(m.r, a) && Start(n.r, a) < needEnd + gap &&
             SideBySide(ink, inkN, a) && !n.r.contains(m.r)) {
           cut(Start(n.r, a), needEnd + gap - Start(n.r, a));

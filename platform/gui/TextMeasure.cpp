@@ -183,11 +183,14 @@ QSize NeedSize(QWidget* w) {
     // Any item can come to the face, and so can a text kept for it.
     QStringList texts = TextsOf(c, QString());
     for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
-    if (texts.join(QString()).isEmpty()) return {};
     const QRect room = ComboTextRect(c);
+    // As high as its face needs for a line of the font, also while empty:
+    // what comes there later (typed or chosen) is a line of it.
+    const int height = std::max(size.height(), c->fontMetrics().height() + (now.height() - room.height()));
+    if (texts.join(QString()).isEmpty()) return QSize(size.width(), height);
     int text = 0;
     for (const QString& t : texts) text = std::max(text, c->fontMetrics().horizontalAdvance(t));
-    return QSize(text + (now.width() - room.width()), size.height());
+    return QSize(text + (now.width() - room.width()), height);
   }
   if (auto* m = qobject_cast<QMenuBar*>(w)) return QSize(m->sizeHint().width(), size.height());
   // A date shows whole beside its button, as the box's own size hint has it.
@@ -215,6 +218,27 @@ QRect Ink(const QWidget* w, const QRect& r) {
 bool IsTextLabel(const QWidget* w) {
   auto* l = qobject_cast<const QLabel*>(w);
   return l && l->pixmap().isNull() && !l->wordWrap();
+}
+
+int MarkStart(const QWidget* w) {
+  QStyle::SubElement mark;
+  if (qobject_cast<const QCheckBox*>(w)) mark = QStyle::SE_CheckBoxIndicator;
+  else if (qobject_cast<const QRadioButton*>(w)) mark = QStyle::SE_RadioButtonIndicator;
+  else {
+    // A panel of buttons: its first mark.
+    int first = -1;
+    if (!Compound(w))
+      for (const QWidget* k : Kids(w))
+        if (const int m = MarkStart(k); m >= 0 && !k->isHidden() && (first < 0 || k->x() + m < first)) first = k->x() + m;
+    return first;
+  }
+  QStyleOptionButton opt;
+  opt.initFrom(w);
+  return w->style()->subElementRect(mark, &opt, w).left();
+}
+
+bool TextAtEnd(const QWidget* w) {
+  return IsTextLabel(w) || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w);
 }
 
 bool Stretches(const QWidget* w) {

@@ -39,6 +39,13 @@ QSize NeedSize(QWidget* w);
 // font's unused ascent and descent. Other controls cover their whole rectangle.
 QRect Ink(const QWidget* w, const QRect& r);
 bool IsTextLabel(const QWidget* w);
+// Where the mark of a check box or radio button starts inside it, or the
+// first mark of a panel of them; -1 for other controls. A text that runs up
+// to a mark reads as one with it.
+int MarkStart(const QWidget* w);
+// Whether the control's text ends at its far side, where a neighbour's mark
+// can stand beside it: labels, check boxes and radio buttons.
+bool TextAtEnd(const QWidget* w);
 // Pictures and painted controls keep their size when room opens across them.
 bool Stretches(const QWidget* w);
 void RaiseMinimum(QWidget* w, Axis a, int extent);

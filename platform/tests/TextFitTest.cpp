@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,7 +15,10 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 
 namespace {
@@ -199,6 +203,59 @@ TEST(TextFit, StackedTextsKeepAirBetweenTheirInks) {
   EXPECT_GT(lowerInkTop - upperInkBottom, 1);
   EXPECT_EQ(lower->x(), 10);
   EXPECT_EQ(upper->x(), 50);
+}
+
+// A caption before a row of radio buttons kept apart, the buttons two pixels
+// apart, as the conversions window has them: a grown text keeps a blank's
+// width before the next mark, or "USgallons" reads as one word with it.
+TEST(TextFit, AGrownTextKeepsABlankBeforeTheNextMark) {
+  QWidget window;
+  window.resize(300, 60);
+  QLabel* caption = Label(&window, "Temperature", {0, 0, 40, 20});
+  auto* row = new QWidget(&window);
+  row->setGeometry(40, 0, 260, 20);
+  platform::KeepApart(row);
+  std::vector<QRadioButton*> buttons;
+  for (const char* text : {"USgallons", "BIgallons", "liters"}) {
+    buttons.push_back(new QRadioButton(text, row));
+    buttons.back()->setGeometry(static_cast<int>(buttons.size() - 1) * 42, 0, 40, 20);
+  }
+  platform::FitToTexts(&window);
+
+  const auto rect = [&](QRadioButton* b, QStyle::SubElement e) {
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    return b->style()->subElementRect(e, &opt, b).translated(b->mapTo(&window, QPoint()));
+  };
+  const int blank = window.fontMetrics().horizontalAdvance(' ');
+  EXPECT_GE(rect(buttons[0], QStyle::SE_RadioButtonIndicator).left() - (caption->x() + Need(caption)), blank);
+  for (size_t i = 0; i + 1 < buttons.size(); ++i) {
+    const int textEnd = rect(buttons[i], QStyle::SE_RadioButtonContents).left() +
+                        buttons[i]->fontMetrics().horizontalAdvance(buttons[i]->text());
+    EXPECT_GE(rect(buttons[i + 1], QStyle::SE_RadioButtonIndicator).left() - textEnd, blank) << i;
+  }
+}
+
+// A combo box is as high as a line of its font, also while empty: a path
+// typed or chosen later shows whole, and what stands below moves down.
+TEST(TextFit, AComboBoxIsAsHighAsALineOfItsFont) {
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "empty" : "with an item");
+    QWidget window;
+    window.resize(200, 80);
+    auto* box = new QComboBox(&window);
+    box->setEditable(true);
+    QFont big = box->font();
+    big.setPixelSize(24);
+    box->setFont(big);
+    if (!empty) box->addItem("/data/Work/");
+    box->setGeometry(10, 10, 150, 22);
+    QLineEdit* below = Edit(&window, {10, 40, 60, 22});
+    platform::FitToTexts(&window);
+
+    EXPECT_GE(platform::ComboTextRect(box).height(), box->fontMetrics().height());
+    EXPECT_GE(below->y(), box->y() + box->height());
+  }
 }
 
 // A box that grows into a neighbour moves it on, and what stands beyond the

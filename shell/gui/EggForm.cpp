@@ -102,8 +102,6 @@ TEggForm::TEggForm(QWidget* parent) : QWidget(parent) {
   edSec = new QLineEdit("00", this);
   edSec->setObjectName("edSec");
   edSec->setGeometry(118, 96, 36, 21);
-  // As high as the start values the window puts there need at the user's font.
-  for (QLineEdit* e : {edHrs, edMin, edSec}) platform::ReserveTexts(e, {e->text()});
   for (auto** l : {&lbHrs, &lbMin, &lbSec}) {
     *l = new QLabel(this);
     (*l)->hide();
@@ -131,6 +129,11 @@ TEggForm::TEggForm(QWidget* parent) : QWidget(parent) {
   connect(btZero, &QPushButton::clicked, this, [this] { btZeroClick(); });
   connect(btTest, &QPushButton::clicked, this, [this] { btTestClick(); });
   if (logicalDpiY() >= 120) setFixedSize(kLargeWidth, kLargeHeight);
+  // Room for the longest numbers the fields take: the up-downs' limits.
+  platform::ReserveTexts(edHrs, {"1440"});
+  platform::ReserveTexts(edMin, {"60"});
+  platform::ReserveTexts(edSec, {"59"});
+  platform::ReserveTexts(edMax, {"20"});
   platform::FitToTexts(this);
 }
 

@@ -9,8 +9,12 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <functional>
@@ -38,6 +42,31 @@ QPlainTextEdit* Memo(QWidget* w, const QString& text, QRect r) {
   auto* m = new QPlainTextEdit(text, w);
   m->setGeometry(r);
   return m;
+}
+
+// Two radio buttons in a row, the first as wide as its text, the second's
+// mark `gap` pixels past the first's text.
+void RadioRow(QWidget* w, int gap) {
+  auto* first = new QRadioButton("USgallons", w);
+  first->setObjectName("first");
+  first->setGeometry(10, 10, 100, 20);
+  QStyleOptionButton opt;
+  opt.initFrom(first);
+  const QRect room = first->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, first);
+  first->resize(first->width() - room.width() + first->fontMetrics().size(Qt::TextShowMnemonic, first->text()).width(), 20);
+  auto* next = new QRadioButton("BIgallons", w);
+  next->setGeometry(0, 10, 100, 20);
+  opt.initFrom(next);
+  const int mark = next->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, next).left();
+  next->move(first->x() + first->width() + gap - mark, 10);
+}
+
+QListWidget* List(QWidget* w, QRect r) {
+  auto* l = new QListWidget(w);
+  l->setObjectName("list");
+  l->addItems({"short", kLong});
+  l->setGeometry(r);
+  return l;
 }
 
 const Case kCases[] = {
@@ -75,6 +104,18 @@ const Case kCases[] = {
        new QTreeWidgetItem(t, {kLong});
        t->setGeometry(10, 10, 100, 150);
      },
+     nullptr},
+    {"list item behind the list's scroll bar",
+     [](QWidget* w) { List(w, {10, 10, 100, 150}); },
+     "list[column 0]: 1 items cut"},
+    {"list as wide as its items",
+     [](QWidget* w) { List(w, {5, 10, 290, 150}); },
+     nullptr},
+    {"radio button text against the next one's mark",
+     [](QWidget* w) { RadioRow(w, 2); },
+     "first: runs into the mark of"},
+    {"radio buttons a blank apart",
+     [](QWidget* w) { RadioRow(w, w->fontMetrics().horizontalAdvance(' ') + 1); },
      nullptr},
     {"memo line that wraps",
      [](QWidget* w) { Memo(w, kLong, {10, 10, 80, 150})->setObjectName("memo"); },

@@ -11,6 +11,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -89,6 +90,7 @@ const std::vector<KnownCut> kKnownCuts = {
     {"Edi3Form", "edEmail", "an e-mail address of any length: the box scrolls"},
     {"Edi3Form", "edMess", "a message of any length: the box scrolls"},
     {"MonvelForm", "edUrl", "a web address of any length: the box scrolls"},
+    {"CopyForm", "FileListBox2", "file names of any length: the list scrolls"},
     {"LoadForm", "lvLataukset[column 0]", "the download list hides the item name in a column 10 pixels wide"},
     {"LoadForm", "QHeaderView in lvLataukset[section 0]", "the same column's caption \"Name\""},
 };
@@ -510,30 +512,62 @@ TEST_P(WindowTextTest, ConversionsEggTimerAndCopyTool) {
   for (int g = 0; g < 8; ++g) ConvForm->Edit(static_cast<units::Group>(g))->setText("12");
   Look();
   ExpectNoEmptyBand(ConvForm, 452 - 451);
-  // Typed extremes in every unit of every group: no result loses a digit
-  // (1000000 feet once read "2000000.00 inches"). The box the number is typed
-  // in scrolls, as every box for typing does.
-  std::vector<KnownCut> typed;
-  for (const char* edit : {"edtTemperature", "edtSpeed", "edtLength", "edtPressure", "edtMass", "edVolume", "edtArea",
-                           "edtAngle"})
-    typed.push_back({"ConvForm", edit, "a typed number longer than its box: the box scrolls"});
+  // Typed extremes in every unit of every group: the typed number shows whole,
+  // sign included, up to 15 characters ("-1234567" once read "1234567"), and
+  // no result loses a digit (1000000 feet once read "2000000.00 inches").
+  const char* const typed[] = {"-1234567", "123456.789", "-12345678901234", "0.0000000000001", "999999999999999"};
   for (int g = 0; g < 8; ++g) {
     const auto group = static_cast<units::Group>(g);
     if (group == units::Group::Speed) continue;  // Beaufort numbers are 0 to 12; knots below
     for (QRadioButton* unit : ConvForm->UnitButtons(group)) {
       unit->click();
-      for (const char* text : {"-1234567", "123456789", "123456.789"}) {
+      for (const char* text : typed) {
         ConvForm->Edit(group)->setText(text);
-        Look(typed);
+        Look();
       }
     }
   }
   ConvForm->UnitButtons(units::Group::Speed)[0]->click();  // knots
-  ConvForm->Edit(units::Group::Speed)->setText("-123456789");
-  Look(typed);
+  for (const char* text : {"-123456789", "-12345678901234", "0.0000000000001"}) {
+    ConvForm->Edit(units::Group::Speed)->setText(text);
+    Look();
+  }
   for (int g = 0; g < 8; ++g) ConvForm->Edit(static_cast<units::Group>(g))->setText("12");
+
+  // The egg timer's longest fields in both modes: the up-down's 1440 hours,
+  // 59 minutes and seconds, 20 repeats.
+  Entry("EggClock1")->trigger();
+  ASSERT_TRUE(EggForm->isVisible());
+  for (QRadioButton* mode : {EggForm->rbAlarm, EggForm->rbTime}) {
+    mode->click();
+    EggForm->edHrs->setText("1440");
+    EggForm->edMin->setText("59");
+    EggForm->edSec->setText("59");
+    EggForm->edMax->setText("20");
+    Look();
+  }
+
+  // The copy tool as it opens, after a run, and showing the last copy from a
+  // source on a Wednesday.
   Entry("Sprunta3")->trigger();
   ASSERT_NE(VantorForm, nullptr);
+  Look();
+  ExpectNoEmptyBand(VantorForm, 490 - 482);
+  const fs::path from = MakeTempDir("from"), to = MakeTempDir("to");
+  WriteBytes(from / "Minutes of the annual meeting.docx", std::string(5000, 'x'));
+  VantorForm->FromBox->setEditText(QString::fromStdString(from.string()));
+  VantorForm->ToFolder->setEditText(QString::fromStdString(to.string()));
+  VantorForm->btCopy->click();
+  ASSERT_EQ(VantorForm->ListBox1->count(), 1);
+  ASSERT_TRUE(VantorForm->Label7->isVisible());
+  Look({{"VantorForm", "ListBox1", "the paths of the copied files, of any length: the list scrolls"}});
+  ExpectNoEmptyBand(VantorForm, 490 - 482);
+  const std::time_t wednesday =
+      system_clock::to_time_t(sys_days{year{2024} / 3 / 13} + hours{23} + minutes{59} + seconds{59});
+  platform::IniFile(sprunta3::SettingsFile()).WriteString("FromBox", "1", "/data/Work/_" + sprunta3::DateTimeText(wednesday));
+  VantorForm->FromBox->setEditText("/data/Work/");
+  ASSERT_EQ(VantorForm->lbWeekday->text(), "Wednesday");
+  ASSERT_EQ(VantorForm->lbTime->text(), "23:59:59");
   Look();
   ExpectNoEmptyBand(VantorForm, 490 - 482);
   VantorForm->About1->trigger();

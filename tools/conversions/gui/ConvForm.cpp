@@ -51,6 +51,7 @@ constexpr int kEditWidth = 56;
 constexpr int kButtonsX = 130;
 constexpr int kResultX = 94, kPairStep = 119, kResultWidth = 67, kChoiceWidth = 50;
 constexpr int kLineHeight = 22;
+constexpr int kTypedRoom = 15;  // characters of a typed number that always show
 
 // The decorative pictures: a thermometer and a compass rose.
 QPixmap Picture(bool compass) {
@@ -196,6 +197,9 @@ void TConvForm::Recompute(units::Group g) {
     pnlResult(row.row)->setText(QString::fromStdString(row.value));
     pnlChoice(row.row)->setText(QString::fromStdString(row.unit));
   }
+  // A typed number of up to kTypedRoom characters shows whole, sign
+  // included: its box widens as the results do. A longer text scrolls.
+  platform::ReserveTexts(edits_[at], {edits_[at]->text().left(kTypedRoom)});
   // A value longer than its panel widens the panel, moves the columns on and
   // widens the window, which stays on the screen: no digit is hidden.
   platform::FitToTexts(this);

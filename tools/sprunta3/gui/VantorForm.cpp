@@ -183,7 +183,9 @@ void TVantorForm::CreateComponents() {
   DTPicker1->setEnabled(false);
   lbWeekday = label("lbWeekday", "", 368, 130, 60);
   lbWeekday->hide();
-  lbTime = label("lbTime", "", 428, 130, 60);
+  // It ends in line with the list and the Copy button: room its time needs
+  // at a larger font widens them too and leaves no empty band beside them.
+  lbTime = label("lbTime", "", 428, 130, 54);
   lbTime->hide();
   ListBox1 = new QListWidget(client);
   ListBox1->setObjectName("ListBox1");
