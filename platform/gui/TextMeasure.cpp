@@ -1,6 +1,6 @@
 #include "TextMeasure.h"
 
-#include "TextFit.h"
+#include "StyleRects.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -21,41 +21,13 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
-#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 
-namespace platform {
-
-QRect GroupBoxTitleRect(const QGroupBox* box) {
-  QStyleOptionGroupBox opt;
-  opt.initFrom(box);
-  opt.text = box->title();
-  opt.lineWidth = 1;
-  opt.textAlignment = box->alignment();
-  opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-  if (box->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
-  if (box->isFlat()) opt.features |= QStyleOptionFrame::Flat;
-  return box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
-}
-
-QRect ComboTextRect(const QComboBox* box) {
-  QStyleOptionComboBox opt;
-  opt.initFrom(box);
-  opt.editable = box->isEditable();
-  opt.frame = box->hasFrame();
-  opt.subControls = QStyle::SC_All;
-  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
-  if (const QLineEdit* e = box->lineEdit())
-    return field.marginsRemoved(e->textMargins()).adjusted(2, 0, -2, 0);  // the edit's own side margins
-  return field.adjusted(1, 0, -1, 0);  // where the style draws the current item
-}
-
-namespace textfit {
+namespace platform::textfit {
 namespace {
 
 QStringList TextsOf(const QWidget* w, const QString& current) {
@@ -259,5 +231,4 @@ void RaiseMinimum(QWidget* w, Axis a, int extent) {
   }
 }
 
-}  // namespace textfit
-}  // namespace platform
+}  // namespace platform::textfit
