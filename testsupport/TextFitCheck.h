@@ -36,6 +36,9 @@ struct KnownCut {
 // edge, or when a visible sibling covers it or a label stands on it with no
 // pixel between. Also:
 // - combo boxes: every item must fit the box's face, since any can be shown;
+//   a box that the screen holds narrower (platform::ShowsItemsInList) must
+//   show every item whole in its open list instead, and the chosen one as its
+//   tooltip while the face cuts it;
 // - lists and trees: every item whole in its rectangle (not elided) and
 //   within reach of the view's scroll bar; expanded branches of a tree are
 //   walked, a folder model as far as it has read;

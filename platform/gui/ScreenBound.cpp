@@ -9,7 +9,6 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
 #include <algorithm>
 
 namespace platform {
@@ -18,13 +17,15 @@ namespace {
 constexpr const char* kListShown = "kaprolItemsInList";
 constexpr const char* kOwnHint = "kaprolOwnHint";
 
-// The list's width that shows the longest item whole, beside the scroll bar
-// the list has when it holds more items than it shows at once.
+// The list as wide as a face that shows the longest item whole, beside the
+// scroll bar the list has when it holds more items than it shows at once; no
+// wider than the screen.
 void WidenList(QComboBox* box) {
-  QAbstractItemView* view = box->view();
-  int width = view->sizeHintForColumn(box->modelColumn()) + 2 * view->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-  if (box->count() > box->maxVisibleItems()) width += view->verticalScrollBar()->sizeHint().width();
-  view->setMinimumWidth(std::max(0, width));
+  int text = 0;
+  for (int i = 0; i < box->count(); ++i) text = std::max(text, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+  int width = text + box->width() - ComboTextRect(box).width();
+  if (box->count() > box->maxVisibleItems()) width += box->view()->verticalScrollBar()->sizeHint().width();
+  box->view()->setMinimumWidth(std::clamp(width, 0, FreeArea(box).width()));
 }
 
 // The chosen item as the tooltip while the face cuts it.

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "ScreenBound.h"
 #include "TextFit.h"
 
 namespace {
@@ -57,6 +58,35 @@ const Case kCases[] = {
        platform::FitToTexts(w);
      },
      nullptr},
+    {"combo the screen holds narrower: every item whole in its list, the chosen one its tooltip",
+     [](QWidget* w) {
+       auto* c = new QComboBox(w);
+       c->addItems({"short", kLong});
+       c->setCurrentIndex(1);
+       c->setGeometry(10, 10, 80, 24);
+       platform::ShowItemsInList(c);
+     },
+     nullptr},
+    {"combo held narrower whose face cuts the chosen item, with another tooltip",
+     [](QWidget* w) {
+       auto* c = new QComboBox(w);
+       c->setObjectName("combo");
+       c->addItems({"short", kLong});
+       c->setGeometry(10, 10, 80, 24);
+       platform::ShowItemsInList(c);
+       c->setCurrentIndex(1);
+       c->setToolTip("Drive");
+     },
+     "combo: cut on the face, and not its tooltip"},
+    {"combo held narrower whose list cuts an item wider than the screen",
+     [](QWidget* w) {
+       auto* c = new QComboBox(w);
+       c->setObjectName("combo");
+       c->addItems({"short", QString(400, 'W')});
+       c->setGeometry(10, 10, 80, 24);
+       platform::ShowItemsInList(c);
+     },
+     "combo[list]: 1 of 2 items cut"},
     {"tree item elided in its column",
      [](QWidget* w) {
        auto* t = new QTreeWidget(w);
