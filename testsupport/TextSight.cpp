@@ -25,8 +25,13 @@ QRect VisiblePart(const QWidget* w, const QWidget* window, QString* clippedBy) {
   for (const QWidget* cur = w; cur != window && cur->parentWidget(); cur = cur->parentWidget()) {
     const QWidget* p = cur->parentWidget();
     offset += cur->pos();
+    // A viewport that scrolls brings all it holds into sight; one whose
+    // scroll bars are off shows only what lies in it.
     auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
-    if (area && area->viewport() == p) return w->rect();
+    if (area && area->viewport() == p &&
+        (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ||
+         area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff))
+      return w->rect();
     const QRect inParent(-offset, p->size());
     if (!inParent.contains(r) && clippedBy && clippedBy->isEmpty()) *clippedBy = Name(p);
     r &= inParent;

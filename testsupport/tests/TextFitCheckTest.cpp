@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <functional>
@@ -39,6 +40,20 @@ QPlainTextEdit* Memo(QWidget* w, const QString& text, QRect r) {
   auto* m = new QPlainTextEdit(text, w);
   m->setGeometry(r);
   return m;
+}
+
+// A panel larger than its scroll area, with a label at its far end.
+void Scrolled(QWidget* w, Qt::ScrollBarPolicy bars) {
+  auto* area = new QScrollArea(w);
+  area->setGeometry(10, 10, 200, 150);
+  area->setHorizontalScrollBarPolicy(bars);
+  area->setVerticalScrollBarPolicy(bars);
+  auto* panel = new QWidget;
+  panel->resize(600, 100);
+  auto* far = new QLabel("Sum", panel);
+  far->setObjectName("far");
+  far->move(500, 10);
+  area->setWidget(panel);
 }
 
 const Case kCases[] = {
@@ -87,6 +102,12 @@ const Case kCases[] = {
        platform::ShowItemsInList(c);
      },
      "combo[list]: 1 of 2 items cut"},
+    {"label past the edge of a scroll area whose bars are off",
+     [](QWidget* w) { Scrolled(w, Qt::ScrollBarAlwaysOff); },
+     "far: clipped by qt_scrollarea_viewport"},
+    {"label past the edge of a scroll area that scrolls to it",
+     [](QWidget* w) { Scrolled(w, Qt::ScrollBarAsNeeded); },
+     nullptr},
     {"tree item elided in its column",
      [](QWidget* w) {
        auto* t = new QTreeWidget(w);
