@@ -1,6 +1,7 @@
 #include "TextFit.h"
 
 #include "ScreenBound.h"
+#include "ScreenPlace.h"
 #include "TextMeasure.h"
 
 #include <QAbstractItemDelegate>
@@ -388,6 +389,7 @@ void WidenWindowFor(QWidget* control) {
   // Never past the screen's free area: there the text is cut, as it is now.
   const int room = std::max(window->width(), RoomOnScreen(window).width());
   window->resize(std::min(window->width() + need, room), window->height());
+  if (window->isVisible()) KeepOnScreen(window);
 }
 
 }  // namespace platform

@@ -93,8 +93,9 @@ QFont DesignedFont(const QFont& designed);
 bool HasDesignedFont(const QWidget* w);
 
 // Widens control's window as far as control's text needs now (a result that
-// came after the window was laid out), never past its screen's free area; for
-// a status bar, its message and the labels in it.
+// came after the window was laid out), never past its screen's free area (a
+// shown window moves back onto it); for a status bar, its message and the
+// labels in it.
 void WidenWindowFor(QWidget* control);
 
 }  // namespace platform
