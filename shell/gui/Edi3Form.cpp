@@ -294,6 +294,11 @@ void TEdi3Form::FormCreate() {
   // screen has room; the grid keeps its rows.
   const int taller = Panel1->minimumHeight() - panelHeight;
   if (taller > 0) resize(width(), std::min(height() + taller, std::max(height(), platform::RoomOnScreen(this).height())));
+  // The command column shows whole: at 120 pixels per inch its place runs
+  // past the designed width.
+  constexpr int kColumnMargin = 4;
+  const int over = commands_->x() + commands_->width() + kColumnMargin - Panel1->contentsRect().right() - 1;
+  if (over > 0) resize(std::min(width() + over, std::max(width(), platform::RoomOnScreen(this).width())), height());
   // A stored size replaces the fitted one (it holds the texts' room already).
   if (fEdi != "-1" && large_) {
     int top = platform::StrToIntDef(astro::GetFields(fEdi, ",", 2, 1), y());
