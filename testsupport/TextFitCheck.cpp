@@ -5,6 +5,7 @@
 #include "ScreenBound.h"
 #include "TextSight.h"
 #include "TextFit.h"
+#include "TextMeasure.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

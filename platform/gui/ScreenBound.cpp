@@ -1,6 +1,5 @@
 #include "ScreenBound.h"
 
-#include "TextFit.h"
 #include "TextMeasure.h"
 
 #include <QAbstractItemView>

@@ -4,8 +4,6 @@
 #include <map>
 #include <vector>
 
-class QComboBox;
-class QGroupBox;
 class QRect;
 class QTableView;
 class QWidget;
@@ -72,10 +70,6 @@ void KeepApart(QWidget* panel);
 // the text's height; designed sizes are never reduced. Call it after filling.
 void FitGridToTexts(QTableView* grid);
 
-// Where the style draws a group box's title.
-QRect GroupBoxTitleRect(const QGroupBox* box);
-// Where a combo box shows its current item's text.
-QRect ComboTextRect(const QComboBox* box);
 
 // How much larger the user's font is than the normal desktop font (9 points
 // on a screen of 96 pixels per inch), never below 1: the application font's

@@ -1,7 +1,5 @@
 #include "TextMeasure.h"
 
-#include "TextFit.h"
-
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

@@ -9,6 +9,18 @@
 class QLayout;
 class QWidget;
 
+class QComboBox;
+class QGroupBox;
+
+namespace platform {
+
+// Where the style draws a group box's title.
+QRect GroupBoxTitleRect(const QGroupBox* box);
+// Where a combo box shows its current item's text.
+QRect ComboTextRect(const QComboBox* box);
+
+}  // namespace platform
+
 namespace platform::textfit {
 
 inline constexpr const char* kReservedTexts = "kaprolReservedTexts";

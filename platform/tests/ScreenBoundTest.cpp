@@ -13,6 +13,7 @@
 #include <QStatusBar>
 
 #include "TextFit.h"
+#include "TextMeasure.h"
 
 namespace {
 
