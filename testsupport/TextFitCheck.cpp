@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "ScreenBound.h"
 #include "TextFit.h"
 #include "TextFitCheckItems.h"
+#include "TextSight.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QCalendarWidget>
@@ -41,19 +42,6 @@
 #include <QAbstractTextDocumentLayout>
 
 namespace testsupport {
-namespace textcheck {
-
-QString Name(const QWidget* w) {
-  if (!w->objectName().isEmpty()) return w->objectName();
-  QString n = w->metaObject()->className();
-  if (w->parentWidget() && !w->isWindow()) n += " in " + Name(w->parentWidget());
-  return n;
-}
-
-QString Px(const QSize& s) { return QString("%1x%2").arg(s.width()).arg(s.height()); }
-
-}  // namespace textcheck
-
 namespace {
 
 using namespace textcheck;
@@ -67,69 +55,6 @@ bool InsideCompound(const QWidget* w, const QWidget* window) {
         qobject_cast<const QAbstractSpinBox*>(p))
       return true;
   return false;
-}
-
-// The part of w (in its own coordinates) that its parents let the user see; a
-// scrolled viewport does not count as a cut.
-QRect VisiblePart(const QWidget* w, const QWidget* window, QString* clippedBy) {
-  QRect r = w->rect();
-  QPoint offset;
-  for (const QWidget* cur = w; cur != window && cur->parentWidget(); cur = cur->parentWidget()) {
-    const QWidget* p = cur->parentWidget();
-    offset += cur->pos();
-    auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
-    if (area && area->viewport() == p) return w->rect();
-    const QRect inParent(-offset, p->size());
-    if (!inParent.contains(r) && clippedBy && clippedBy->isEmpty()) *clippedBy = Name(p);
-    r &= inParent;
-    if (p->isWindow()) break;
-  }
-  return r;
-}
-
-// What a text inks of its line box: the font's unused ascent and descent
-// cover nothing.
-QRect InkOf(const QRect& line, const QFontMetrics& fm, const QString& text) {
-  const QRect tight = fm.tightBoundingRect(text);
-  const int baseline = line.top() + fm.ascent();
-  return QRect(line.left(), baseline + tight.top(), line.width(), tight.height());
-}
-
-// A sibling's pixels that hide what lies below: a label's text, or the whole
-// of any other control.
-QRect Opaque(const QWidget* s) {
-  auto* l = qobject_cast<const QLabel*>(s);
-  if (!l || !l->pixmap().isNull() || l->wordWrap() || Qt::mightBeRichText(l->text())) return s->geometry();
-  if (l->text().isEmpty()) return {};
-  const QSize line = l->fontMetrics().size(0, l->text());
-  const QRect box = QStyle::alignedRect(l->layoutDirection(), l->alignment(), line, l->contentsRect());
-  return InkOf(box, l->fontMetrics(), l->text()).translated(l->pos());
-}
-
-// A visible sibling stacked above w that covers part of ink (w's coordinates).
-const QWidget* CoveringSibling(const QWidget* w, const QRect& ink) {
-  const QWidget* p = w->parentWidget();
-  if (!p) return nullptr;
-  const QRect inParent = ink.translated(w->pos());
-  const QObjectList& kids = p->children();
-  bool above = false;
-  for (const QObject* o : kids) {
-    if (o == w) {
-      above = true;
-      continue;
-    }
-    auto* s = qobject_cast<const QWidget*>(o);
-    if (!above || !s || s->isWindow() || !s->isVisible()) continue;
-    // Glyph boxes that merely touch side by side hide nothing; one text
-    // standing on another reads as one.
-    const QRect both = Opaque(s) & inParent;
-    if (both.width() > 1 && both.height() > 1) return s;
-    if (qobject_cast<const QLabel*>(s)) {
-      const QRect stacked = Opaque(s).adjusted(0, -1, 0, 1) & inParent;
-      if (stacked.width() > 1 && stacked.height() > 0) return s;
-    }
-  }
-  return nullptr;
 }
 
 // The mark of a check box or radio button, in the coordinates of `in`: it
@@ -328,7 +253,8 @@ class Checker {
     }
   }
 
-  // Every item can be the one the box shows: each must fit its face.
+  // Every item can be the one the box shows: each must fit its face, unless
+  // the screen holds the box narrower (ScreenBound.h).
   void CheckCombo(QComboBox* c) {
     const QRect room = platform::ComboTextRect(c);
     QStringList texts;
@@ -344,11 +270,42 @@ class Checker {
         worst = t;
       }
     }
-    if (cut > 0)
+    if (cut > 0 && platform::ShowsItemsInList(c)) CheckList(c, room);
+    else if (cut > 0)
       Add(c, worst, QString("%1 of %2 items cut; needs %3 px, has %4").arg(cut).arg(texts.size()).arg(widest).arg(room.width()));
     else if (c->currentIndex() >= 0 && c->currentText() == c->itemText(c->currentIndex()))
       CheckTextRect(c, c->currentText(), QSize(c->fontMetrics().horizontalAdvance(c->currentText()), c->fontMetrics().height()),
                     room, Qt::AlignLeft | Qt::AlignVCenter);
+  }
+
+  // A box held narrower shows every item whole in its open list, as wide as
+  // a face that shows it, and the chosen one as its tooltip while the face
+  // cuts it.
+  void CheckList(QComboBox* c, const QRect& face) {
+    c->showPopup();
+    const QWidget* list = c->view()->window();
+    const QRect outline = list->frameGeometry();
+    const int room = c->view()->width() - (c->width() - face.width());
+    int cut = 0, widest = 0;
+    QString worst;
+    for (int i = 0; i < c->count(); ++i) {
+      const int need = c->fontMetrics().horizontalAdvance(c->itemText(i));
+      if (need <= room) continue;
+      ++cut;
+      if (need > widest) {
+        widest = need;
+        worst = c->itemText(i);
+      }
+    }
+    const bool past = !list->screen()->availableGeometry().contains(outline);
+    c->hidePopup();
+    const QString inList = Name(c) + "[list]";
+    if (cut > 0)
+      Add(inList, worst, QString("%1 of %2 items cut; needs %3 px, has %4").arg(cut).arg(c->count()).arg(widest).arg(room));
+    if (past) Add(inList, worst, QString("the list at %1,%2 %3 runs past the screen").arg(outline.x()).arg(outline.y()).arg(Px(outline.size())));
+    const QString chosen = c->currentText();
+    if (c->fontMetrics().horizontalAdvance(chosen) > face.width() && c->toolTip() != chosen)
+      Add(c, chosen, "cut on the face, and not its tooltip");
   }
 
   // A memo shows the program's lines whole: none breaks onto a second line,
@@ -516,46 +473,6 @@ std::vector<CutText> FindCutTextsInVisibleWindows(QStringList* seen) {
   return all;
 }
 
-void SaveWindowShots(const std::string& testName) {
-  const QString folder = qEnvironmentVariable("KAPROL_WINDOW_SHOTS");
-  if (folder.isEmpty() || QGuiApplication::platformName() != "xcb") return;
-  QDir().mkpath(folder);
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (!w->isVisible() || qobject_cast<QMenu*>(w) || w->windowType() == Qt::Popup) continue;
-    QApplication::processEvents();
-    // Drawn by the window itself: a screen capture would show what other
-    // windows cover, as no window manager brings the window in front.
-    const QString name = QString("%1/%2-%3-%4x%5.png")
-                             .arg(folder, QString::fromStdString(testName).replace('/', '_'), w->objectName())
-                             .arg(w->width())
-                             .arg(w->height());
-    w->grab().save(name);
-  }
-}
-
-std::string ShotName(const std::string& state) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = info ? info->name() : "window";
-  if (const QScreen* s = QGuiApplication::primaryScreen(); s && qRound(s->logicalDotsPerInch()) != 96)
-    name += "-FontDpi" + std::to_string(qRound(s->logicalDotsPerInch()));
-  if (const QScreen* s = QGuiApplication::primaryScreen(); s && s->size() != QSize(1600, 1200))
-    name += "-Screen" + std::to_string(s->size().width()) + "x" + std::to_string(s->size().height());
-  return state.empty() ? name : name + "-" + state;
-}
-
 void PairMemos(QWidget* labels, QWidget* values) { labels->setProperty(kPairedWith, QVariant::fromValue(values)); }
-
-std::string FontScaleName(const ::testing::TestParamInfo<double>& p) {
-  return p.param == 1.0 ? std::string("DefaultFont") : "Font" + std::to_string(qRound(p.param * 100));
-}
-
-ScaledAppFont::ScaledAppFont(double scale) : original_(QApplication::font()) {
-  QFont f = original_;
-  if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * scale);
-  else f.setPixelSize(qRound(f.pixelSize() * scale));
-  QApplication::setFont(f);
-}
-
-ScaledAppFont::~ScaledAppFont() { QApplication::setFont(original_); }
 
 }  // namespace testsupport

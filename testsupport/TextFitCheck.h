@@ -37,6 +37,9 @@ struct KnownCut {
 // pixel between, or when it runs up to the mark of a check box or radio
 // button beside it with less than a blank between. Also:
 // - combo boxes: every item must fit the box's face, since any can be shown;
+//   a box that the screen holds narrower (platform::ShowsItemsInList) must
+//   show every item whole in its open list instead, and the chosen one as its
+//   tooltip while the face cuts it;
 // - lists: every line whole in the view, none behind its scroll bar (a
 //   window whose list holds names of any length lists that as a known cut);
 // - trees: every item whole in its rectangle (not elided) and within reach

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include "TextSight.h"
+
 class QAbstractItemView;
 class QTableView;
 class QWidget;
@@ -12,10 +14,6 @@ class QWidget;
 namespace testsupport::textcheck {
 
 inline constexpr int kMostItems = 5000;  // items of a view that the check reads
-
-// How the check's lines name a control and a size.
-QString Name(const QWidget* w);
-QString Px(const QSize& s);
 
 // Reports one cut: the control (or "view[column n]"), the text, what cuts it.
 using Report = std::function<void(const QString& widget, const QString& text, const QString& why)>;

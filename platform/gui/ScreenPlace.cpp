@@ -1,5 +1,7 @@
 #include "ScreenPlace.h"
 
+#include "ScreenBound.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -10,25 +12,10 @@
 namespace platform {
 namespace {
 
-QRect FreeAreaFor(const QRect& wanted) {
-  const QScreen* best = nullptr;
-  qint64 most = 0;
-  for (const QScreen* s : QGuiApplication::screens()) {
-    const QRect both = s->availableGeometry() & wanted;
-    const qint64 area = qint64(both.width()) * both.height();
-    if (area > most) {
-      most = area;
-      best = s;
-    }
-  }
-  if (!best) best = QGuiApplication::primaryScreen();
-  return best ? best->availableGeometry() : wanted;
-}
-
-// The window with its frame where the window system has given it one.
+// The window with its frame, as the window system draws it.
 QRect Outline(const QWidget* window, const QPoint& topLeft) {
   if (window->isVisible()) return QRect(topLeft, window->frameGeometry().size());
-  return QRect(topLeft, window->size());
+  return QRect(topLeft, window->size().grownBy(FrameMargins(window)));
 }
 
 // Before a window is first shown its frame is not known: it is checked again

@@ -1,5 +1,7 @@
 #include "TextFit.h"
 
+#include "ScreenBound.h"
+#include "ScreenPlace.h"
 #include "TextMeasure.h"
 
 #include <QAbstractItemDelegate>
@@ -246,6 +248,20 @@ class TextFitter {
 };
 
 TextFit::TextFit(QWidget* window, Window size) {
+  if (size == Window::Kept) {
+    FitOnce(window, size);
+    return;
+  }
+  ScreenBound bound(window);
+  FitOnce(window, size);
+  bound.Keep([&] {
+    across_.clear();
+    down_.clear();
+    FitOnce(window, size);
+  });
+}
+
+void TextFit::FitOnce(QWidget* window, Window size) {
   if (QLayout* l = window->layout()) l->activate();
   TextFitter fitter(*this, window, size == Window::Kept);
   const QSize before = window->size();
@@ -375,7 +391,12 @@ int Shortfall(QWidget* control) {
 
 void WidenWindowFor(QWidget* control) {
   QWidget* window = control->window();
-  if (const int need = Shortfall(control); need > 0) window->resize(window->width() + need, window->height());
+  const int need = Shortfall(control);
+  if (need <= 0) return;
+  // Never past the screen's free area: there the text is cut, as it is now.
+  const int room = std::max(window->width(), RoomOnScreen(window).width());
+  window->resize(std::min(window->width() + need, room), window->height());
+  if (window->isVisible()) KeepOnScreen(window);
 }
 
 }  // namespace platform

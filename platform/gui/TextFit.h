@@ -6,8 +6,6 @@
 
 #include "StyleRects.h"
 
-class QComboBox;
-class QGroupBox;
 class QRect;
 class QTableView;
 class QWidget;
@@ -31,7 +29,8 @@ class TextFit {
 
   TextFit() = default;
   // Fits the window's controls as they stand now; call it once the window has
-  // its designed size and controls.
+  // its designed size and controls. A window that grows stays within its
+  // screen's free area where its combo boxes can yield (ScreenBound.h).
   explicit TextFit(QWidget* window, Window size = Window::Grows);
 
   // A designed coordinate of `container` (the window, or a panel that a
@@ -50,6 +49,7 @@ class TextFit {
     int by;
   };
   using Strips = std::map<const QWidget*, std::vector<Strip>>;
+  void FitOnce(QWidget* window, Window size);
   static int Moved(const Strips& strips, const QWidget* container, int v);
   static int Added(const Strips& strips, const QWidget* container);
   Strips across_, down_;
@@ -89,7 +89,8 @@ QFont DesignedFont(const QFont& designed);
 bool HasDesignedFont(const QWidget* w);
 
 // Widens control's window as far as control's text needs now (a result that
-// came after the window was laid out); for a status bar, its message and the
+// came after the window was laid out), never past its screen's free area (a
+// shown window moves back onto it); for a status bar, its message and the
 // labels in it.
 void WidenWindowFor(QWidget* control);
 

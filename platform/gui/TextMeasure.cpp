@@ -162,7 +162,10 @@ QSize NeedSize(QWidget* w) {
     if (texts.join(QString()).isEmpty()) return QSize(size.width(), height);
     int text = 0;
     for (const QString& t : texts) text = std::max(text, c->fontMetrics().horizontalAdvance(t));
-    return QSize(text + (now.width() - room.width()), height);
+    int width = text + (now.width() - room.width());
+    if (const QVariant most = c->property(kWidestAllowed); most.isValid())
+      width = std::min(width, std::max(most.toInt(), size.width()));
+    return QSize(width, height);
   }
   if (auto* m = qobject_cast<QMenuBar*>(w)) return QSize(m->sizeHint().width(), size.height());
   // A date shows whole beside its button, as the box's own size hint has it.

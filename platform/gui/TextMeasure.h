@@ -13,6 +13,8 @@ namespace platform::textfit {
 
 inline constexpr const char* kReservedTexts = "kaprolReservedTexts";
 inline constexpr const char* kOwnSpace = "kaprolOwnSpace";
+// The widest a combo box may grow, while the screen bound holds it narrower.
+inline constexpr const char* kWidestAllowed = "kaprolWidestAllowed";
 
 enum class Axis { Across, Down };
 

@@ -27,6 +27,7 @@
 #include "TextFit.h"
 #include "TextUtil.h"
 #include "UniForm.h"
+#include "ScreenBound.h"
 #include "ScreenPlace.h"
 
 using namespace std::chrono;
@@ -135,6 +136,8 @@ void TEdi3Form::CreateComponents() {
   DTPicker2->setCalendarPopup(true);
   place(DTPicker2, 182, 18, 100, 21);
   lbWeekday = label("lbWeekday", QString(), 182, 42);
+  // Its text stays at the top when room opens beside it, clear of "Every Year" below.
+  lbWeekday->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lbWeekday->setMinimumWidth(qRound(100 * k));
   cbEveryYear = new QCheckBox("Every Year", Panel1);
   cbEveryYear->setObjectName("cbEveryYear");
@@ -206,18 +209,23 @@ void TEdi3Form::CreateComponents() {
   btClear1->setToolTip("Time, Remainder, Year, Email will be cleared");
   place(btClear1, 288, 98, 100, 24);
 
-  btNew = new QPushButton("&New Alert", Panel1);
+  // The command buttons form a column of their own: room that opens beside
+  // them moves and lengthens the column, the buttons stay alike.
+  commands_ = new QWidget(Panel1);
+  platform::KeepApart(commands_);
+  place(commands_, 622, 4, 128, 108);
+  btNew = new QPushButton("&New Alert", commands_);
   btNew->setObjectName("btNew");
-  place(btNew, 622, 4, 128, 24);
-  btChange = new QPushButton("Into &Grid", Panel1);
+  place(btNew, 0, 0, 128, 24);
+  btChange = new QPushButton("Into &Grid", commands_);
   btChange->setObjectName("btChange");
-  place(btChange, 622, 32, 128, 24);
-  btDelete = new QPushButton("&Delete", Panel1);
+  place(btChange, 0, 28, 128, 24);
+  btDelete = new QPushButton("&Delete", commands_);
   btDelete->setObjectName("btDelete");
-  place(btDelete, 622, 60, 128, 24);
-  btOK1 = new QPushButton("&Save the Grid", Panel1);
+  place(btDelete, 0, 56, 128, 24);
+  btOK1 = new QPushButton("&Save the Grid", commands_);
   btOK1->setObjectName("btOK1");
-  place(btOK1, 622, 88, 128, 24);
+  place(btOK1, 0, 84, 128, 24);
 
   connect(btNew, &QPushButton::clicked, this, &TEdi3Form::btNewClick);
   connect(btChange, &QPushButton::clicked, this, &TEdi3Form::btChangeClick);
@@ -249,20 +257,12 @@ void TEdi3Form::CreateComponents() {
 
 void TEdi3Form::FormCreate() {
   resize(large_ ? 928 : 762, large_ ? 525 : 420);
-  // Smallest size; never larger than the screen.
+  // Smallest size; never larger than the screen's free area.
   setMinimumSize(large_ ? QSize(923, 230) : QSize(790, 196));
-  if (QScreen* sc = QGuiApplication::primaryScreen()) setMaximumSize(sc->size());
+  if (QScreen* sc = QGuiApplication::primaryScreen()) setMaximumSize(sc->availableGeometry().size());
 
   platform::IniFile ini(platform::MainSettingsFile());
-  std::string fEdi = ini.ReadString("MamForm", "fEdi", "-1");
-  if (fEdi != "-1" && large_) {
-    int top = platform::StrToIntDef(astro::GetFields(fEdi, ",", 2, 1), y());
-    int left = platform::StrToIntDef(astro::GetFields(fEdi, ",", 3, 1), x());
-    int h = platform::StrToIntDef(astro::GetFields(fEdi, ",", 4, 1), height());
-    int w = platform::StrToIntDef(astro::GetFields(fEdi, ",", 5, 1), width());
-    resize(w, h);
-    platform::MoveOnScreen(this, QPoint(left, top));
-  }
+  const std::string fEdi = ini.ReadString("MamForm", "fEdi", "-1");
   Set = ini.ReadString("MamForm", "Set", "-1");
   std::string day = ini.ReadString("Edi3Form", "mDay", "-1");
   if (day != "-1") mDay = Q(day);
@@ -277,7 +277,7 @@ void TEdi3Form::FormCreate() {
     lbYear->move(719, lbYear->y());
     lbMess->move(501, lbMess->y());
     lbEmail->move(501, lbEmail->y());
-    for (QPushButton* b : {btNew, btChange, btDelete, btOK1}) b->move(777, b->y());
+    commands_->move(777, commands_->y());
   }
   // Line numbers, repeats and weekday names in their boxes.
   QStringList weekdays;
@@ -288,7 +288,26 @@ void TEdi3Form::FormCreate() {
   const QStringList sounds = {"qtc.wav", "baby.wav", "bird.wav", "bugle.wav", "horn.wav", "rooster.wav",
                               "ship.wav", "siren.wav"};
   platform::ReserveTexts(cbxSound, sounds);  // the box shows any of them whole
+  const int panelHeight = Panel1->height();
   platform::FitToTexts(this);
+  // The room the panel's texts took makes the window higher, where the
+  // screen has room; the grid keeps its rows.
+  const int taller = Panel1->minimumHeight() - panelHeight;
+  if (taller > 0) resize(width(), std::min(height() + taller, std::max(height(), platform::RoomOnScreen(this).height())));
+  // The command column shows whole: at 120 pixels per inch its place runs
+  // past the designed width.
+  constexpr int kColumnMargin = 4;
+  const int over = commands_->x() + commands_->width() + kColumnMargin - Panel1->contentsRect().right() - 1;
+  if (over > 0) resize(std::min(width() + over, std::max(width(), platform::RoomOnScreen(this).width())), height());
+  // A stored size replaces the fitted one (it holds the texts' room already).
+  if (fEdi != "-1" && large_) {
+    int top = platform::StrToIntDef(astro::GetFields(fEdi, ",", 2, 1), y());
+    int left = platform::StrToIntDef(astro::GetFields(fEdi, ",", 3, 1), x());
+    int h = platform::StrToIntDef(astro::GetFields(fEdi, ",", 4, 1), height());
+    int w = platform::StrToIntDef(astro::GetFields(fEdi, ",", 5, 1), width());
+    resize(QSize(w, h).boundedTo(platform::RoomOnScreen(this)));
+    platform::MoveOnScreen(this, QPoint(left, top));
+  }
   // The message column follows the message box as the texts left it.
   int widths[shell::kAlertColumns] = {25, 85, 40, 35, 80, 40, 0, 40, large_ ? 210 : 180, 40};
   widths[shell::kColMessage] = large_ ? edMess->width() - 10 : edMess->width() + 60;

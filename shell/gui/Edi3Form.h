@@ -208,6 +208,7 @@ class TEdi3Form : public QWidget {
 
   OwnerLinks links_;
   bool large_ = false;
+  QWidget* commands_ = nullptr;  // the column of New Alert, Into Grid, Delete and Save the Grid
   bool inLoad_ = false;
   int rowAtPress_ = -1;
   int selCol_ = 0, selRow_ = 0;

@@ -15,11 +15,13 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
 
+#include "ScreenBound.h"
 #include "TextFit.h"
 
 namespace {
@@ -69,6 +71,20 @@ QListWidget* List(QWidget* w, QRect r) {
   return l;
 }
 
+// A panel larger than its scroll area, with a label at its far end.
+void Scrolled(QWidget* w, Qt::ScrollBarPolicy bars) {
+  auto* area = new QScrollArea(w);
+  area->setGeometry(10, 10, 200, 150);
+  area->setHorizontalScrollBarPolicy(bars);
+  area->setVerticalScrollBarPolicy(bars);
+  auto* panel = new QWidget;
+  panel->resize(600, 100);
+  auto* far = new QLabel("Sum", panel);
+  far->setObjectName("far");
+  far->move(500, 10);
+  area->setWidget(panel);
+}
+
 const Case kCases[] = {
     {"combo item wider than the face",
      [](QWidget* w) {
@@ -85,6 +101,41 @@ const Case kCases[] = {
        c->setGeometry(10, 10, 60, 24);
        platform::FitToTexts(w);
      },
+     nullptr},
+    {"combo the screen holds narrower: every item whole in its list, the chosen one its tooltip",
+     [](QWidget* w) {
+       auto* c = new QComboBox(w);
+       c->addItems({"short", kLong});
+       c->setCurrentIndex(1);
+       c->setGeometry(10, 10, 80, 24);
+       platform::ShowItemsInList(c);
+     },
+     nullptr},
+    {"combo held narrower whose face cuts the chosen item, with another tooltip",
+     [](QWidget* w) {
+       auto* c = new QComboBox(w);
+       c->setObjectName("combo");
+       c->addItems({"short", kLong});
+       c->setGeometry(10, 10, 80, 24);
+       platform::ShowItemsInList(c);
+       c->setCurrentIndex(1);
+       c->setToolTip("Drive");
+     },
+     "combo: cut on the face, and not its tooltip"},
+    {"combo held narrower whose list cuts an item wider than the screen",
+     [](QWidget* w) {
+       auto* c = new QComboBox(w);
+       c->setObjectName("combo");
+       c->addItems({"short", QString(400, 'W')});
+       c->setGeometry(10, 10, 80, 24);
+       platform::ShowItemsInList(c);
+     },
+     "combo[list]: 1 of 2 items cut"},
+    {"label past the edge of a scroll area whose bars are off",
+     [](QWidget* w) { Scrolled(w, Qt::ScrollBarAlwaysOff); },
+     "far: clipped by qt_scrollarea_viewport"},
+    {"label past the edge of a scroll area that scrolls to it",
+     [](QWidget* w) { Scrolled(w, Qt::ScrollBarAsNeeded); },
      nullptr},
     {"tree item elided in its column",
      [](QWidget* w) {

@@ -351,6 +351,16 @@ TEST_P(WindowTextTest, AlertEditorWithItsGridPresetsAndHelpers) {
   Start();
   Entry("Alarm1")->trigger();
   ASSERT_TRUE(Edi3Form->isVisible());
+  // The room the entry panel's texts took makes the window higher, not the
+  // grid lower; the column of command buttons keeps its buttons alike, the
+  // last one clear of the panel's bottom edge.
+  const bool large = qRound(Edi3Form->screen()->logicalDotsPerInch()) == 120;
+  const int designedHeight = large ? 525 : 420, designedPanel = large ? 160 : 128;
+  EXPECT_GE(Edi3Form->height(), designedHeight + Edi3Form->Panel1->height() - designedPanel);
+  for (QPushButton* b : {Edi3Form->btNew, Edi3Form->btChange, Edi3Form->btDelete, Edi3Form->btOK1})
+    EXPECT_EQ(b->height(), Edi3Form->btNew->height()) << b->text().toStdString() << " beside New Alert";
+  const QRect last(Edi3Form->btOK1->mapTo(Edi3Form->Panel1, QPoint()), Edi3Form->btOK1->size());
+  EXPECT_LE(last.bottom(), Edi3Form->Panel1->contentsRect().bottom() - 2) << "Save the Grid at the panel's edge";
   ASSERT_GE(Edi3Form->DataRowCount(), 160);
   Edi3Form->SetRow(151);
   ASSERT_EQ(Edi3Form->edNro->text(), "151");

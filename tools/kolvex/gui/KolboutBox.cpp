@@ -1,14 +1,16 @@
 #include "KolboutBox.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include "ScreenBound.h"
+#include "ScreenPlace.h"
 #include "TextFit.h"
 
 TKolboutBox* KolboutBox = nullptr;
@@ -101,19 +103,35 @@ TKolboutBox::TKolboutBox(QWidget* owner) : QDialog(owner) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Info");
   auto* outer = new QVBoxLayout(this);
-  auto* panels = new QHBoxLayout;
-  panels->addWidget(Panel(this, "Panel1", "Versio 1.55", kFinnish));
-  panels->addWidget(Panel(this, "Panel2", "Version 1.55", kEnglish));
-  outer->addLayout(panels);
+  // The panels scroll where the screen is too small for them side by side.
+  auto* area = new QScrollArea(this);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  auto* both = new QWidget;
+  auto* panels = new QHBoxLayout(both);
+  panels->setContentsMargins(0, 0, 0, 0);
+  panels->addWidget(Panel(both, "Panel1", "Versio 1.55", kFinnish));
+  panels->addWidget(Panel(both, "Panel2", "Version 1.55", kEnglish));
+  area->setWidget(both);
+  outer->addWidget(area);
   OKButton = new QPushButton("OK", this);
   OKButton->setObjectName("OKButton");
   OKButton->setDefault(true);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
   outer->addWidget(OKButton, 0, Qt::AlignHCenter);
-  outer->setSizeConstraint(QLayout::SetFixedSize);
-  adjustSize();
-  if (const QScreen* s = QGuiApplication::primaryScreen())
-    move(s->availableGeometry().center() - rect().center());
+
+  // Sized to its content, as far as the screen's free area allows.
+  const QMargins m = outer->contentsMargins();
+  const QSize content = both->sizeHint();
+  const QSize want(content.width() + m.left() + m.right(),
+                   content.height() + outer->spacing() + OKButton->sizeHint().height() + m.top() + m.bottom());
+  const QSize room = platform::RoomOnScreen(this);
+  QSize size = want.boundedTo(room);
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+  if (size.width() < want.width()) size.setHeight(std::min(room.height(), size.height() + bar));
+  if (size.height() < want.height()) size.setWidth(std::min(room.width(), size.width() + bar));
+  setFixedSize(size);
+  platform::MoveOnScreen(this, platform::FreeArea(this).center() - rect().center());
 }
 
 TKolboutBox::~TKolboutBox() {

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -27,6 +28,7 @@
 #include "RateParser.h"
 #include "SingleWindow.h"
 #include "StatusText.h"
+#include "ScreenBound.h"
 #include "ScreenPlace.h"
 
 TMonvelForm* MonvelForm = nullptr;
@@ -37,6 +39,7 @@ namespace {
 constexpr QSize kCompactSmall(340, 184), kFullSmall(805, 550);
 constexpr QSize kCompactLarge(412, 212), kFullLarge(995, 680);
 constexpr QSize kDesignSize(342, 184);
+constexpr int kRowsHeight = 480;  // the rows' panel: the last row and its margin
 constexpr int kLargeFontsPpi = 120;
 constexpr int kLargeClassPpi = 100;
 constexpr int kFullFromHeight = 250;  // a window this high counts as full
@@ -129,8 +132,12 @@ void TMonvelForm::CreateComponents() {
   setStatusBar(StatusBar1);
   StatusText = AddStatusText(StatusBar1);
 
-  auto* body = new QWidget(this);
-  setCentralWidget(body);
+  // The rows scroll where the screen is too small for them all.
+  rows_ = new QScrollArea(this);
+  rows_->setFrameShape(QFrame::NoFrame);
+  auto* body = new QWidget;
+  rows_->setWidget(body);
+  setCentralWidget(rows_);
 
   auto* picture = new QLabel(body);
   picture->setObjectName("Image1");
@@ -220,7 +227,12 @@ void TMonvelForm::FormCreate() {
   bt_[0]->setChecked(true);
   lblFeed->setText("EUR");
   resize(Widened(kDesignSize, 1));
-  fit_ = platform::TextFit(this, platform::TextFit::Window::Kept);
+  platform::TextFit(this, platform::TextFit::Window::Kept);  // the menu bar's entries
+  QWidget* body = rows_->widget();
+  body->resize(Widened(kFullSmall, 3).width(), kRowsHeight);
+  fit_ = platform::TextFit(body, platform::TextFit::Window::Kept);
+  body->resize(fit_.X(body, body->width()), fit_.Y(body, body->height()));
+  ShowRows(false);
   resize(Fitted(Widened(kDesignSize, 1)));
 
   const platform::IniFile ini(kolvex::SettingsPath());
@@ -242,9 +254,29 @@ void TMonvelForm::FormCreate() {
 }
 
 QSize TMonvelForm::Fitted(QSize designed) const {
-  const QWidget* body = centralWidget();
-  const int top = body->y();
+  const QWidget* body = rows_->widget();
+  const int top = rows_->y();
   return {fit_.X(body, designed.width()), top + fit_.Y(body, designed.height() - top)};
+}
+
+QSize TMonvelForm::FullSize() const {
+  const bool large = PixelsPerInch() >= kLargeClassPpi;
+  QSize want = SizeFor(kFullSmall, kFullLarge, 3, large);
+  const QSize rows = rows_->widget()->size();
+  want = want.expandedTo({rows.width(), rows_->y() + rows.height() + StatusBar1->sizeHint().height()});
+  const QSize room = platform::RoomOnScreen(this);
+  QSize size = want.boundedTo(room);
+  // A scroll bar takes its room beside the rows.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rows_);
+  if (size.width() < want.width()) size.setHeight(std::min(room.height(), size.height() + bar));
+  if (size.height() < want.height()) size.setWidth(std::min(room.width(), size.width() + bar));
+  return size;
+}
+
+void TMonvelForm::ShowRows(bool all) {
+  const Qt::ScrollBarPolicy bars = all ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+  rows_->setHorizontalScrollBarPolicy(bars);
+  rows_->setVerticalScrollBarPolicy(bars);
 }
 
 QSize TMonvelForm::Widened(QSize size, int columns) const { return size + QSize(columns * sumGrowth_, 0); }
@@ -324,11 +356,11 @@ void TMonvelForm::SaveSettings() {
 
 void TMonvelForm::Size1Click() {
   const bool large = PixelsPerInch() >= kLargeClassPpi;
-  if (height() >= Fitted({0, kFullFromHeight}).height())
-    resize(SizeFor(kCompactSmall, kCompactLarge, 1, large));
-  else
-    resize(SizeFor(kFullSmall, kFullLarge, 3, large));
+  const bool all = height() < Fitted({0, kFullFromHeight}).height();
+  ShowRows(all);
+  resize(all ? FullSize() : SizeFor(kCompactSmall, kCompactLarge, 1, large));
   platform::WidenWindowFor(StatusBar1);  // the last result stays readable
+  platform::KeepOnScreen(this);
 }
 
 void TMonvelForm::GetRates1Click() {

@@ -17,6 +17,7 @@ class QAction;
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
+class QScrollArea;
 class QStatusBar;
 
 // A label that reports a click, for the link-like "Updated:".
@@ -97,8 +98,15 @@ class TMonvelForm : public QMainWindow {
   // with the texts' room; on a screen of the larger class at least its larger
   // size, which already holds the room of larger fonts.
   QSize SizeFor(QSize small, QSize large, int columns, bool largeClass) const;
+  // The full size: every row, within the screen's free area, where the rows
+  // scroll (ShowRows).
+  QSize FullSize() const;
+  // The compact size peeks at the first rows; the full one scrolls to every
+  // row the screen cannot hold.
+  void ShowRows(bool all);
 
   platform::TextFit fit_;
+  QScrollArea* rows_ = nullptr;  // holds the rows, as large as they need
   std::array<QRadioButton*, kolvex::kCurrencyCount> bt_{};
   std::array<QLineEdit*, kolvex::kCurrencyCount> edc_{};
   std::array<QLineEdit*, kolvex::kCurrencyCount> ed_{};

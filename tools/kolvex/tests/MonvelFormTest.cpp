@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStatusBar>
 #include <QTcpServer>
@@ -24,6 +27,7 @@
 #include <sstream>
 
 #include "Folders.h"
+#include "KolboutBox.h"
 #include "KolvexSettings.h"
 #include "LoadForm.h"
 #include "Notifier.h"
@@ -428,4 +432,39 @@ TEST_F(MonvelFormTest, ClosingTheConverterMidDownloadStopsIt) {
   EXPECT_EQ(LoadForm, nullptr);
   EXPECT_TRUE(WaitFor([] { return kolvex::ThLataus::RunningCount() == 0; }, 1000));
   QApplication::processEvents();
+}
+
+// At a font too large for the screen, "All Values" and the Info box stay on
+// the screen's free area, and what does not fit scrolls into sight: the last
+// sum box, the end of the longest help line. At the default font the Info
+// box shows all of it at once.
+TEST_F(MonvelFormTest, AllValuesAndTheInfoBoxStayOnTheScreenAtAnyFont) {
+  WriteIni(kStored);
+  for (double scale : {1.0, 2.5}) {
+    testsupport::ScaledAppFont font(scale);
+    Open();
+    Trigger("Size1");
+    QApplication::processEvents();
+    const QRect free = MonvelForm->screen()->availableGeometry();
+    EXPECT_TRUE(free.contains(MonvelForm->frameGeometry())) << scale;
+    auto* rows = MonvelForm->findChild<QScrollArea*>();
+    ASSERT_NE(rows, nullptr);
+    QLineEdit* last = MonvelForm->SumEdit("GDR");
+    const QRect reach(QPoint(), rows->viewport()->size() + QSize(rows->horizontalScrollBar()->maximum(),
+                                                               rows->verticalScrollBar()->maximum()));
+    EXPECT_TRUE(reach.contains(last->geometry())) << scale;
+
+    auto* box = new TKolboutBox(MonvelForm);  // goes with the converter
+    box->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(free.contains(box->frameGeometry())) << scale << " at " << box->x();
+    EXPECT_TRUE(box->OKButton->isVisible());
+    auto* panels = box->findChild<QScrollArea*>();
+    ASSERT_NE(panels, nullptr);
+    if (scale == 1.0) {
+      EXPECT_EQ(panels->horizontalScrollBar()->maximum(), 0);
+    }
+    EXPECT_TRUE(testsupport::FindCutTexts(box).empty()) << scale;
+    delete MonvelForm;
+  }
 }
