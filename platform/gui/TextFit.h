@@ -4,9 +4,8 @@
 #include <map>
 #include <vector>
 
-class QComboBox;
-class QGroupBox;
-class QRect;
+#include "TextMeasure.h"  // where the style draws a control's text
+
 class QTableView;
 class QWidget;
 
@@ -69,11 +68,6 @@ void KeepApart(QWidget* panel);
 // Grows columns to their header and widest cell, and rows and the header to
 // the text's height; designed sizes are never reduced. Call it after filling.
 void FitGridToTexts(QTableView* grid);
-
-// Where the style draws a group box's title.
-QRect GroupBoxTitleRect(const QGroupBox* box);
-// Where a combo box shows its current item's text.
-QRect ComboTextRect(const QComboBox* box);
 
 // How much larger the user's font is than the normal desktop font (9 points
 // on a screen of 96 pixels per inch), never below 1: the application font's

@@ -1,13 +1,29 @@
 #pragma once
 // How the text fit measures controls: where they stand, what they hold and
-// the room their texts need. Shared by the fit and the widening of windows.
+// the room their texts need. Shared by the fit and the widening of windows;
+// where the style draws a control's text is also the window text check's.
 #include <QRect>
 #include <QSize>
 #include <QStringList>
 #include <vector>
 
+class QAbstractButton;
+class QComboBox;
+class QGroupBox;
 class QLayout;
 class QWidget;
+
+namespace platform {
+
+// Where the style draws a group box's title.
+QRect GroupBoxTitleRect(const QGroupBox* box);
+// Where a combo box shows its current item's text.
+QRect ComboTextRect(const QComboBox* box);
+// Where a button's text may stand: a push button's keeps the style's
+// margin from the frame on each side.
+QRect ButtonTextRect(const QAbstractButton* button);
+
+}  // namespace platform
 
 namespace platform::textfit {
 

@@ -10,6 +10,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -133,6 +136,24 @@ const Case kCases[] = {
        w->move(area.right() - 100, area.top());
      },
      "win: the window at"},
+    {"button text up to its frame",
+     [](QWidget* w) {
+       auto* b = new QPushButton("Mercury", w);
+       b->setObjectName("button");
+       b->setGeometry(10, 10, 100, 30);
+       QStyleOptionButton opt;
+       opt.initFrom(b);
+       opt.text = b->text();
+       const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+       b->resize(b->fontMetrics().horizontalAdvance(b->text()) + b->width() - contents.width(), 30);
+     },
+     "button: needs"},
+    {"button fitted to its text",
+     [](QWidget* w) {
+       (new QPushButton("Mercury", w))->setGeometry(10, 10, 20, 30);
+       platform::FitToTexts(w);
+     },
+     nullptr},
 };
 
 class TextFitCheckTest : public ::testing::TestWithParam<Case> {};
