@@ -76,11 +76,11 @@ class RowFieldsDelegate : public QStyledItemDelegate {
     const QFontMetrics fm(opt.font);
     const int starts[3] = {0, DateWidth(fm) + fm.horizontalAdvance("   "),
                            DateWidth(fm) + fm.horizontalAdvance("   ") + TimeWidth(fm) + fm.horizontalAdvance("    ")};
-    // Each field's ink starts at its column: letters stand off their pen
+    // The name's ink starts at its column: letters stand off their pen
     // position by different amounts ("T" less than "F"), which a larger
-    // font makes visible as a ragged column.
+    // font makes visible as a ragged column. Dates and times start with digits.
     for (int i = 0; i < 3; ++i)
-      painter->drawText(room.adjusted(starts[i] - InkOffset(fm, fields[i]), 0, 0, 0),
+      painter->drawText(room.adjusted(starts[i] - (i == 2 ? InkOffset(fm, fields[i]) : 0), 0, 0, 0),
                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, fields[i]);
     painter->restore();
   }
