@@ -288,6 +288,13 @@ BodyResult ComputeBodyUnguarded(const BodyRequest& Request) {
 
 }  // namespace
 
+std::vector<std::string> BodyNames(const std::filesystem::path& StarFile) {
+  std::vector<std::string> names = {"SUN", "MOON"};
+  for (const PlanetBody& p : AllPlanetBodies()) names.push_back(p.Name);
+  for (std::string& star : ShownStarNames(StarFile)) names.push_back(std::move(star));
+  return names;
+}
+
 BodyResult ComputeBody(const BodyRequest& Request) {
   try {
     return ComputeBodyUnguarded(Request);

@@ -2,7 +2,9 @@
 // Where one body stands for the navigation window's observer, date and time:
 // the Celestial Body window's computation without the window.
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ObserverCheck.h"
 #include "PolavenSettings.h"
@@ -33,6 +35,10 @@ struct BodyRequest {
   std::string Body;
   StarRow Star;
 };
+
+// Every title the computation can give (BodyResult::Name): the Sun, the
+// Moon, the planets and the named stars of StarFile.
+std::vector<std::string> BodyNames(const std::filesystem::path& StarFile);
 
 // One standard altitude's rise, transit and set as local time texts; empty
 // for an event the local day does not hold.

@@ -71,6 +71,28 @@ ObserverFault CheckObserverInputs(const PolavenSettings& t, const std::string& l
   return {};
 }
 
+std::vector<PolavenSettings> WidestObserverTexts() {
+  const auto number = [](double v) { return std::to_string(static_cast<int>(v)); };
+  PolavenSettings whole;  // the largest whole degrees: no minutes beside them
+  whole.LatDeg = number(kMaxLatitude);
+  whole.LatMin = "0.0";
+  whole.LonDeg = number(kMaxLongitude);
+  whole.LonMin = "0.0";
+  whole.Height = number(kMaxEyeHeight);
+  whole.Pressure = number(kMaxPressure);
+  whole.Temperature = number(kMinTemperature);
+  whole.Dif = "+" + astro::FixedText(kMaxZoneHours - 0.25, 2);
+  whole.Delta = astro::FixedText(kMaxDeltaT, 1);
+  PolavenSettings minutes = whole;  // the largest minutes
+  minutes.LatDeg = number(kMaxLatitude - 1);
+  minutes.LatMin = "59.9";
+  minutes.LonDeg = number(kMaxLongitude - 1);
+  minutes.LonMin = "59.9";
+  minutes.Height = astro::FixedText(kMaxEyeHeight - 0.1, 1);
+  minutes.Dif = "-" + astro::FixedText(kMaxZoneHours - 0.25, 2);
+  return {whole, minutes};
+}
+
 ObserverFault CheckDeltaText(const std::string& delta) {
   if (!IsNumber(delta)) return {};
   return Named(kDeltaField, astro::RealRangeFault(delta, kMaxDeltaT));

@@ -2,6 +2,7 @@
 // The one check of the observer texts that every navigation computation
 // reads: a refused input stops the computation with one message.
 #include <string>
+#include <vector>
 
 #include "PolavenSettings.h"
 
@@ -44,6 +45,13 @@ enum class ObserverUse {
 // computation's own LocationMessage. The first fault is returned.
 ObserverFault CheckObserverInputs(const PolavenSettings& Texts, const std::string& LocationMessage,
                                   ObserverUse Use = ObserverUse::Everything);
+
+// The widest texts the observer boxes take within the rules above, in the
+// forms the program writes and the boxes' hints ask for (minutes and eye
+// height with one decimal, pressure and temperature whole, the difference in
+// quarter hours with its sign, Delta T with one decimal): the navigation
+// window makes room for them. Each passes CheckObserverInputs and CheckDeltaText.
+std::vector<PolavenSettings> WidestObserverTexts();
 
 // The Delta box when it is read: empty or not a number passes (the caller
 // fills it or says "Use point"); a number outside 0 to kMaxDeltaT is a range

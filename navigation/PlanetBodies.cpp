@@ -26,6 +26,8 @@ const PlanetBody& BodyOf(Planet p) {
   return kBodies[1];  // not reached: every planet has its row
 }
 
+std::span<const PlanetBody> AllPlanetBodies() { return kBodies; }
+
 const PlanetBody* PlanetNamed(const std::string& name, std::span<const Planet> among) {
   for (Planet p : among)
     if (name == BodyOf(p).Name) return &BodyOf(p);

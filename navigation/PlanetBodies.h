@@ -19,6 +19,8 @@ struct PlanetBody {
 };
 
 const PlanetBody& BodyOf(Planet P);
+// All seven, in the library's order.
+std::span<const PlanetBody> AllPlanetBodies();
 // The planet of a body name among the given ones; nullptr for any other name.
 const PlanetBody* PlanetNamed(const std::string& Name, std::span<const Planet> Among);
 // The same among all seven.

@@ -41,6 +41,14 @@ std::optional<std::vector<StarRow>> ReadStarFile(const std::filesystem::path& Fi
   return ParseStarRecords(bytes);
 }
 
+std::vector<std::string> ShownStarNames(const std::filesystem::path& File) {
+  std::vector<std::string> names;
+  if (const auto rows = ReadStarFile(File))
+    for (const StarRow& row : *rows)
+      if (!row[0].empty()) names.push_back(StarEditTexts(row)[0]);
+  return names;
+}
+
 std::string StarFileMissingText(const std::filesystem::path& File) {
   return " File " + File.string() + " is missing.";
 }

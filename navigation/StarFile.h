@@ -25,6 +25,11 @@ std::vector<StarRow> ParseStarRecords(const std::string& Bytes);
 // The file's records, or nothing when it cannot be read.
 std::optional<std::vector<StarRow>> ReadStarFile(const std::filesystem::path& File);
 
+// The names of the file's named stars as the windows show them (the star
+// list's box, a computation's title, a candidate of the identification); none
+// when the file cannot be read.
+std::vector<std::string> ShownStarNames(const std::filesystem::path& File);
+
 // " File " + path + " is missing."
 std::string StarFileMissingText(const std::filesystem::path& File);
 

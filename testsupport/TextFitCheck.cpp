@@ -99,9 +99,9 @@ class Checker {
     for (QWidget* w : window_->findChildren<QWidget*>()) {
       if (w->window() != window_ || !w->isVisible() || InsideCompound(w, window_)) continue;
       if (auto* l = qobject_cast<QLabel*>(w)) CheckLabel(l);
-      else if (auto* b = qobject_cast<QPushButton*>(w)) CheckButton(b, QStyle::SE_PushButtonContents, true);
-      else if (auto* c = qobject_cast<QCheckBox*>(w)) CheckButton(c, QStyle::SE_CheckBoxContents, false);
-      else if (auto* r = qobject_cast<QRadioButton*>(w)) CheckButton(r, QStyle::SE_RadioButtonContents, false);
+      else if (auto* b = qobject_cast<QPushButton*>(w)) CheckButton(b, true);
+      else if (auto* c = qobject_cast<QCheckBox*>(w)) CheckButton(c, false);
+      else if (auto* r = qobject_cast<QRadioButton*>(w)) CheckButton(r, false);
       else if (auto* g = qobject_cast<QGroupBox*>(w)) CheckGroupBox(g);
       else if (auto* t = qobject_cast<QTabBar*>(w)) CheckTabBar(t);
       else if (auto* h = qobject_cast<QHeaderView*>(w)) CheckHeader(h);
@@ -187,21 +187,10 @@ class Checker {
     CheckTextRect(l, text, size, room, l->alignment());
   }
 
-  void CheckButton(QAbstractButton* b, QStyle::SubElement element, bool centred) {
+  // A push button's text keeps the style's margin from the frame.
+  void CheckButton(QAbstractButton* b, bool centred) {
     if (b->text().isEmpty()) return;
-    QStyleOptionButton opt;
-    opt.initFrom(b);
-    opt.text = b->text();
-    opt.icon = b->icon();
-    opt.iconSize = b->iconSize();
-    if (auto* p = qobject_cast<QPushButton*>(b)) {
-      if (p->isFlat()) opt.features |= QStyleOptionButton::Flat;
-      if (p->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
-      if (p->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
-      if (p->menu()) opt.features |= QStyleOptionButton::HasMenu;
-    }
-    QRect room = b->style()->subElementRect(element, &opt, b);
-    if (!b->icon().isNull()) room.setLeft(room.left() + b->iconSize().width() + 4);
+    const QRect room = platform::ButtonTextRect(b);
     const QSize size = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
     CheckTextRect(b, b->text(), size, room,
                   centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));

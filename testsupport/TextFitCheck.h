@@ -32,7 +32,8 @@ struct KnownCut {
 // boxes, radio buttons, group titles, tabs, header sections, grid cells,
 // edits, menu bar entries and status bar texts. A text is cut when its
 // advance (mnemonic "&" removed) or its height does not fit the rectangle the
-// style draws it in, when that rectangle is clipped by a parent or the window
+// style draws it in (a push button's less the margin the style keeps between
+// text and frame), when that rectangle is clipped by a parent or the window
 // edge, when a visible sibling covers it or a label stands on it with no
 // pixel between, or when it runs up to the mark of a check box or radio
 // button beside it with less than a blank between. Also:

@@ -76,8 +76,12 @@ class RowFieldsDelegate : public QStyledItemDelegate {
     const QFontMetrics fm(opt.font);
     const int starts[3] = {0, DateWidth(fm) + fm.horizontalAdvance("   "),
                            DateWidth(fm) + fm.horizontalAdvance("   ") + TimeWidth(fm) + fm.horizontalAdvance("    ")};
+    // The name's ink starts at its column: letters stand off their pen
+    // position by different amounts ("T" less than "F"), which a larger
+    // font makes visible as a ragged column. Dates and times start with digits.
     for (int i = 0; i < 3; ++i)
-      painter->drawText(room.adjusted(starts[i], 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, fields[i]);
+      painter->drawText(room.adjusted(starts[i] - (i == 2 ? InkOffset(fm, fields[i]) : 0), 0, 0, 0),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, fields[i]);
     painter->restore();
   }
 
@@ -88,7 +92,8 @@ class RowFieldsDelegate : public QStyledItemDelegate {
     const QFontMetrics fm(option.font);
     const QWidget* w = option.widget;
     size.setWidth(std::max(size.width(), 2 * Margin(w) + DateWidth(fm) + fm.horizontalAdvance("   ") + TimeWidth(fm) +
-                                             fm.horizontalAdvance("    ") + fm.horizontalAdvance(fields[2])));
+                                             fm.horizontalAdvance("    ") + fm.horizontalAdvance(fields[2]) -
+                                             std::min(0, InkOffset(fm, fields[2]))));
     return size;
   }
 
@@ -96,6 +101,10 @@ class RowFieldsDelegate : public QStyledItemDelegate {
   static int Margin(const QWidget* w) {
     const QStyle* style = w ? w->style() : QApplication::style();
     return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+  }
+  // How far right of the pen a text's first letter inks (negative: left).
+  static int InkOffset(const QFontMetrics& fm, const QString& text) {
+    return text.isEmpty() ? 0 : fm.leftBearing(text.front());
   }
   int DateWidth(const QFontMetrics& fm) const { return fm.horizontalAdvance(widestDate_); }
   int TimeWidth(const QFontMetrics& fm) const { return fm.horizontalAdvance(widestTime_); }

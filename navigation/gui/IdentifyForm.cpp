@@ -125,6 +125,32 @@ TIdentifyForm::TIdentifyForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     pnlSearch[i] = p;
     p->hide();
   }
+  // Room for the widest value each box can show: the sight's ranges, the
+  // angles at their widest and every candidate's name.
+  const QString altitude = Q(astro::FormatDegMin(89.99));
+  const QString height = Q("-" + astro::FormatDegMin(89.99));
+  const QStringList declination = {Q(astro::FormatDeclination(89.99, false)),
+                                    Q(astro::FormatDeclination(-89.99, false))};  // "N" is wider than "S"
+  const QString hourAngle = Q(astro::FormatDegMin(359.99));
+  const QString azimuth = Q(astro::DegreesText(359.9, 1) + astro::DegreeSign);
+  platform::ReserveTexts(edtHmDeg, {"90"});
+  platform::ReserveTexts(edtHmMin, {"59.9"});
+  platform::ReserveTexts(edtAzim, {"360"});
+  platform::ReserveTexts(edtAppHeight, {altitude});
+  platform::ReserveTexts(edtObsDeg, {"90"});
+  platform::ReserveTexts(edtObsMin, {"59.9"});
+  for (QLineEdit* e : {edtDeclination, edtDec[0], edtDec[1], edtDec[2]}) platform::ReserveTexts(e, declination);
+  for (QLineEdit* e : {edtLHA, edtLHAs[0], edtLHAs[1], edtLHAs[2]}) platform::ReserveTexts(e, {hourAngle});
+  for (QLineEdit* e : {edHei2, edtHei[0], edtHei[1], edtHei[2]}) platform::ReserveTexts(e, {height});
+  platform::ReserveTexts(edAzi2, {Q(std::string("360") + astro::DegreeSign)});
+  QStringList names;
+  for (nav::Planet p : nav::kSightPlanets) names << nav::BodyOf(p).Name;
+  for (const std::string& star : nav::ShownStarNames(nav::StarFilePath())) names << Q(star);
+  for (int i = 0; i < 3; ++i) {
+    platform::ReserveTexts(edtAzi[i], {azimuth});
+    platform::ReserveTexts(edMag[i], {"-4.6"});
+    platform::ReserveTexts(lblName[i], names);
+  }
   platform::FitToTexts(this);
 
   nav::PlaceFromSettings(this, "fIdentify");

@@ -150,6 +150,13 @@ TJupiterForm::TJupiterForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     for (QLineEdit* e : {edX[i], edY[i]}) platform::ReserveTexts(e, {Q(nav::CoordinateText(-30.0))});
     for (QLineEdit* e : {edPx[i], edPy[i]}) platform::ReserveTexts(e, {QString::number(-kBoxWidth)});
   }
+  // Room for any date and weekday name the navigation window hands over
+  // (its date box takes four-digit years).
+  QStringList dates, weekdays;
+  for (unsigned m = 1; m <= 12; ++m) dates << Q(astro::ShortDateText(std::chrono::year{2024} / m / 28));
+  for (unsigned d = 1; d <= 7; ++d) weekdays << Q(astro::DayName(std::chrono::year{2024} / 1 / d));
+  platform::ReserveTexts(edDate, dates);
+  platform::ReserveTexts(lbWeekday, weekdays);
   platform::FitToTexts(this);
   FitLegend();
 }

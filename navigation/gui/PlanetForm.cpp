@@ -162,9 +162,14 @@ TPlanetForm::TPlanetForm(QWidget* parent) : QWidget(parent) {
   Edit20 = Box(this, "Edit20", 10, 530, 60);
   Edit20->hide();
 
+  // Room for every body's name and the Moon's lit share.
+  QStringList names;
+  for (const std::string& name : nav::BodyNames(nav::StarFilePath())) names << Q(name);
+  platform::ReserveTexts(Label12, names);
+  platform::ReserveTexts(lblPros, {Q(astro::LitPercentText(1.0) + "%")});
   // Room for the widest value of each angle and time.
   platform::ReserveTexts(Edit5, {Q(astro::FormatHMS(23.99999))});
-  platform::ReserveTexts(Edit7, {Q(astro::FormatDeclination(-89.99999, true))});
+  platform::ReserveTexts(Edit7, {Q(astro::FormatDeclination(89.99999, true)), Q(astro::FormatDeclination(-89.99999, true))});
   platform::ReserveTexts(Edit9, {Q(astro::FormatDegMinSec(359.99999))});
   platform::ReserveTexts(Edit10, {Q(astro::FormatDegMin(359.999))});
   platform::ReserveTexts(Edit11, {Q("-" + astro::FormatDegMin(89.999))});

@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <chrono>
-#include <optional>
 
 #include "AlmanacForm.h"
 #include "AngleText.h"
@@ -32,6 +31,7 @@
 #include "MenuBar.h"
 #include "NavWindow.h"
 #include "Notifier.h"
+#include "ObserverCheck.h"
 #include "PlaceList.h"
 #include "PlanetForm.h"
 #include "ResStrings.h"
@@ -66,6 +66,11 @@ std::chrono::year_month_day Ymd(const QDate& d) {
          std::chrono::day{static_cast<unsigned>(d.day())};
 }
 
+// The window's designed client area, and its rows of body buttons: six
+// buttons 66 px wide, 70 px apart from x = 8.
+constexpr int kClientWidth = 430, kClientHeight = 345;
+constexpr int kButtonLeft = 8, kButtonWidth = 66, kButtonStep = 70;
+
 template <class W>
 W* Put(W* w, const char* name, int x, int y, int width, int height) {
   if (name) w->setObjectName(name);
@@ -99,7 +104,7 @@ TPolavenForm::TPolavenForm(QWidget* parent)
   QAction* help = platform::NamedEntry(MainMenu1, "Help", "&Help");
 
   auto* client = new QWidget(this);
-  client->setFixedSize(430, 345);
+  client->setFixedSize(kClientWidth, kClientHeight);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setMenuBar(MainMenu1);
@@ -138,28 +143,32 @@ TPolavenForm::TPolavenForm(QWidget* parent)
   Caption(client, "Temperature", 8, 154);
   edtTemperature = Edit(client, "edtTemperature", "Integer degrees", 92, 152, 44);
 
-  Caption(client, "Date ", 200, 102, 80);
-  DateTimePicker1 = Put(new QDateEdit(client), "DateTimePicker1", 290, 100, 110, 21);
+  // The date and time column lines up with itself: its rows need not meet
+  // the rows of the weather boxes beside it.
+  auto* column = Put(new QWidget(client), "TimeColumn", 200, 100, 222, 169);
+  platform::KeepApart(column);
+  Caption(column, "Date ", 0, 2, 80);
+  DateTimePicker1 = Put(new QDateEdit(column), "DateTimePicker1", 90, 0, 110, 21);
   DateTimePicker1->setCalendarPopup(true);
   DateTimePicker1->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
   DateTimePicker1->setDisplayFormat(Q(platform::NumericDateFormat(platform::locale().ShortDateFormat())));
-  lbWeekday = Put(new QLabel(client), "lbWeekday", 290, 122, 110, 15);
-  Caption(client, "Utc - Local Time", 200, 142, 110);
-  Edit5 = Edit(client, "Edit5", "Difference in hours", 312, 140, 40);
-  Caption(client, "hours", 356, 142, 40);
-  Caption(client, "Time Utc", 200, 168, 80);
-  edtTime = Edit(client, "edtTime", "hh:mm:ss", 290, 166, 70);
+  lbWeekday = Put(new QLabel(column), "lbWeekday", 90, 22, 110, 15);
+  Caption(column, "Utc - Local Time", 0, 42, 110);
+  Edit5 = Edit(column, "Edit5", "Difference in hours", 112, 40, 40);
+  Caption(column, "hours", 156, 42, 40);
+  Caption(column, "Time Utc", 0, 68, 80);
+  edtTime = Edit(column, "edtTime", "hh:mm:ss", 90, 66, 70);
   edtTime->setInputMask("09:99:99;_");
   edtTime->setMaxLength(8);
-  Caption(client, "Local Time", 200, 194, 80);
-  edLocTime = Edit(client, "edLocTime", nullptr, 290, 192, 70);
+  Caption(column, "Local Time", 0, 94, 80);
+  edLocTime = Edit(column, "edLocTime", nullptr, 90, 92, 70);
   edLocTime->setReadOnly(true);
-  auto* timePanel = Put(new QWidget(client), "TimePanel", 200, 218, 200, 21);
+  auto* timePanel = Put(new QWidget(column), "TimePanel", 0, 118, 200, 21);
   rbPcTime = Put(new QRadioButton("PC Time", timePanel), "rbPcTime", 0, 0, 80, 21);
   rbOthTime = Put(new QRadioButton("Other Time", timePanel), "rbOthTime", 90, 0, 100, 21);
   rbPcTime->setChecked(true);
-  chBChr = Put(new QCheckBox("B.C.", client), "chBChr", 200, 246, 60, 21);
-  Panel4 = Put(new QWidget(client), "Panel4", 290, 244, 130, 25);
+  chBChr = Put(new QCheckBox("B.C.", column), "chBChr", 0, 146, 60, 21);
+  Panel4 = Put(new QWidget(column), "Panel4", 90, 144, 130, 25);
   Caption(Panel4, "Delta", 0, 4, 36);
   edDelta = Edit(Panel4, "edDelta", "Latest value may be given", 40, 2, 60);
   Label9 = Put(new QLabel(client), "Label9", 8, 250, 60, 15);
@@ -178,7 +187,7 @@ TPolavenForm::TPolavenForm(QWidget* parent)
                          {&Identify, "Identify", "Identify"}, {&Almanac, "Almanac", "Almanac"}};
   for (int i = 0; i < 12; ++i)
     *bodies[i].button = Put(new QPushButton(bodies[i].caption, client), bodies[i].name,
-                            8 + (i % 6) * 70, 282 + (i / 6) * 30, 66, 25);
+                            kButtonLeft + (i % 6) * kButtonStep, 282 + (i / 6) * 30, kButtonWidth, 25);
   Moon->setToolTip("Click two times");
 
   Timer1 = new QTimer(this);
@@ -218,12 +227,26 @@ TPolavenForm::TPolavenForm(QWidget* parent)
   connect(Identify, &QPushButton::clicked, this, &TPolavenForm::IdentifyClick);
   connect(Almanac, &QPushButton::clicked, this, &TPolavenForm::AlmanacClick);
 
+  // Room for the widest value each observer box takes, whether typed or kept.
+  const std::pair<QLineEdit*, std::string nav::PolavenSettings::*> observerBoxes[] = {
+      {Edit1, &nav::PolavenSettings::LatDeg},  {Edit2, &nav::PolavenSettings::LatMin},
+      {Edit3, &nav::PolavenSettings::LonDeg},  {Edit4, &nav::PolavenSettings::LonMin},
+      {edtHeight, &nav::PolavenSettings::Height}, {edtPressure, &nav::PolavenSettings::Pressure},
+      {edtTemperature, &nav::PolavenSettings::Temperature}, {Edit5, &nav::PolavenSettings::Dif},
+      {edDelta, &nav::PolavenSettings::Delta}};
+  const std::vector<nav::PolavenSettings> widest = nav::WidestObserverTexts();
+  for (const auto& [box, field] : observerBoxes) {
+    QStringList texts;
+    for (const nav::PolavenSettings& s : widest) texts << Q(s.*field);
+    platform::ReserveTexts(box, texts);
+  }
   // Room for any time of day and weekday name.
   platform::ReserveTexts(edLocTime, {"23:59:59"});
   QStringList weekdays;
   for (int d = 1; d <= 7; ++d) weekdays << Q(astro::DayName(std::chrono::year{2024} / 1 / d));
   platform::ReserveTexts(lbWeekday, weekdays);
   platform::FitToTexts(this);
+  SpreadBodyButtons();
 
   previousInputs_ = astro::SetObserverInputs(this);
   previousSource_ = nav::SetObserverSource(this);
@@ -238,6 +261,32 @@ TPolavenForm::~TPolavenForm() {
   nav::ObserverSource* current = nav::SetObserverSource(nullptr);
   nav::SetObserverSource(current == this ? previousSource_ : current);
   if (nav::navigationLink() == this) nav::SetNavigationLink(previousLink_);
+}
+
+// The body buttons stay two rows of six equal buttons across the window, as
+// designed: the fit stretches each by the room that opened above it.
+void TPolavenForm::SpreadBodyButtons() {
+  QPushButton* const rows[2][6] = {{Sun, Moon, Mercury, Venus, Mars, Jupiter},
+                                   {Saturn, Uranus, Neptune, Stars, Identify, Almanac}};
+  constexpr int kGap = kButtonStep - kButtonWidth;
+  const int left = Sun->x();
+  int right = 0, least = 0;
+  for (const auto& row : rows)
+    for (QPushButton* b : row) {
+      right = std::max(right, b->geometry().right() + 1);
+      least = std::max(least, b->fontMetrics().horizontalAdvance(b->text()) + b->width() -
+                                  platform::ButtonTextRect(b).width());
+    }
+  right = std::max(right, left + 6 * least + 5 * kGap);
+  for (const auto& row : rows)
+    for (int i = 0; i < 6; ++i) {
+      const int x = left + i * (right - left + kGap) / 6;
+      const int next = left + (i + 1) * (right - left + kGap) / 6;
+      row[i]->setGeometry(x, row[i]->y(), next - kGap - x, row[i]->height());
+    }
+  QWidget* client = Sun->parentWidget();
+  const int margin = kClientWidth - (kButtonLeft + 5 * kButtonStep + kButtonWidth);  // right of the last button
+  if (right + margin > client->minimumWidth()) client->setFixedWidth(right + margin);
 }
 
 void TPolavenForm::FormCreate() {
@@ -384,47 +433,6 @@ void TPolavenForm::DateTimePicker1Change() {
 }
 
 void TPolavenForm::rbOthTimeClick() {
-  if (!cbxPlace->currentText().isEmpty()) ApplyPlace();
-}
-
-// Place list.
-
-std::string TPolavenForm::FindPlace(const std::string& Name) { return nav::FindPlace(Name); }
-
-void TPolavenForm::SavePlace() {
-  nav::PlaceFields p;
-  p.LatDeg = S(Edit1->text());
-  p.LatMin = S(Edit2->text());
-  p.North = RadioButton1->isChecked();
-  p.LonDeg = S(Edit3->text());
-  p.LonMin = S(Edit4->text());
-  p.West = RadioButton3->isChecked();
-  p.Dif = S(Edit5->text());
-  nav::SavePlace(S(cbxPlace->currentText()), p);
-}
-
-void TPolavenForm::ApplyPlace() {
-  const std::optional<std::string> value = nav::LookupPlace(S(cbxPlace->currentText()));
-  if (!value || value->empty()) return;
-  const nav::PlaceFields p = nav::ParsePlaceValue(*value);
-  Edit1->setText(Q(p.LatDeg));
-  Edit2->setText(Q(p.LatMin));
-  (p.North ? RadioButton1 : RadioButton2)->setChecked(true);
-  Edit3->setText(Q(p.LonDeg));
-  Edit4->setText(Q(p.LonMin));
-  (p.West ? RadioButton3 : RadioButton4)->setChecked(true);
-  Edit5->setText(Q(p.Dif));
-  RefreshLocalTime();
-}
-
-void TPolavenForm::LoadPlaceList() {
-  if (!nav::PlaceListExists()) return;  // said when the window shows
-  const QString text = cbxPlace->currentText();  // adding the first item would replace it
-  for (const std::string& name : nav::LoadPlaceList()) cbxPlace->addItem(Q(name));
-  cbxPlace->setEditText(text);
-}
-
-void TPolavenForm::cbxPlaceChange() {
   if (!cbxPlace->currentText().isEmpty()) ApplyPlace();
 }
 

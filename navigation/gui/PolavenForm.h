@@ -118,6 +118,7 @@ class TPolavenForm : public QWidget,
 
  private:
   void FormCreate();
+  void SpreadBodyButtons();
   void ApplySettings(const nav::PolavenSettings& s);
   void PlaceWindow(const platform::IniFile& ini);
   void btClock1Click();

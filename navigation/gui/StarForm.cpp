@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "MenuBar.h"
@@ -95,6 +96,16 @@ TStarForm::TStarForm(QWidget* parent) : QWidget(parent) {
   btnValues->setToolTip("Count the values of the star in left side boxes");
   btnValues->setGeometry(440, 412, 120, 30);
   connect(btnValues, &QPushButton::clicked, this, &TStarForm::btnValuesClick);
+  // Room in the boxes for every star of the file as the boxes show it.
+  QLineEdit* const edits[7] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7};
+  if (const auto rows = nav::ReadStarFile(nav::StarFilePath())) {
+    QStringList shown[7];
+    for (const nav::StarRow& row : *rows) {
+      const nav::StarRow texts = nav::StarEditTexts(row);
+      for (int c = 0; c < 7; ++c) shown[c] << Q(texts[c]);
+    }
+    for (int c = 0; c < 7; ++c) platform::ReserveTexts(edits[c], shown[c]);
+  }
   FitColumns();
   platform::FitToTexts(this);
 
@@ -144,8 +155,10 @@ void TStarForm::FitColumns() {
     headings_[c]->setGeometry(x, headings_[c]->y(), StringGrid1->columnWidth(c), headings_[c]->height());
     x += StringGrid1->columnWidth(c);
   }
-  // The grid keeps its designed room beside the columns; the window grows with it.
-  const int wider = x - 10 + kGridRoom - StringGrid1->width();
+  // The grid keeps its designed room beside the columns, or the room its
+  // scroll bar takes where the style draws it wider; the window grows with it.
+  const int room = std::max(kGridRoom, StringGrid1->verticalScrollBar()->sizeHint().width() + 2 * StringGrid1->frameWidth());
+  const int wider = x - 10 + room - StringGrid1->width();
   if (wider <= 0) return;
   StringGrid1->resize(StringGrid1->width() + wider, StringGrid1->height());
   resize(width() + wider, height());

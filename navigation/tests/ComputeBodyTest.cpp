@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "AngleText.h"
@@ -164,6 +166,30 @@ TEST(ComputeBody, StarAfterTheMoonKeepsItsPlace) {
   EXPECT_EQ(first.Dec, again.Dec);
   EXPECT_EQ(again.Name, "Sirius");
   EXPECT_EQ(again.Edit5, first.Edit5);
+}
+
+// The window makes room for every title a computation can give: the body
+// buttons' and each star of the seed file's, as the star list hands it over.
+TEST(ComputeBody, EveryTitleIsAmongTheBodyNames) {
+  const std::filesystem::path seed =
+      std::filesystem::path(KAPROL_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "shell/seed/Mstars.dat";
+  const std::vector<std::string> names = BodyNames(seed);
+  astro::FixedInputs inputs;
+  astro::RecordingSink sink;
+  std::vector<BodyRequest> requests;
+  for (const char* body : {"SUN", "MOON", "MERCURY", "VENUS", "MARS", "JUPITER", "SATURN", "URANUS", "NEPTUNE"})
+    requests.push_back(Request(body, 2024y / 3 / 20, "12:00:00"));
+  const auto stars = ReadStarFile(seed);
+  ASSERT_TRUE(stars.has_value());
+  for (const StarRow& star : *stars) {
+    if (star[0].empty()) continue;
+    requests.push_back(Request("STAR", 2024y / 3 / 20, "12:00:00"));
+    requests.back().Star = StarEditTexts(star);
+  }
+  for (const BodyRequest& request : requests) {
+    const BodyResult r = ComputeBody(request);
+    EXPECT_NE(std::find(names.begin(), names.end(), r.Name), names.end()) << r.Name;
+  }
 }
 
 // Canopus never rises at Helsinki: the note, and no transit or set texts.

@@ -210,6 +210,27 @@ TEST(ObserverCheck, TheNumbersAreHeldToTheirRanges) {
     EXPECT_EQ(CheckDeltaText(refused).Message, "Delta: 0.0 .. 250000.0") << refused;
 }
 
+// The texts the navigation window makes room for are inputs it takes: a
+// reservation beyond the ranges would widen the window for nothing, one
+// short of them would cut a value the user may keep.
+TEST(ObserverCheck, TheWidestTextsPassTheRules) {
+  const std::vector<PolavenSettings> widest = WidestObserverTexts();
+  ASSERT_FALSE(widest.empty());
+  for (const PolavenSettings& s : widest) {
+    EXPECT_FALSE(CheckObserverInputs(s, "L")) << CheckObserverInputs(s, "L").Message;
+    EXPECT_FALSE(CheckDeltaText(s.Delta)) << s.Delta;
+    // One more digit or decimal would be refused.
+    for (std::string PolavenSettings::*field : {&PolavenSettings::LatDeg, &PolavenSettings::LonDeg,
+                                                &PolavenSettings::Height, &PolavenSettings::Pressure,
+                                                &PolavenSettings::Temperature, &PolavenSettings::Dif}) {
+      PolavenSettings longer = s;
+      (longer.*field).insert((longer.*field).find_first_of("0123456789"), "1");
+      EXPECT_TRUE(CheckObserverInputs(longer, "L")) << longer.*field;
+    }
+    EXPECT_TRUE(CheckDeltaText("1" + s.Delta)) << s.Delta;
+  }
+}
+
 TEST(ObserverCheck, OneMessageWhileAnActionRunsSeveralComputations) {
   platform::RecordingNotifier notes;
   const ObserverFault range{"Latitude: 0 .. 90", true};

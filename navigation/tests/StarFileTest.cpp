@@ -92,6 +92,16 @@ TEST(StarFile, MissingFileIsReported) {
   EXPECT_EQ(StarFileMissingText(p), " File " + p.string() + " is missing.");
 }
 
+// The names the windows make room for: every named record's, the closing
+// empty record none; a file that cannot be read gives none.
+TEST(StarFile, ShownNamesAreTheNamedRecords) {
+  const fs::path p = fs::path(std::getenv("HOME")) / "Mstars.dat";
+  std::ofstream(p, std::ios::binary) << Record(Star(1)) << Record({"Rigil Kentaurus", "", "", "", "", "", ""})
+                                     << Record(StarRow{});
+  EXPECT_EQ(ShownStarNames(p), (std::vector<std::string>{"Star 1", "Rigil Kentaurus"}));
+  EXPECT_TRUE(ShownStarNames(p.parent_path() / "none.dat").empty());
+}
+
 TEST(StarFile, ClickedRowGoesIntoTheEdits) {
   const StarRow row = {"Rigil Kentaurus", "14:39:35.9", "-60:50:07", "-0.49823", "0.699", "252838",
                        "-1.46"};

@@ -2,6 +2,7 @@
 // Where the style draws the texts of controls that hold more than their text.
 #include <QRect>
 
+class QAbstractButton;
 class QComboBox;
 class QGroupBox;
 
@@ -11,5 +12,8 @@ namespace platform {
 QRect GroupBoxTitleRect(const QGroupBox* box);
 // Where a combo box shows its current item's text.
 QRect ComboTextRect(const QComboBox* box);
+// Where a button's text may stand: a push button's keeps the style's
+// margin from the frame on each side.
+QRect ButtonTextRect(const QAbstractButton* button);
 
 }  // namespace platform

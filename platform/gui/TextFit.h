@@ -72,7 +72,6 @@ void KeepApart(QWidget* panel);
 // the text's height; designed sizes are never reduced. Call it after filling.
 void FitGridToTexts(QTableView* grid);
 
-
 // How much larger the user's font is than the normal desktop font (9 points
 // on a screen of 96 pixels per inch), never below 1: the application font's
 // size and the screen's font resolution together.

@@ -106,22 +106,7 @@ QSize NeedSize(QWidget* w) {
   }
   if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     if (qobject_cast<QToolButton*>(b) || b->text().isEmpty()) return {};
-    QStyleOptionButton opt;
-    opt.initFrom(b);
-    opt.text = b->text();
-    opt.icon = b->icon();
-    opt.iconSize = b->iconSize();
-    QStyle::SubElement element = QStyle::SE_PushButtonContents;
-    if (qobject_cast<QCheckBox*>(b)) element = QStyle::SE_CheckBoxContents;
-    else if (qobject_cast<QRadioButton*>(b)) element = QStyle::SE_RadioButtonContents;
-    if (auto* p = qobject_cast<QPushButton*>(b)) {
-      if (p->isFlat()) opt.features |= QStyleOptionButton::Flat;
-      if (p->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
-      if (p->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
-    }
-    QRect room = b->style()->subElementRect(element, &opt, b);
-    if (!b->icon().isNull()) room.setLeft(room.left() + b->iconSize().width() + 4);
-    return need(WidestText(b->fontMetrics(), Qt::TextShowMnemonic, TextsOf(b, b->text())), room);
+    return need(WidestText(b->fontMetrics(), Qt::TextShowMnemonic, TextsOf(b, b->text())), ButtonTextRect(b));
   }
   if (auto* g = qobject_cast<QGroupBox*>(w)) {
     if (g->title().isEmpty()) return {};

@@ -11,11 +11,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QScrollArea>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <functional>
@@ -225,6 +226,24 @@ const Case kCases[] = {
        w->move(area.right() - 100, area.top());
      },
      "win: the window at"},
+    {"button text up to its frame",
+     [](QWidget* w) {
+       auto* b = new QPushButton("Mercury", w);
+       b->setObjectName("button");
+       b->setGeometry(10, 10, 100, 30);
+       QStyleOptionButton opt;
+       opt.initFrom(b);
+       opt.text = b->text();
+       const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+       b->resize(b->fontMetrics().horizontalAdvance(b->text()) + b->width() - contents.width(), 30);
+     },
+     "button: needs"},
+    {"button fitted to its text",
+     [](QWidget* w) {
+       (new QPushButton("Mercury", w))->setGeometry(10, 10, 20, 30);
+       platform::FitToTexts(w);
+     },
+     nullptr},
 };
 
 class TextFitCheckTest : public ::testing::TestWithParam<Case> {};
