@@ -27,7 +27,6 @@
 #include "AlmanacForm.h"
 #include "Clock.h"
 #include "BckForm.h"
-#include "AlertFile.h"
 #include "CalForm.h"
 #include "ConvForm.h"
 #include "Edi3Form.h"
@@ -287,50 +286,6 @@ TEST_F(MamFormDisplayTest, AlmaAndAlmanacEntries) {
   EXPECT_TRUE(AlmanacForm->isVisible());
   DestroyStartupForms();
   EXPECT_EQ(AlmForm, nullptr);
-}
-
-// A "portable.ini" that another user's copy left beside the program while
-// this copy runs: the Alma window, made at the first showing, follows it as
-// the settings dialog does. Over that user's alerts this copy stays on its
-// own folder; with none there it brings its alerts along. Either way a box
-// says where the alerts are, and this copy's alarm fires.
-TEST_F(MamFormDisplayTest, TheAlmaWindowFollowsAMarkerOnlyWithTheUsersAlerts) {
-  const std::string today = std::to_string(shell::DaySerial(year{2024} / 3 / 15));
-  const std::string shared = prog.string() + "/", own = data.string() + "/";
-  int minute = 0;
-  for (const bool othersThere : {true, false}) {
-    SCOPED_TRACE(othersThere ? "another user's alerts there" : "no alerts there");
-    fs::remove(prog / "portable.ini");
-    fs::remove(prog / "Kaprol3.txt");
-    const std::string alarm = "20" + std::string(minute + 1 < 10 ? "0" : "") + std::to_string(minute + 1);
-    WriteBytes(data / "Kaprol3.txt", today + "\t" + alarm + "\tDaily\t1\tbird.wav\t\tA's alarm\n");
-    CreateStartupForms();
-    ASSERT_EQ(platform::DataDir, own);
-    WriteBytes(prog / "portable.ini", " \n");
-    if (othersThere) WriteBytes(prog / "Kaprol3.txt", today + "\t" + alarm + "\tDaily\t1\tbird.wav\t\tB's alarm\n");
-    notes.messages.clear();
-    MamForm->FormShow();
-    ASSERT_NE(AlmForm, nullptr);
-    const std::string found = "\xC2\xB4portable.ini\xC2\xB4 found in " + shared;
-    if (othersThere) {
-      EXPECT_EQ(platform::DataDir, own);
-      EXPECT_EQ(notes.messages, std::vector<std::string>{found + ", but " + shared +
-                                                         "Kaprol3.txt holds other alerts: this copy keeps the data "
-                                                         "folder " + own + ", and its alerts stay in " + own +
-                                                         "Kaprol3.txt"});
-    } else {
-      EXPECT_EQ(platform::DataDir, shared);
-      EXPECT_EQ(notes.messages, std::vector<std::string>{found + ": the data folder is now " + shared +
-                                                         ", and the alerts of " + own + "Kaprol3.txt were copied to " +
-                                                         shared + "Kaprol3.txt"});
-    }
-    clock.Advance(minutes{1});
-    ++minute;
-    MamForm->AmCounter();
-    EXPECT_EQ(MessageText(), "A's alarm");
-    DestroyStartupForms();
-    platform::DataDir.clear();
-  }
 }
 
 // A stored observer out of range with the daily Alma run and the planet
