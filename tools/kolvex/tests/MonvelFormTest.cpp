@@ -342,6 +342,16 @@ TEST_F(MonvelFormTest, SumsFollowDownloadedAndEditedRates) {
     for (const auto& [box, sum] : e.sums)
       EXPECT_EQ(Text(box).toStdString(), sum) << e.rateBox << " " << e.rate << ": " << box;
   }
+  // A page that makes the amount too big says so once, not once per rate.
+  Get("edcEur")->setText("1");
+  Get("edFeed")->setText("100000000");
+  notes_.messages.clear();
+  page.replace("EUR 1,0000", "EUR 2,0000");
+  PageServer bigger({HttpResponse(page)});
+  ASSERT_TRUE(GetRatesFrom(bigger.Url()));
+  ASSERT_EQ(Text("edcEur"), "2.0000");
+  EXPECT_EQ(notes_.messages, std::vector<std::string>{"Too Big Number"});
+
   // With no amount there is no sum to follow the rates.
   Get("edFeed")->setText("");
   Get("edcGbp")->setText("0.95");
