@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QUrl>
 #include <QWindow>
 #include <chrono>
 #include <filesystem>
@@ -218,6 +219,40 @@ TEST_F(MamFormTest, MinuteTickFiresTheDueAlertOnceWithMessageAndSound) {
   // The same minute again fires nothing more.
   MamForm->AmCounter();
   EXPECT_EQ(player.plays.size(), 1u);
+  DestroyStartupForms();
+  unsetenv("TZ");
+  tzset();
+}
+
+TEST_F(MamFormTest, ADueDocumentThatNoProgramOpensIsSaidInTheMessageWindow) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  platform::FixedLocale locale("d.M.yyyy");
+  platform::FakeSoundPlayer player(false);
+  fs::create_directories(DataFolder());
+  WriteBytes(DataFolder() / "settings.ini", "");
+  const fs::path doc = data / "Minutes 3.txt";
+  WriteBytes(doc, "notes\n");
+  fs::permissions(doc, fs::perms::owner_read | fs::perms::owner_write);
+  WriteBytes(DataFolder() / "Kaprol3.txt", "46461\t0900\t15.3.2027*\t1\tbird.wav\t\t" + doc.string() + "\t\t\n");
+  using namespace std::chrono;
+  platform::FakeClock clock(sys_days{year{2027} / 3 / 15} + hours{8} + minutes{50});
+  CreateStartupForms();
+  std::vector<QUrl> opened;
+  MamForm->OpenDocument = [&](const QUrl& url) {
+    opened.push_back(url);
+    return false;
+  };
+  MamForm->show();
+
+  clock.Set(sys_days{year{2027} / 3 / 15} + hours{9});
+  MamForm->AMClock1->ClockTick();
+  EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(doc.string()))});
+  ASSERT_NE(MessForm, nullptr);
+  EXPECT_TRUE(MessForm->isVisible());
+  const QString path = QString::fromStdString(doc.string());
+  EXPECT_EQ(MessForm->lbMessage->text(), "No program was found to open " + path);
+  EXPECT_EQ(MessForm->lbMessage2->text(), path);
   DestroyStartupForms();
   unsetenv("TZ");
   tzset();

@@ -264,6 +264,13 @@ TEST_F(VantorFormTest, RefusedRunsAndMenus) {
   EXPECT_EQ(opened[0].scheme(), "mailto");
   EXPECT_EQ(opened[0].path(), "sprunta3@example.org");
   EXPECT_EQ(opened[1].host(), "www.example.org");
+  // No program for a link: the message names it.
+  notes.messages.clear();
+  form.AboutBoxer->OpenUrl = [](const QUrl&) { return false; };
+  form.AboutBoxer->lbEmailClick();
+  form.AboutBoxer->lbWebClick();
+  EXPECT_EQ(notes.messages, (std::vector<std::string>{"No program was found to open mailto:sprunta3@example.org",
+                                                      "No program was found to open https://www.example.org/sprunta3/"}));
   form.About1->trigger();
   EXPECT_EQ(form.findChildren<TAboutBoxer*>().size(), 1);
 }
