@@ -422,8 +422,12 @@ TEST_F(ProgramTypeTest, AMarkerLeftByASecondUserNeverStopsAnAlarm) {
     const std::string where = (c.follows ? shared : userData) + "Kaprol3.txt";
     EXPECT_EQ(state.message.substr(state.message.size() - std::min(state.message.size(), where.size())), where)
         << state.message;
-    if (c.there == seed) EXPECT_EQ(ReadBytes(prog / "Kaprol3.~txt"), seed);  // kept aside
-    if (!c.follows) EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), theirs);  // B's stay B's
+    if (c.there == seed) {
+      EXPECT_EQ(ReadBytes(prog / "Kaprol3.~txt"), seed);  // kept aside
+    }
+    if (!c.follows) {
+      EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), theirs);  // B's stay B's
+    }
 
     AlertPassState pass;
     EXPECT_EQ(Messages(AmCounter(AlertFilePath(), AtMon(1, 33), pass)), std::vector<std::string>{"A's alarm"});
