@@ -578,13 +578,12 @@ LoadResult LoadRelease(const fs::path& programDir, platform::ProgramStarter& sta
     if (!move.RollBack()) return LoadResult{LoadStatus::MoveFailed, "The previous version could not be put back", program};
     return LoadResult{status, detail, program};
   };
-  if (!move.Place(why, [&] { report(LoadProgress::Phase::Move, kRenameWork); }))
-    return rollBack(LoadStatus::MoveFailed, why);
+  const auto moved = [&] { report(LoadProgress::Phase::Move, kRenameWork); };
+  if (!move.Place(why, moved) || !move.PlaceProgram(why, moved)) return rollBack(LoadStatus::MoveFailed, why);
 
   // 3. The old files go only once the new program shows its main window.
   const fs::path program = programDir / UpdStr(65238);
   if (!fs::is_regular_file(program, ec)) return rollBack(LoadStatus::NoProgram, UpdStr(65239));
-  if (!move.MarkStarting()) return rollBack(LoadStatus::MoveFailed, "cannot start " + UpdStr(65238));
   progress.done = progress.total;
   report(LoadProgress::Phase::Wait, 0);
   std::int64_t pid = 0;
