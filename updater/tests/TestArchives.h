@@ -238,11 +238,11 @@ inline bool RunCut(const std::filesystem::path& programDir, const CutPoint& cut,
                                      "inject=sched_yield:retval=" + std::to_string(kTraced)};
     args.insert(args.end(), straceArgs.begin(), straceArgs.end());
     args.insert(args.end(), {"-p", std::to_string(child)});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     tracer = ::fork();
     if (tracer == 0) {
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
       // It says when a held call is cut short by the kill: no news here.
       const int quiet = ::open("/dev/null", O_WRONLY);
       if (quiet >= 0) ::dup2(quiet, 2);
@@ -285,7 +285,7 @@ inline bool CutUpdate(const std::filesystem::path& programDir, const CutPoint& c
   const std::vector<std::string> trace = {"-o", "/dev/null", "-e", "trace=sched_yield," + cut.syscall};
   if (cut.syscall == "syncfs") {
     std::vector<std::string> slowed = trace;
-    slowed.insert(slowed.end(), {"-e", "inject=syncfs:delay_enter=300000" + when});
+    slowed.insert(slowed.end(), {"-e", "inject=syncfs:delay_enter=1000000" + when});
     return detail::RunCut(programDir, cut, slowed, SYS_syncfs);
   }
   std::vector<std::string> killed = trace;
