@@ -11,7 +11,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libzi
 packages+=(rsync)
 # The check of the windows' includes is a Python script.
 packages+=(python3)
-# The kill tests of the saves cut a save off at a system call with strace.
+# The kill tests of the saves and of the updater stop them inside system calls.
 packages+=(strace)
 missing=()
 for p in "${packages[@]}"; do
