@@ -1,5 +1,6 @@
 #include "Almanac.h"
 
+#include "AngleText.h"
 #include "TextUtil.h"
 
 namespace nav {
@@ -35,9 +36,13 @@ std::string AlmanacRowText(const TYearEventSearch& s, int i) {
 }
 
 bool AlmanacYear(const std::string& text, bool bc, int& year) {
-  int typed = 0;
-  astro::ReadInt(text, typed);  // the leading digits; empty gives 0
-  if (typed < 0 || typed > kMaxYear) return false;
+  int typed = 0;  // an empty box gives year 0
+  if (!text.empty()) {
+    // What the year box refuses while typing ("1e308", "1,5", "0x10") is no
+    // year: its leading digits would list a year nobody typed.
+    if (!astro::IntRangeFault(text, kMaxYear).empty()) return false;
+    astro::ReadInt(text, typed);
+  }
   year = bc ? 1 - typed : typed;
   return true;
 }

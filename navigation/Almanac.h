@@ -18,9 +18,9 @@ struct AlmanacRowFields {
 };
 AlmanacRowFields AlmanacRow(const TYearEventSearch& S, int i);
 
-// The internal year of a typed year text: its leading digits (empty: 0),
-// 1 - that with "B.C."; false when the typed year is outside 0 .. kMaxYear,
-// the year box's range.
+// The internal year of a typed year text (empty: 0), 1 - that with "B.C.";
+// false for a text the year box refuses: not a whole number, or outside
+// 0 .. kMaxYear.
 bool AlmanacYear(const std::string& Text, bool BC, int& Year);
 
 // The title, the page numbers from page 2 on and the rows; PageHeight in pixels.

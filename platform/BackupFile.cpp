@@ -1,10 +1,11 @@
 #include "BackupFile.h"
 
-#include <stdlib.h>
-#include <unistd.h>
+#include <fcntl.h>
+#include <stdio.h>
 
-#include <cstdio>
+#include <cerrno>
 
+#include "FileOps.h"
 #include "TextFile.h"
 
 namespace platform {
@@ -12,19 +13,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh, unused name beside target (an empty file holds it).
-fs::path ReserveName(const fs::path& target) {
-  fs::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return {};
-  ::close(fd);
-  return tmpl;
-}
-
 bool Rename(const fs::path& from, const fs::path& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Swaps two names in one step; false with errno set (EINVAL where the file
+// system cannot).
+bool Exchange(const fs::path& a, const fs::path& b) {
+  return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+// from under a fresh temporary name of file, beside it.
+bool RenameToTemporary(const fs::path& from, const fs::path& file, fs::path& temporary) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = file.parent_path() / TempNameOf(file.filename().string());
+    int code = 0;
+    if (RenameNoReplace(from, temporary, &code)) return true;
+    if (code != EEXIST) break;
+  }
+  temporary.clear();
+  return false;
 }
 
 }  // namespace
@@ -42,44 +50,68 @@ fs::path BackupFileName(const fs::path& file) {
   return file.parent_path() / (stem + ".~" + ext);
 }
 
+BackupTake::~BackupTake() {
+  if (!taken_ || kept_) return;
+  std::error_code ec;
+  if (!previous_.empty()) Rename(previous_, backup_);
+  else fs::remove(backup_, ec);
+}
+
+bool BackupTake::Take(const fs::path& file) {
+  std::error_code ec;
+  backup_ = BackupFileName(file);
+  const auto backupStatus = fs::symlink_status(backup_, ec);
+  const bool hadBackup = fs::exists(backupStatus);
+  // A folder in the backup's place is refused, not swapped away.
+  if (fs::is_directory(backupStatus)) return false;
+
+  // Every temporary here is one of the file's own name (a save's), which the
+  // start's cleanup knows; the copy has that name only once it is whole.
+  fs::path staged;
+  std::string error;
+  if (!CopyToTemporary(file, file, CopyOptions{}, staged, error)) return false;
+  if (!hadBackup) {
+    if (!Rename(staged, backup_)) {
+      fs::remove(staged, ec);
+      return false;
+    }
+  } else if (Exchange(staged, backup_)) {
+    previous_ = staged;  // a backup is there at every moment
+  } else {
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+      fs::remove(staged, ec);
+      return false;
+    }
+    // No swapping here: the previous backup steps aside, the new one takes its name.
+    if (!RenameToTemporary(backup_, file, previous_)) {
+      fs::remove(staged, ec);
+      return false;
+    }
+    if (!Rename(staged, backup_)) {
+      fs::remove(staged, ec);
+      Rename(previous_, backup_);
+      previous_.clear();
+      return false;
+    }
+  }
+  taken_ = true;
+  return true;
+}
+
+void BackupTake::Keep() {
+  if (!taken_ || kept_) return;
+  kept_ = true;
+  std::error_code ec;
+  if (!previous_.empty()) fs::remove(previous_, ec);
+}
+
 BackupSaveStatus SaveWithBackup(const fs::path& file, const std::string& bytes) {
   std::error_code ec;
-  const fs::path backup = BackupFileName(file);
-  const bool hadFile = fs::exists(file, ec);
-  const bool hadBackup = fs::exists(fs::symlink_status(backup, ec));
-  fs::path oldBackup;  // the previous backup, moved aside until the new file is in place
-
-  if (hadFile) {
-    fs::path staged = ReserveName(backup);
-    if (staged.empty()) return BackupSaveStatus::BackupFailed;
-    if (!CopyFileSafe(file, staged, true)) {
-      fs::remove(staged, ec);
-      return BackupSaveStatus::BackupFailed;
-    }
-    if (hadBackup) {
-      // A folder in the backup's place cannot be renamed over this file: refused.
-      oldBackup = ReserveName(backup);
-      if (oldBackup.empty() || !Rename(backup, oldBackup)) {
-        if (!oldBackup.empty()) fs::remove(oldBackup, ec);
-        fs::remove(staged, ec);
-        return BackupSaveStatus::BackupFailed;
-      }
-    }
-    if (!Rename(staged, backup)) {
-      fs::remove(staged, ec);
-      if (hadBackup) Rename(oldBackup, backup);
-      return BackupSaveStatus::BackupFailed;
-    }
-  }
-
-  if (!WriteBytesAtomic(file, bytes)) {
-    if (hadFile) {
-      if (hadBackup) Rename(oldBackup, backup);
-      else fs::remove(backup, ec);
-    }
-    return BackupSaveStatus::WriteFailed;
-  }
-  if (!oldBackup.empty()) fs::remove(oldBackup, ec);
+  if (!fs::exists(file, ec)) return WriteBytesAtomic(file, bytes) ? BackupSaveStatus::Saved : BackupSaveStatus::WriteFailed;
+  BackupTake backup;
+  if (!backup.Take(file)) return BackupSaveStatus::BackupFailed;
+  if (!WriteBytesAtomic(file, bytes)) return BackupSaveStatus::WriteFailed;
+  backup.Keep();
   return BackupSaveStatus::Saved;
 }
 

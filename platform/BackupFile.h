@@ -9,6 +9,27 @@ namespace platform {
 // second ".": "Kaprol3.txt" gives "Kaprol3.~txt", "a.b.txt" "a.~b", "readme" "readme.~".
 std::filesystem::path BackupFileName(const std::filesystem::path& file);
 
+// The backup half of a save: Take makes a whole copy of the file's current
+// content its backup, while the previous backup waits under a temporary name
+// of the file (one the start's cleanup knows); a backup is in place at every
+// moment where the file system can swap two names. Once the new content is in
+// place, Keep drops the previous backup; destroyed without Keep, the previous
+// backup comes back (or the new one goes when there was none).
+class BackupTake {
+ public:
+  BackupTake() = default;
+  ~BackupTake();
+  BackupTake(const BackupTake&) = delete;
+  BackupTake& operator=(const BackupTake&) = delete;
+  // False when the backup cannot be made; nothing is changed then.
+  bool Take(const std::filesystem::path& file);
+  void Keep();
+
+ private:
+  std::filesystem::path backup_, previous_;
+  bool taken_ = false, kept_ = false;
+};
+
 enum class BackupSaveStatus { Saved, BackupFailed, WriteFailed };
 
 // Replaces the file's content with bytes and keeps its previous content as the

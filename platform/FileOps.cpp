@@ -267,12 +267,28 @@ int RemoveCopyLeftovers(const fs::path& dir, const std::vector<std::string>& nam
   return removed;
 }
 
-CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOptions& options,
-                        std::string& error) {
-  error.clear();
-  struct stat st{};
-  if (!options.overwrite && ::lstat(to.c_str(), &st) == 0) return CopyStatus::TargetExists;
+namespace {
 
+// The unnamed file out under a fresh temporary name of to, beside it; false
+// with *code set.
+bool NameAsTemporary(const Fd& out, const fs::path& to, fs::path& tmp, int* code) {
+  const fs::path dir = to.parent_path().empty() ? fs::path(".") : to.parent_path();
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    tmp = dir / TempNameOf(to.filename().string());
+    if (NameUnnamed(out.get(), tmp)) return true;
+    *code = errno;
+    tmp.clear();
+    if (*code != EEXIST) return false;
+  }
+  return false;
+}
+
+// Writes the copy of from whole (its bytes, its mode, with keepTimes its
+// times, with sync flushed) into a new file in to's folder: unnamed where the
+// file system allows (unnamed set), else under a temporary name of to (tmp).
+// Failed: nothing is left.
+CopyStatus WriteWholeCopy(const fs::path& from, const fs::path& to, const CopyOptions& options, Fd& out,
+                          fs::path& tmp, bool& unnamed, std::string& error) {
   // Not blocking: a FIFO would wait for a writer before the check below refuses it.
   Fd in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (in.get() < 0) {
@@ -289,21 +305,23 @@ CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOpti
   fs::path dir = to.parent_path();
   if (dir.empty()) dir = ".";
   // Unnamed where the file system can: a kill before the name is given leaves nothing.
-  fs::path tmp;
-  Fd out(CanNameUnnamedFiles() ? ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1);
-  const bool unnamed = out.get() >= 0;
+  tmp.clear();
+  out.Reset(CanNameUnnamedFiles() ? ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1);
+  unnamed = out.get() >= 0;
   for (int attempt = 0; !unnamed && attempt < kTempAttempts; ++attempt) {
     tmp = dir / TempNameOf(to.filename().string());
     out.Reset(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (out.get() >= 0 || errno != EEXIST) break;
   }
   if (out.get() < 0) {
+    tmp.clear();
     error = Reason("Cannot create", to, errno);
     return CopyStatus::Failed;
   }
   auto fail = [&](const std::string& what, const fs::path& p, int code) {
     out.Close();
     if (!tmp.empty()) ::unlink(tmp.c_str());
+    tmp.clear();
     error = Reason(what, p, code);
     return CopyStatus::Failed;
   };
@@ -319,6 +337,29 @@ CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOpti
     ::futimens(out.get(), times);
   }
   if (options.sync && ::fsync(out.get()) != 0) return fail("Cannot write", to, errno);
+  return CopyStatus::Copied;
+}
+
+}  // namespace
+
+CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOptions& options,
+                        std::string& error) {
+  error.clear();
+  struct stat st{};
+  if (!options.overwrite && ::lstat(to.c_str(), &st) == 0) return CopyStatus::TargetExists;
+
+  Fd out(-1);
+  fs::path tmp;
+  bool unnamed = false;
+  if (WriteWholeCopy(from, to, options, out, tmp, unnamed, error) != CopyStatus::Copied) return CopyStatus::Failed;
+  fs::path dir = to.parent_path();
+  if (dir.empty()) dir = ".";
+  auto fail = [&](const std::string& what, const fs::path& p, int code) {
+    out.Close();
+    if (!tmp.empty()) ::unlink(tmp.c_str());
+    error = Reason(what, p, code);
+    return CopyStatus::Failed;
+  };
 
   // The new name, too, must reach the disk before the copy counts as made.
   auto placed = [&] {
@@ -328,6 +369,7 @@ CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOpti
     }
     return CopyStatus::Copied;
   };
+  int code = 0;
   if (unnamed) {
     // A new target takes its name at once; linkat never replaces one.
     if (NameUnnamed(out.get(), to)) {
@@ -339,14 +381,7 @@ CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOpti
     if (errno != EEXIST) return fail("Cannot create", to, errno);
     if (!options.overwrite) return CopyStatus::TargetExists;
     // Over an old copy: named beside it for a moment, then renamed over it.
-    for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-      tmp = dir / TempNameOf(to.filename().string());
-      if (NameUnnamed(out.get(), tmp)) break;
-      const int e = errno;
-      tmp.clear();
-      if (e != EEXIST) return fail("Cannot create", to, e);
-    }
-    if (tmp.empty()) return fail("Cannot create", to, EEXIST);
+    if (!NameAsTemporary(out, to, tmp, &code)) return fail("Cannot create", to, code);
   }
   if (out.Close() != 0) return fail("Cannot write", to, errno);
   if (options.overwrite) {
@@ -358,6 +393,29 @@ CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOpti
   if (code == EEXIST) return CopyStatus::TargetExists;
   error = Reason("Cannot create", to, code);
   return CopyStatus::Failed;
+}
+
+bool CopyToTemporary(const fs::path& from, const fs::path& to, const CopyOptions& options, fs::path& temporary,
+                     std::string& error) {
+  error.clear();
+  temporary.clear();
+  Fd out(-1);
+  fs::path tmp;
+  bool unnamed = false;
+  if (WriteWholeCopy(from, to, options, out, tmp, unnamed, error) != CopyStatus::Copied) return false;
+  int code = 0;
+  if (unnamed && !NameAsTemporary(out, to, tmp, &code)) {
+    error = Reason("Cannot create", to, code);
+    return false;
+  }
+  if (out.Close() != 0) {
+    code = errno;
+    ::unlink(tmp.c_str());
+    error = Reason("Cannot write", to, code);
+    return false;
+  }
+  temporary = tmp;
+  return true;
 }
 
 }  // namespace platform

@@ -75,6 +75,14 @@ struct CopyOptions {
 CopyStatus CopyFileSafe(const std::filesystem::path& from, const std::filesystem::path& to,
                         const CopyOptions& options, std::string& error);
 
+// Copies from, as CopyFileSafe writes it, into a new hidden temporary of to's
+// name beside to (TempNameOf), for a rename that the caller makes: the file
+// gets that name only when whole, so a kill leaves nothing or a whole copy
+// under a name that RemoveCopyLeftovers and RemoveSaveLeftovers know. False
+// (nothing left, error naming the step) on failure.
+bool CopyToTemporary(const std::filesystem::path& from, const std::filesystem::path& to,
+                     const CopyOptions& options, std::filesystem::path& temporary, std::string& error);
+
 constexpr size_t kCopyBlockSize = 128 * 1024;
 
 // The temporary file of a save or copy of name: "." + name + "." + six

@@ -140,17 +140,4 @@ std::string RunningElsewhereText(const std::string& dir, const std::string& unch
   return "Kaprol3 is already running in " + dir + unchanged;
 }
 
-bool FollowPortableMarker(const std::string& programDir, std::string& refusal) {
-  const std::string prog = WithSlash(programDir);
-  if (!IsPortable(prog)) return false;
-  if (DataDir == prog) return true;
-  DataDirMove move;
-  if (!move.Reserve(prog)) {
-    refusal = RunningElsewhereText(prog, "; this copy keeps the data folder " + DataDir);
-    return false;
-  }
-  move.Commit();
-  return true;
-}
-
 }  // namespace platform

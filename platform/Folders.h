@@ -80,11 +80,6 @@ class DataDirMove {
 // "Kaprol3 is already running in <dir>" and what stays as it was.
 std::string RunningElsewhereText(const std::string& dir, const std::string& unchanged);
 
-// With "portable.ini" beside the program, DataDir becomes the program folder
-// through a DataDirMove. True when DataDir is the program folder afterwards;
-// when another copy holds it, false with the user's message in refusal.
-bool FollowPortableMarker(const std::string& programDir, std::string& refusal);
-
 // Adds the trailing "/" when missing.
 std::string WithSlash(const std::string& dir);
 

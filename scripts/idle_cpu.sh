@@ -7,6 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KAPROL_BUILD_DIR:-$here/build}"
 seconds="${1:-30}"
+proc="${KAPROL_PROC:-/proc}"  # tests point this at a fake process tree
 
 if [ -z "${KAPROL_IDLE_INNER:-}" ]; then
   export KAPROL_IDLE_INNER=1
@@ -29,11 +30,24 @@ start() {  # name: starts build/bin/<name> with its own HOME
   pids+=("$!")
 }
 
+# Sums in bash, whose arithmetic is 64-bit: mawk's printf "%d" stops at
+# 2147483647, which a process reaches after 2.147 s of CPU.
 cpu_ns() {  # pid: CPU time of all its threads so far, in ns
-  cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%d\n", s }'
+  local f ns rest s=0
+  for f in "$proc/$1"/task/*/schedstat; do
+    read -r ns rest 2>/dev/null < "$f" || continue  # a thread that just ended
+    s=$(( s + ns ))
+  done
+  echo "$s"
 }
 wakeups() {  # pid: times its threads were woken so far
-  cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'
+  local f key n s=0
+  for f in "$proc/$1"/task/*/status; do
+    { while read -r key n; do
+        if [ "$key" = "voluntary_ctxt_switches:" ]; then s=$(( s + n )); fi
+      done < "$f"; } 2>/dev/null || continue
+  done
+  echo "$s"
 }
 
 start Kaprol3

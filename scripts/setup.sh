@@ -11,6 +11,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libzi
 packages+=(rsync)
 # The check of the windows' includes is a Python script.
 packages+=(python3)
+# The kill tests of the saves and of the updater stop them inside system calls.
+packages+=(strace)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

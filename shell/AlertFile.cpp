@@ -4,6 +4,7 @@
 #include <numeric>
 #include <system_error>
 
+#include "FileOps.h"
 #include "Folders.h"
 #include "IniFile.h"
 #include "ResStrings.h"
@@ -193,24 +194,21 @@ AlertRestoreStatus RestoreAlertFileFrom(const fs::path& source, const fs::path& 
   // Through a link the target is replaced, as a save does: the link stays.
   const fs::path inPlace = platform::SaveTarget(alertFile);
   if (inPlace.empty()) return AlertRestoreStatus::Failed;
-  const fs::path incoming = StagedBeside(inPlace, "restore");
-  const fs::path outgoing = StagedBeside(alertFile, "previous");
-  const bool hadFile = fs::exists(alertFile, ec);
-  // Both copies are made before anything is moved, so the source may well be
-  // the one-step backup that the current file is about to replace.
-  if (!platform::CopyFileSafe(source, incoming, true) ||
-      (hadFile && !platform::CopyFileSafe(alertFile, outgoing, true)) ||
-      !rename(incoming, inPlace)) {
+  // The source is copied before anything is moved, so it may well be the
+  // one-step backup that the current file is about to replace. The copy
+  // waits under a temporary name of the file's, which the start's cleanup knows.
+  fs::path incoming;
+  std::string error;
+  if (!platform::CopyToTemporary(source, inPlace, platform::CopyOptions{}, incoming, error))
+    return AlertRestoreStatus::Failed;
+  // The current file becomes the backup first: a restore cut off in between
+  // leaves the current alerts in place, never only in a temporary.
+  platform::BackupTake backup;
+  if ((fs::exists(alertFile, ec) && !backup.Take(alertFile)) || !rename(incoming, inPlace)) {
     RemoveQuietly(incoming);
-    RemoveQuietly(outgoing);
     return AlertRestoreStatus::Failed;
   }
-  if (hadFile && !rename(outgoing, BackupFileName(alertFile))) {
-    // Put the current file back (a link's target may be on another disk);
-    // should even that fail, its copy stays beside it.
-    if (platform::CopyFileSafe(outgoing, inPlace, true)) RemoveQuietly(outgoing);
-    return AlertRestoreStatus::Failed;
-  }
+  backup.Keep();
   return AlertRestoreStatus::Restored;
 }
 

@@ -69,9 +69,9 @@ bool ReadAlertLines(const std::filesystem::path& file, std::vector<std::string>&
 void SortAlertLines(std::vector<std::string>& lines);
 
 using AlertSaveStatus = platform::BackupSaveStatus;
-// The new content is written beside the file first; only then is the current
-// file kept as the backup and the new one renamed into place. On failure the
-// file and the old backup are left as they were.
+// The current file becomes the backup (platform::SaveWithBackup), then the
+// new content replaces it in one step. On failure the file and the old backup
+// are left as they were.
 AlertSaveStatus SaveAlertLinesWithBackup(const std::filesystem::path& file,
                                          const std::vector<std::string>& lines);
 
@@ -102,8 +102,9 @@ enum class AlertRestoreStatus {
   Failed,         // both files are as they were
 };
 // Puts source in place of the alert file; the current alert file becomes its
-// one-step backup ("Kaprol3.~txt"). Restoring from that backup swaps the two,
-// so a second restore undoes the first.
+// one-step backup ("Kaprol3.~txt") first, so a restore cut off in the middle
+// leaves the current alerts in place. Restoring from that backup swaps the
+// two, so a second restore undoes the first.
 AlertRestoreStatus RestoreAlertFileFrom(const std::filesystem::path& source,
                                         const std::filesystem::path& alertFile,
                                         const RenameFileFn& rename = RenameFileOver);

@@ -70,6 +70,15 @@ CopyOutcome CopyWithoutReplacing(const fs::path& from, const fs::path& to) {
   return CopyOutcome::Failed;
 }
 
+// Another user's (or an older) alert file in the folder: neither nobody's
+// alerts (the shipped seed) nor the same as the user's own.
+bool HoldsOtherAlerts(const fs::path& there, const fs::path& mine) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(there, ec)) || IsShippedSeed(there)) return false;
+  std::string a, b;
+  return !platform::ReadBytes(there, a) || !platform::ReadBytes(mine, b) || a != b;
+}
+
 std::string Unchanged() { return "; the program type was not changed."; }
 
 std::string RunningElsewhere(const std::string& dir) { return platform::RunningElsewhereText(dir, Unchanged()); }
@@ -169,9 +178,45 @@ std::string ProgramTypeText(ProgramType type) {
   return astro::ResStr(type == ProgramType::Portable ? 65203 : 65202);
 }
 
+MarkerFollow FollowPortableMarker(const std::string& programDir) {
+  MarkerFollow r;
+  const std::string prog = platform::WithSlash(programDir);
+  if (!platform::IsPortable(prog)) return r;
+  if (platform::DataDir == prog) {
+    r.portable = true;
+    return r;
+  }
+  const std::string fileName = astro::ResStr(kAlertFileName);
+  const std::string oldData = platform::DataDir;
+  const std::string mine = oldData + fileName, there = prog + fileName;
+  const std::string found = kMarkerName + " found in " + prog;
+  const std::string stays = ": this copy keeps the data folder " + oldData + ", and its alerts stay in " + mine;
+  platform::DataDirMove lock;
+  if (!lock.Reserve(prog)) {
+    r.message = platform::RunningElsewhereText(prog, "; this copy keeps the data folder " + oldData);
+    return r;
+  }
+  if (HoldsOtherAlerts(there, mine)) {
+    r.message = found + ", but " + there + " holds other alerts" + stays;
+    return r;
+  }
+  const CopyOutcome copy = CopyWithoutReplacing(mine, there);
+  if (copy == CopyOutcome::Failed) {
+    r.message = found + ", but " + fileName + " could not be copied to directory " + prog + stays;
+    return r;
+  }
+  lock.Commit();
+  r.portable = true;
+  r.message = found + ": the data folder is now " + prog + ", and the alerts " +
+              (copy == CopyOutcome::Copied ? "of " + mine + " were copied to " : "are in ") + there;
+  return r;
+}
+
 ProgramTypeState OpenProgramType(const std::string& programDir) {
   ProgramTypeState state;
-  if (platform::FollowPortableMarker(programDir, state.message)) state.shown = ProgramType::Portable;
+  const MarkerFollow follow = FollowPortableMarker(programDir);
+  state.message = follow.message;
+  if (follow.portable) state.shown = ProgramType::Portable;
   state.beforeLastChange = state.shown;
   return state;
 }

@@ -57,10 +57,23 @@ struct ProgramTypeState {
   ProgramType beforeLastChange = ProgramType::Normal;
   std::string message;  // for a message box at opening; empty: nothing to say
 };
-// At opening: "portable.ini" beside the program makes DataDir the program
-// folder, the running copy's lock taken along. Where another copy runs
-// there, DataDir stays, the type shown is this copy's (Normal) and the
-// message says so.
+// A "portable.ini" that appeared beside the program while this copy runs.
+struct MarkerFollow {
+  bool portable = false;  // DataDir is the program folder afterwards
+  std::string message;    // for a message box; empty: nothing changed
+};
+// With "portable.ini" beside the program, DataDir becomes the program folder,
+// the running copy's lock taken along, and the user's alert file goes along
+// as "Change type" takes it (one there that is the shipped seed gives way).
+// DataDir stays where another copy runs in the program folder, where the
+// alert file there holds other alerts (neither the seed nor the same as the
+// user's), or where the alert file cannot be copied. Either way the message
+// says where the alerts now are. The settings dialog and the Alma window
+// follow the marker through this when they open.
+MarkerFollow FollowPortableMarker(const std::string& programDir);
+
+// At opening: FollowPortableMarker; the type shown is Portable when DataDir
+// is the program folder, else this copy's (Normal).
 ProgramTypeState OpenProgramType(const std::string& programDir);
 // The help files stay where they were: the user is told at "&Ok".
 bool HelpPathChanged(const ProgramTypeState& state);

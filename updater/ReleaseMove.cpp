@@ -182,6 +182,31 @@ bool RollBackFiles(const fs::path& dir, const fs::path& staging, const fs::path&
   return ok;
 }
 
+// What stands where a file goes gets a second name in the kept folder
+// first, so that the folder never lacks the file.
+enum class Aside { Nothing, Linked, Unlinkable, Refused };
+Aside LinkAside(const fs::path& dir, const fs::path& kept, const std::string& rel) {
+  struct stat st;
+  if (::lstat((dir / rel).c_str(), &st) != 0) return Aside::Nothing;
+  if (S_ISDIR(st.st_mode)) return Aside::Refused;
+  std::error_code ec;
+  fs::create_directories((kept / rel).parent_path(), ec);
+  return ::link((dir / rel).c_str(), (kept / rel).c_str()) == 0 ? Aside::Linked : Aside::Unlinkable;
+}
+
+// A file system without hard links: the file is moved aside instead.
+bool MoveAside(const fs::path& dir, const fs::path& kept, const std::string& rel) {
+  return ::rename((dir / rel).c_str(), (kept / rel).c_str()) == 0;
+}
+
+// Whether a file of the plan still waits in the staging folder: then the
+// move was never whole and its program never ran from the folder.
+bool AnyStaged(const fs::path& staging, const MovePlan& plan) {
+  for (auto it = plan.files.rbegin(); it != plan.files.rend(); ++it)
+    if (Exists(staging / *it)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool IsWorkName(const std::string& name) { return name.rfind(kWorkPrefix, 0) == 0; }
@@ -244,23 +269,15 @@ bool ReleaseMove::Place(std::string& why, const std::function<void()>& step) {
       return false;
     }
   }
-  for (const std::string& rel : plan_.files) {
-    const fs::path target = dir_ / rel;
-    struct stat st;
-    if (::lstat(target.c_str(), &st) == 0) {
-      std::error_code ec;
-      fs::create_directories((kept_ / rel).parent_path(), ec);
-      // A second name first, so that the folder never lacks the file; a file
-      // system without hard links has it moved aside instead.
-      const fs::path aside = kept_ / rel;
-      if (S_ISDIR(st.st_mode) ||
-          (::link(target.c_str(), aside.c_str()) != 0 && ::rename(target.c_str(), aside.c_str()) != 0)) {
-        why = "cannot replace " + rel;
-        return false;
-      }
-      if (step) step();
+  for (std::size_t i = 0; i + 1 < plan_.files.size(); ++i) {
+    const std::string& rel = plan_.files[i];
+    const Aside aside = LinkAside(dir_, kept_, rel);
+    if (aside == Aside::Refused || (aside == Aside::Unlinkable && !MoveAside(dir_, kept_, rel))) {
+      why = "cannot replace " + rel;
+      return false;
     }
-    if (::rename((staging_ / rel).c_str(), target.c_str()) != 0) {
+    if (aside != Aside::Nothing && step) step();
+    if (::rename((staging_ / rel).c_str(), (dir_ / rel).c_str()) != 0) {
       why = "cannot replace " + rel;
       return false;
     }
@@ -269,13 +286,44 @@ bool ReleaseMove::Place(std::string& why, const std::function<void()>& step) {
   return true;
 }
 
-bool ReleaseMove::MarkStarting() {
+bool ReleaseMove::PlaceProgram(std::string& why, const std::function<void()>& step) {
+  const std::string program = plan_.files.empty() ? std::string() : plan_.files.back();
+  Aside aside = Aside::Nothing;
+  if (!program.empty()) {
+    aside = LinkAside(dir_, kept_, program);
+    if (aside == Aside::Refused) {
+      why = "cannot replace " + program;
+      return false;
+    }
+    if (aside == Aside::Linked && step) step();
+  }
+  // The long flush comes while the old program is still in place: the files
+  // moved so far and the old program's second name reach the disk before the
+  // record that the new one starts.
   platform::SyncFileSystem(dir_);
   const int fd =
       ::open((dir_ / platform::kReadyMarker).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  ::close(fd);
-  return Append(dir_, StageRecord(Stage::Start));
+  if (fd >= 0) ::close(fd);
+  if (fd < 0 || !platform::SyncFolder(dir_) || !Append(dir_, StageRecord(Stage::Start))) {
+    why = "cannot start " + (program.empty() ? std::string("the program") : program);
+    return false;
+  }
+  if (program.empty()) return true;
+  // Without hard links the old program goes aside only now, so that the
+  // folder lacks a program for no more than one rename.
+  if (aside == Aside::Unlinkable) {
+    if (!MoveAside(dir_, kept_, program)) {
+      why = "cannot replace " + program;
+      return false;
+    }
+    if (step) step();
+  }
+  if (::rename((staging_ / program).c_str(), (dir_ / program).c_str()) != 0) {
+    why = "cannot replace " + program;
+    return false;
+  }
+  if (step) step();
+  return true;
 }
 
 bool ReleaseMove::RollBack() {
@@ -300,9 +348,12 @@ Recovery RecoverHoldingLock(const fs::path& programDir) {
   if (ReadJournal(programDir, j)) {
     Stage stage = j.stage;
     if (stage != Stage::Unpack && !j.planReadable) return Recovery::Failed;
-    // The started program removes the marker once it runs; that decides.
+    // The started program removes the marker once it runs; that decides
+    // when the program was in place at all.
     if (stage == Stage::Start) {
-      stage = Exists(programDir / platform::kReadyMarker) ? Stage::Undo : Stage::Keep;
+      const bool ran =
+          !Exists(programDir / platform::kReadyMarker) && !AnyStaged(programDir / j.staging, j.plan);
+      stage = ran ? Stage::Keep : Stage::Undo;
       if (!Append(programDir, StageRecord(stage))) return Recovery::Failed;
     } else if (stage == Stage::Place) {
       stage = Stage::Undo;

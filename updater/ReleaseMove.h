@@ -32,8 +32,8 @@ class FolderLock {
 
 // The folders a release adds (parents first, with their modes) and its files
 // in placing order, all relative to the program folder. The main program's
-// file comes last: until a move is complete the folder's program is the old
-// one, whose start settles a cut move.
+// file comes last: until the start of the new program is on the disk the
+// folder's program is the old one, whose start settles a cut move.
 struct MovePlan {
   struct Folder {
     std::string path;
@@ -55,12 +55,15 @@ class ReleaseMove {
   const std::filesystem::path& Staging() const { return staging_; }
   // Records the plan. A cut after this is rolled back.
   bool Prepare(const MovePlan& plan);
-  // Creates the folders and puts each file in place, keeping the replaced
-  // file aside; step() runs after each rename.
+  // Creates the folders and puts each file but the last (the program) in
+  // place, keeping the replaced file aside; step() runs after each rename.
   bool Place(std::string& why, const std::function<void()>& step);
-  // Leaves the marker and records that the new program starts: a cut after
-  // this keeps the new release only when the program has removed the marker.
-  bool MarkStarting();
+  // Keeps the old program aside, flushes the move, leaves the marker and
+  // records that the new program starts, and only then renames the program
+  // into place: a cut before that rename leaves the old program, a cut after
+  // it the record that sends the new program's own start to undo the move.
+  // The new release is kept only once the program has removed the marker.
+  bool PlaceProgram(std::string& why, const std::function<void()>& step);
   // Every replaced file back, every added file and folder gone, the hidden
   // folders removed.
   bool RollBack();

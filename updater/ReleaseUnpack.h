@@ -10,30 +10,14 @@
 #include <vector>
 
 #include "DiskSpace.h"
+#include "ReleaseArchive.h"
+#include "ReleaseRoom.h"
 
 namespace platform {
 class ProgramStarter;
 }
 
 namespace updater {
-
-// One entry of the release archive as it will be placed.
-struct ReleaseEntry {
-  long long index = 0;   // in the archive
-  std::string path;      // relative, "/"-separated, checked
-  bool directory = false;
-  int mode = -1;         // permission bits from the archive, -1 when it gives none
-  std::uint64_t size = 0;  // unpacked, as the central directory gives it
-};
-
-// Reads the archive's entry list and refuses the whole archive when any entry
-// is unsafe: an absolute name (also one with a drive letter), a ".." part
-// ("\" separates too), a name the updater uses itself, a symlink,
-// device or other non-regular entry, an encrypted entry, a NUL in a name, two
-// entries for one path ("the archive names ... twice"), or a file where
-// another entry needs a folder. False with the reason in why.
-bool InspectArchive(const std::filesystem::path& archive, std::vector<ReleaseEntry>& entries,
-                    std::string& why);
 
 // Files never replaced when they already exist in the program folder: the
 // copy tool's settings.ini always, and in portable mode (where the program
@@ -43,21 +27,6 @@ bool KeepsExistingFile(const std::string& relativePath, bool portable);
 // The mode a placed file gets: the archive's rwx bits without setuid, setgid,
 // sticky and group/other write; else the replaced file's; else rw-r--r--.
 mode_t FileModeFor(int archiveMode, const std::filesystem::path& replaced);
-
-// The room the unpacked files take: each file rounded up to whole 4 KiB
-// blocks, and a block for each folder.
-std::uint64_t UnpackedSize(const std::vector<ReleaseEntry>& entries);
-// What must stay free beyond that: a tenth of it and 1 MiB.
-std::uint64_t SpaceMargin(std::uint64_t unpacked);
-// The files (inodes) the update makes while both releases are there: one
-// for each file, two for each folder (staged and placed, named or implied),
-// and the updater's own few.
-std::uint64_t UnpackedFileCount(const std::vector<ReleaseEntry>& entries);
-// The files that must stay free beyond that: a tenth of them and 64.
-std::uint64_t FileCountMargin(std::uint64_t files);
-// Why the release does not fit in room (what it needs, the margin and what
-// is free); empty when it fits.
-std::string RoomShortage(const std::vector<ReleaseEntry>& entries, const platform::FreeRoom& room);
 
 enum class LoadStatus {
   Started,     // the new program runs; the old files are gone

@@ -13,7 +13,6 @@
 #include "Alma.h"
 #include "AlmaSettings.h"
 #include "Clock.h"
-#include "Folders.h"
 #include "IniFile.h"
 #include "Notifier.h"
 #include "ObserverCheck.h"
@@ -58,7 +57,7 @@ bool MemoHasLine(const QPlainTextEdit* memo, const QString& line) {
 
 }  // namespace
 
-TAlmForm::TAlmForm(QWidget* parent)
+TAlmForm::TAlmForm(QWidget* parent, const std::function<void()>& followMarker)
     : QWidget(parent, Qt::Window | Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName("AlmForm");
   setWindowTitle("Alma");
@@ -127,17 +126,16 @@ TAlmForm::TAlmForm(QWidget* parent)
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(cbPlanet, &QCheckBox::toggled, this, &TAlmForm::cbPlanetClick);
-  FormCreate();
+  FormCreate(followMarker);
 }
 
 TAlmForm::~TAlmForm() {
   if (AlmForm == this) AlmForm = nullptr;
 }
 
-void TAlmForm::FormCreate() {
-  std::string refusal;
-  platform::FollowPortableMarker(platform::ProgramDir(), refusal);
-  if (!refusal.empty()) platform::ShowMessage(refusal);
+void TAlmForm::FormCreate(const std::function<void()>& followMarker) {
+  // The data folder first: the settings below are read from it.
+  if (followMarker) followMarker();
   platform::IniFile ini(nav::SettingsPath());
   const nav::AlmaSettings s = nav::ReadAlmaSettings(ini);
   int top = 0, left = 0;

@@ -19,7 +19,10 @@ class TAlmForm : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TAlmForm(QWidget* parent = nullptr);
+  // followMarker: the creation's first step, which follows a "portable.ini"
+  // beside the program into the program folder when the rule the main window
+  // shares with the settings dialog allows it; none: the data folder stays.
+  explicit TAlmForm(QWidget* parent = nullptr, const std::function<void()>& followMarker = {});
   ~TAlmForm() override;
 
   // The daily run: today's year searched, today's and tomorrow's events listed;
@@ -50,7 +53,7 @@ class TAlmForm : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  void FormCreate();
+  void FormCreate(const std::function<void()>& followMarker);
   void SaveAlmaSettings();
   void cbPlanetClick();
   void ShowObserver(const nav::YearObserver& O);

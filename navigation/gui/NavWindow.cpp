@@ -1,6 +1,5 @@
 #include "NavWindow.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
@@ -63,11 +62,10 @@ void PrintTexts(QPrinter& Printer, const std::vector<PrintText>& Texts, const QF
   }
 }
 
-void OpenNavigationHelp() {
+void OpenNavigationHelp(const std::function<bool(const QUrl&)>& open) {
   const std::string file = platform::ProgramDir() + "Polaven.hlp";
-  const QString path = QString::fromStdString(file);
-  if (QFileInfo::exists(path))
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  if (QFileInfo::exists(QString::fromStdString(file)))
+    platform::OpenFileOrTell(file, open, platform::ShowMessage);
   else
     platform::ShowMessage(astro::ResStr(65149) + file);
 }

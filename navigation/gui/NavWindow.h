@@ -1,8 +1,10 @@
 #pragma once
 // What the navigation windows share: their place in [PolavenForm], printing
 // their own image and the help file.
+#include <functional>
 #include <vector>
 
+#include "DesktopOpen.h"
 #include "PrintText.h"
 
 class QFont;
@@ -21,7 +23,8 @@ void PrintWindowImage(QWidget* Window);
 void PrintWindowImage(QWidget* Window, QPrinter& Printer);
 // Draws a laid-out printout, each text in Font at its own point size.
 void PrintTexts(QPrinter& Printer, const std::vector<PrintText>& Texts, const QFont& Font);
-// Opens the navigation tools' help file, or says it is missing.
-void OpenNavigationHelp();
+// Opens the navigation tools' help file with open (tests give a fake), or
+// says it is missing or that no program opened it.
+void OpenNavigationHelp(const std::function<bool(const QUrl&)>& open = platform::OpenWithDesktop);
 
 }  // namespace nav

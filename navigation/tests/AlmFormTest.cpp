@@ -137,38 +137,26 @@ TEST_F(AlmFormTest, DailyRunAtCreation) {
   }
 }
 
-namespace {
-// The running copy's lock: another copy may hold the program folder.
-class FakeHold : public platform::DataFolderHold {
- public:
-  bool Reserve(const std::string&) override { return !refuse; }
-  void Commit() override { ++commits; }
-  void Cancel() override {}
-  bool refuse = true;
-  int commits = 0;
-};
-}  // namespace
-
-// The window's creation follows the portable marker only with the lock.
-TEST_F(AlmFormTest, CreationTakesThePortableFolderOnlyWithTheLock) {
-  const std::string savedProgram = platform::ProgramDir();
-  const std::string prog = testsupport::MakeTempDir("prog").string() + "/";
-  testsupport::WriteBytes(prog + "portable.ini", "");
-  platform::SetProgramDir(prog);
-  FakeHold hold;
-  platform::SetDataFolderHold(&hold);
-  const std::string data = platform::DataDir;
-  { TAlmForm f; }
-  EXPECT_EQ(platform::DataDir, data);
-  EXPECT_EQ(notes.messages,
-            std::vector<std::string>{"Kaprol3 is already running in " + prog +
-                                     "; this copy keeps the data folder " + data});
-  hold.refuse = false;
-  { TAlmForm f; }
-  EXPECT_EQ(platform::DataDir, prog);
-  EXPECT_EQ(hold.commits, 1);
-  platform::SetDataFolderHold(nullptr);
-  platform::SetProgramDir(savedProgram);
+// The creation's first step may move the data folder (the main window hands
+// it the portable marker's rule); the window's settings come from the folder
+// that step leaves, and without the step the data folder stays.
+TEST_F(AlmFormTest, CreationReadsItsSettingsFromTheFolderItsFirstStepLeaves) {
+  const std::string first = platform::DataDir;
+  Ini().WriteString("AlmForm", "Az", "111");
+  const std::string moved = testsupport::MakeTempDir("moved").string() + "/";
+  testsupport::WriteBytes(moved + "settings.ini", "[AlmForm]\nAz=222\n");
+  {
+    TAlmForm f;
+    EXPECT_EQ(f.edAz->text(), "111");
+    EXPECT_EQ(platform::DataDir, first);
+  }
+  int steps = 0;
+  TAlmForm f(nullptr, [&] {
+    ++steps;
+    platform::DataDir = moved;
+  });
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(f.edAz->text(), "222");
 }
 
 TEST_F(AlmFormTest, ARunAcrossMidnightKeepsTheDateItReadFirst) {

@@ -154,7 +154,11 @@ TEST(Almanac, TypedYears) {
     int year;
   } cases[] = {{"2000", false, true, 2000},      {"3", true, true, -2},
                {"2999", true, true, -2998},      {"", false, true, 0},
-               {"", true, true, 1},              {"12ab", false, true, 12},
+               {"", true, true, 1},              {" 12", false, true, 12},
+               // Not a whole number: refused, not read by its leading digits.
+               {"12ab", false, false, 0},        {"1e308", false, false, 0},
+               {"1,5", true, false, 0},          {"0x10", false, false, 0},
+               {"2000.0", false, false, 0},      {"-0", false, false, 0},
                // Outside the year box's range.
                {"3000", false, false, 0},        {"99999", false, false, 0},
                {"-1", false, false, 0},          {"-3000", true, false, 0},

@@ -275,11 +275,13 @@ TEST_F(AlmanacFormTest, YearsTheLibraryCannotComputeDoNotCrash) {
   EXPECT_EQ(f.StringGrid1->rowCount(), 0);
 }
 
-TEST_F(AlmanacFormTest, CountRefusesAYearOutsideTheBoxWithAnEmptyList) {
+TEST_F(AlmanacFormTest, CountRefusesWhatTheYearBoxRefusesWithAnEmptyList) {
   TAlmanacForm f;
   for (bool bc : {false, true}) {
     inputs.bc = bc;
-    for (const char* text : {"3000", "20000", "99999", "-1", "-3000", "2147483647"}) {
+    // Outside the box, and texts that are no whole number (once read as the
+    // year of their leading digits: 1, 1 and 0).
+    for (const char* text : {"3000", "20000", "99999", "-1", "-3000", "2147483647", "1e308", "1,5", "0x10"}) {
       SCOPED_TRACE(std::string(text) + (bc ? " B.C." : ""));
       Count(f, "2024");
       ASSERT_GT(Filled(f), 0);

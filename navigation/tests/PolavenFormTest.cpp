@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QRadioButton>
 #include <QTimer>
+#include <QUrl>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -27,6 +28,7 @@
 #include "Folders.h"
 #include "IniFile.h"
 #include "Locale.h"
+#include "NavWindow.h"
 #include "Notifier.h"
 #include "ResultSink.h"
 #include "TempHome.h"
@@ -504,4 +506,33 @@ TEST_F(PolavenFormTest, StarListPrintsOnPages) {
        at = bytes.find("/Type /Page\n", at + 1))
     ++pages;
   EXPECT_EQ(pages, 2u);
+}
+
+TEST_F(PolavenFormTest, HelpOpensTheHelpFileOrSaysWhy) {
+  const fs::path prog = MakeTempDir("prog");
+  platform::SetProgramDir(prog.string());
+  const fs::path help = prog / "Polaven.hlp";
+  std::vector<QUrl> opened;
+  bool opens = false;
+  const auto open = [&](const QUrl& url) {
+    opened.push_back(url);
+    return opens;
+  };
+  nav::OpenNavigationHelp(open);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(notes.messages, std::vector<std::string>{"File not found: " + help.string()});
+
+  // There, but no program opens it: the message names the file.
+  testsupport::WriteBytes(help, "help\n");
+  notes.messages.clear();
+  nav::OpenNavigationHelp(open);
+  EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(help.string()))});
+  EXPECT_EQ(notes.messages, std::vector<std::string>{"No program was found to open " + help.string()});
+
+  opens = true;
+  notes.messages.clear();
+  nav::OpenNavigationHelp(open);
+  EXPECT_EQ(opened.size(), 2u);
+  EXPECT_TRUE(notes.messages.empty());
+  platform::SetProgramDir("");
 }

@@ -66,17 +66,23 @@ TEST(Folders, ADataFolderChangeTakesTheLockAlong) {
   EXPECT_TRUE(ChooseFolders(prog.string(), "/Tursoli/Kaprol3/"));
   EXPECT_EQ(DataDir, data);
   EXPECT_EQ(DocDir, doc);
-  std::string refusal;
-  EXPECT_FALSE(FollowPortableMarker(prog.string(), refusal));
+  {
+    DataDirMove move;
+    EXPECT_FALSE(move.Reserve(prog.string() + "/"));
+    move.Commit();
+  }
   EXPECT_EQ(DataDir, data);
   const std::string said =
       "Kaprol3 is already running in " + prog.string() + "/; this copy keeps the data folder " + data;
-  EXPECT_EQ(refusal, said);
   EXPECT_EQ(notes.messages, std::vector<std::string>{said});
   EXPECT_EQ(hold.commits, 0);
 
   hold.refuse = false;
-  EXPECT_TRUE(FollowPortableMarker(prog.string(), refusal));
+  {
+    DataDirMove move;
+    EXPECT_TRUE(move.Reserve(prog.string() + "/"));
+    move.Commit();
+  }
   EXPECT_EQ(DataDir, prog.string() + "/");
   EXPECT_EQ(hold.commits, 1);
   EXPECT_EQ(hold.asked.back(), prog.string() + "/");

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "DesktopOpen.h"
 #include "LinkLabel.h"
 #include "Notifier.h"
 #include "ProgramVersion.h"
@@ -26,7 +27,7 @@ constexpr const char* kMakerName = "The Kaprol3 makers";
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName("AboutBox");
   setWindowTitle("About");
-  OpenLink = OpenWithDesktop;
+  OpenLink = platform::OpenWithDesktop;
 
   auto* top = new QHBoxLayout;
   auto* picture = new QLabel(this);
@@ -89,8 +90,10 @@ void TAboutBox::lbEmailClick() {
   QUrl url;
   url.setScheme(QStringLiteral("mailto"));
   url.setPath(address);
-  OpenLink(url);
+  platform::OpenOrTell(url, OpenLink, platform::ShowMessage);
 }
 
-void TAboutBox::lbUrlClick() { OpenLink(QUrl(lbUrl->text().trimmed())); }
+void TAboutBox::lbUrlClick() {
+  platform::OpenOrTell(QUrl(lbUrl->text().trimmed()), OpenLink, platform::ShowMessage);
+}
 

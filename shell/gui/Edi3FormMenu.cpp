@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "DesktopOpen.h"
 #include "Edi3Form.h"
 #include "MenuBar.h"
 #include "ShellActions.h"
@@ -79,5 +80,5 @@ void TEdi3Form::Search1Click() {
 
 void TEdi3Form::Advice1Click() {
   if (links_.OpenDocument) OpenReadme(links_.OpenDocument);
-  else OpenReadme(OpenWithDesktop);
+  else OpenReadme(platform::OpenWithDesktop);
 }

@@ -24,6 +24,7 @@
 #include "AMClock.h"
 #include "AlertFile.h"
 #include "AlmForm.h"
+#include "DesktopOpen.h"
 #include "Folders.h"
 #include "IniFile.h"
 #include "Locale.h"
@@ -65,7 +66,7 @@ TMamForm::TMamForm(QWidget* parent) : QWidget(parent) {
   setWindowTitle("Kaprol3");
   setToolTip("Options with the right mouse button, alert list with the left one.");
   setWindowIcon(ProgramIcon());
-  OpenDocument = OpenWithDesktop;
+  OpenDocument = platform::OpenWithDesktop;
   ShowAlmForm = [this] {
     TAlmForm* alma = EnsureAlmForm();
     alma->RunAlmaOnce();  // never its design texts

@@ -3,7 +3,6 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -23,6 +22,7 @@
 #include "AlertFile.h"
 #include "AlmForm.h"
 #include "CalForm.h"
+#include "DesktopOpen.h"
 #include "EggForm.h"
 #include "Edi3Form.h"
 #include "Form3.h"
@@ -128,6 +128,7 @@ void TMamForm::AmCounter() {
 
 void TMamForm::PerformAlertActions(const std::vector<shell::AlertAction>& actions) {
   using K = shell::AlertAction::Kind;
+  const auto tell = [this](const std::string& why) { ShowAlertMessage(QString::fromStdString(why)); };
   for (const shell::AlertAction& a : actions) {
     QString text = QString::fromStdString(a.text);
     QString text2 = QString::fromStdString(a.text2);
@@ -141,11 +142,10 @@ void TMamForm::PerformAlertActions(const std::vector<shell::AlertAction>& action
         break;
       case K::RunProgram:
         // Started directly, never through a shell.
-        if (!QProcess::startDetached(text, {}))
-          QDesktopServices::openUrl(QUrl::fromLocalFile(text));
+        if (!QProcess::startDetached(text, {})) platform::OpenFileOrTell(a.text, OpenDocument, tell);
         break;
       case K::OpenDocument:
-        QDesktopServices::openUrl(QUrl::fromLocalFile(text));
+        platform::OpenFileOrTell(a.text, OpenDocument, tell);
         break;
       case K::ShowMessage:
         ShowAlertMessage(text);

@@ -16,6 +16,7 @@
 #include "Edi3Form.h"
 #include "EggForm.h"
 #include "Form2.h"
+#include "Folders.h"
 #include "Form3.h"
 #include "MainForm.h"
 #include "MamForm.h"
@@ -23,9 +24,11 @@
 #include "MessForm.h"
 #include "MonvelForm.h"
 #include "MsgForm.h"
+#include "Notifier.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
 #include "SetForm.h"
+#include "SettingsDialog.h"
 #include "ShellActions.h"
 #include "SingleWindow.h"
 #include "TimeForm.h"
@@ -35,9 +38,9 @@
 namespace {
 
 // A window made from the menu belongs to the main window but stays a window.
-template <class T>
-T* OwnedWindow(QWidget* owner) {
-  T* w = new T(owner);
+template <class T, class... Links>
+T* OwnedWindow(QWidget* owner, const Links&... links) {
+  T* w = new T(owner, links...);
   if (!w->isWindow()) w->setWindowFlag(Qt::Window, true);
   return w;
 }
@@ -149,7 +152,11 @@ void TMamForm::Alma1Click() {
 
 TAlmForm* TMamForm::EnsureAlmForm() {
   if (!AlmForm) {
-    AlmForm = OwnedWindow<TAlmForm>(this);
+    // Its creation follows a "portable.ini" beside the program as the settings dialog does.
+    AlmForm = OwnedWindow<TAlmForm>(this, std::function<void()>([] {
+      const shell::MarkerFollow follow = shell::FollowPortableMarker(platform::ProgramDir());
+      if (!follow.message.empty()) platform::ShowMessage(follow.message);
+    }));
     AlmForm->ShowSettings = [this] { ShowSettingsDialog(this, SettingsLinks(this)); };
   }
   return AlmForm;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QPalette>
@@ -10,6 +9,7 @@
 #include <QShowEvent>
 
 #include "ColorNames.h"
+#include "Notifier.h"
 #include "ResStrings.h"
 #include "ScreenPlace.h"
 #include "TextFit.h"
@@ -206,7 +206,9 @@ QUrl TMessForm::MailtoUrl(const QString& email) {
   return url;
 }
 
-void TMessForm::btEmailClick() { QDesktopServices::openUrl(MailtoUrl(lbEmail->text())); }
+void TMessForm::btEmailClick() {
+  platform::OpenOrTell(MailtoUrl(lbEmail->text()), OpenLink, platform::ShowMessage);
+}
 
 QColor TMessForm::ColorFromName(const QString& text, const QString& defaultName) {
   auto v = colornames::ParseColorText(text.toStdString());

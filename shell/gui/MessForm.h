@@ -5,9 +5,12 @@
 #include <QUrl>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "DesktopOpen.h"
 
 // The small stay-on-top "Message" window that shows fired alerts and short
 // status texts, with an "Email" button for alerts that carry an address.
@@ -39,6 +42,8 @@ class TMessForm : public QWidget {
 
   // The mail message the "Email" button opens, every part encoded.
   static QUrl MailtoUrl(const QString& email);
+  // Opens the mail message with the desktop's program; tests put a fake here.
+  std::function<bool(const QUrl&)> OpenLink = platform::OpenWithDesktop;
   // A colour text of the settings; an unknown one gives the colour of defaultName.
   static QColor ColorFromName(const QString& text, const QString& defaultName);
 

@@ -1,11 +1,11 @@
 #include "ShellActions.h"
 
-#include <QDesktopServices>
 #include <QPainter>
 #include <QPixmap>
 #include <QUrl>
 #include <filesystem>
 
+#include "DesktopOpen.h"
 #include "Folders.h"
 #include "MessForm.h"
 #include "Notifier.h"
@@ -18,8 +18,6 @@ void ShowInMessageWindow(const QString& Text) {
   else platform::ShowMessage(Text.toStdString());
 }
 
-bool OpenWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
-
 void OpenReadme(const std::function<bool(const QUrl&)>& open) {
   const std::string name = astro::ResStr(65205);
   const fs::path file = fs::path(platform::ProgramDir()) / name;
@@ -28,8 +26,8 @@ void OpenReadme(const std::function<bool(const QUrl&)>& open) {
     ShowInMessageWindow(QString::fromStdString(astro::ResStr(65149) + name));
     return;
   }
-  if (!open(QUrl::fromLocalFile(QString::fromStdString(file.string()))))
-    ShowInMessageWindow(QString::fromStdString(astro::ResStr(65146)));
+  platform::OpenFileOrTell(file.string(), open,
+                           [](const std::string& text) { ShowInMessageWindow(QString::fromStdString(text)); });
 }
 
 QIcon ProgramIcon() {

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "DesktopOpen.h"
 #include "LinkLabel.h"
 #include "Notifier.h"
 #include "ResStrings.h"
@@ -29,7 +30,7 @@ TVerForm::TVerForm(QWidget* owner) : QWidget(owner), check_(new shell::UpdateChe
   setWindowFlag(Qt::Window, true);
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   setAttribute(Qt::WA_DeleteOnClose, true);
-  OpenLink = OpenWithDesktop;
+  OpenLink = platform::OpenWithDesktop;
 
   auto* layout = new QVBoxLayout(this);
   auto* servers = new QHBoxLayout;
@@ -140,7 +141,7 @@ void TVerForm::lbHttpClick() {
     platform::ShowMessage(astro::ResStr(65212));
     return;
   }
-  OpenLink(QUrl(address));
+  platform::OpenOrTell(QUrl(address), OpenLink, platform::ShowMessage);
 }
 
 void TVerForm::lbLoadZipClick() {

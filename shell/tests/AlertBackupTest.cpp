@@ -121,17 +121,22 @@ TEST_F(AlertBackupTest, RestoreWithoutAnAlertFile) {
 TEST_F(AlertBackupTest, FailedRestoreLeavesBothFilesAsTheyWere) {
   WriteBytes(safe / "Kaprol3.txt", kOldBackup);
   const auto before = Snapshot();
-  for (int step = 1; step <= 2; ++step) {
-    for (const fs::path& source : {safe / "Kaprol3.txt", previous}) {
-      renames = 0;
-      EXPECT_EQ(RestoreAlertFileFrom(source, alert, FailRename(step)), AlertRestoreStatus::Failed)
-          << step << " " << source;
-      EXPECT_EQ(Snapshot(), before) << step << " " << source;
-    }
+  // The last step, the restored file's rename, fails after the backup was taken.
+  for (const fs::path& source : {safe / "Kaprol3.txt", previous}) {
+    renames = 0;
+    EXPECT_EQ(RestoreAlertFileFrom(source, alert, FailRename(1)), AlertRestoreStatus::Failed) << source;
+    EXPECT_EQ(Snapshot(), before) << source;
   }
   EXPECT_EQ(RestoreAlertFileFrom(safe / "gone.txt", alert), AlertRestoreStatus::SourceMissing);
   EXPECT_EQ(RestoreAlertFileFrom(data / "." / "Kaprol3.txt", alert), AlertRestoreStatus::NoSource);
   EXPECT_EQ(Snapshot(), before);
+  // The backup cannot be taken: a folder in its place.
+  fs::rename(previous, data / "aside");
+  fs::create_directory(previous);
+  const auto withFolder = Snapshot();
+  EXPECT_EQ(RestoreAlertFileFrom(safe / "Kaprol3.txt", alert), AlertRestoreStatus::Failed);
+  EXPECT_EQ(Snapshot(), withFolder);
+  EXPECT_TRUE(fs::is_directory(previous));
 }
 
 TEST_F(AlertBackupTest, RestoreThroughALinkKeepsTheLink) {
@@ -147,7 +152,7 @@ TEST_F(AlertBackupTest, RestoreThroughALinkKeepsTheLink) {
 
   // A failed last step puts the target's content back and keeps the link.
   renames = 0;
-  EXPECT_EQ(RestoreAlertFileFrom(previous, alert, FailRename(2)), AlertRestoreStatus::Failed);
+  EXPECT_EQ(RestoreAlertFileFrom(previous, alert, FailRename(1)), AlertRestoreStatus::Failed);
   ASSERT_TRUE(fs::is_symlink(fs::symlink_status(alert)));
   EXPECT_EQ(ReadBytes(shared), kOldBackup);
   EXPECT_EQ(ReadBytes(previous), kAlerts);

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QUrl>
 #include <filesystem>
 
 #include "AlertScheduler.h"
@@ -414,4 +415,35 @@ TEST_F(Edi3FormTest, ALeapDayAlertShowsItsNextFiringDay) {
   EXPECT_TRUE(form->cbEveryYear->isChecked());
   form->Save1->trigger();
   EXPECT_EQ(Lines(file), std::vector<std::string>{line});
+}
+
+TEST_F(Edi3FormTest, ReadmeOpensTheFileBesideTheProgramOrSaysWhy) {
+  const fs::path prog = MakeTempDir("prog");
+  platform::SetProgramDir(prog.string());
+  std::vector<QUrl> opened;
+  bool opens = false;
+  TEdi3Form::OwnerLinks links;
+  links.OpenDocument = [&](const QUrl& url) {
+    opened.push_back(url);
+    return opens;
+  };
+  TEdi3Form form(links);
+  form.Advice1->trigger();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(notes.messages, std::vector<std::string>{"File not found: Readme.txt"});
+
+  // There, but no program opens it: the message names the file.
+  const fs::path readme = prog / "Readme.txt";
+  WriteBytes(readme, "read me\n");
+  notes.messages.clear();
+  form.Advice1->trigger();
+  EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(readme.string()))});
+  EXPECT_EQ(notes.messages, std::vector<std::string>{"No program was found to open " + readme.string()});
+
+  opens = true;
+  notes.messages.clear();
+  form.Advice1->trigger();
+  EXPECT_EQ(opened.size(), 2u);
+  EXPECT_TRUE(notes.messages.empty());
+  platform::SetProgramDir("");
 }

@@ -524,10 +524,12 @@ TEST_F(MamFormDisplayTest, HelpOpensTheReadMeOrSaysWhy) {
   EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdString((prog / "Readme.txt").string())));
   EXPECT_FALSE(MessForm->isVisible());
 
+  // No program for it: the message names the file.
   succeed = false;
   MamForm->Readme1->trigger();
   EXPECT_TRUE(MessForm->isVisible());
-  EXPECT_NE(MessageText().indexOf("Cannot be opened now"), -1);
+  const QString told = "No program was found to open " + QString::fromStdString((prog / "Readme.txt").string());
+  EXPECT_NE(MessageText().indexOf(told), -1) << MessageText().toStdString();
   DestroyStartupForms();
 }
 

@@ -6,13 +6,17 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QUrl>
 #include <QWindow>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
+#include "AlertFile.h"
 #include "Folders.h"
 #include "IniFile.h"
 #include "AMClock.h"
+#include "AlmForm.h"
 #include "Clock.h"
 #include "Locale.h"
 #include "MamForm.h"
@@ -220,6 +224,40 @@ TEST_F(MamFormTest, MinuteTickFiresTheDueAlertOnceWithMessageAndSound) {
   tzset();
 }
 
+TEST_F(MamFormTest, ADueDocumentThatNoProgramOpensIsSaidInTheMessageWindow) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  platform::FixedLocale locale("d.M.yyyy");
+  platform::FakeSoundPlayer player(false);
+  fs::create_directories(DataFolder());
+  WriteBytes(DataFolder() / "settings.ini", "");
+  const fs::path doc = data / "Minutes 3.txt";
+  WriteBytes(doc, "notes\n");
+  fs::permissions(doc, fs::perms::owner_read | fs::perms::owner_write);
+  WriteBytes(DataFolder() / "Kaprol3.txt", "46461\t0900\t15.3.2027*\t1\tbird.wav\t\t" + doc.string() + "\t\t\n");
+  using namespace std::chrono;
+  platform::FakeClock clock(sys_days{year{2027} / 3 / 15} + hours{8} + minutes{50});
+  CreateStartupForms();
+  std::vector<QUrl> opened;
+  MamForm->OpenDocument = [&](const QUrl& url) {
+    opened.push_back(url);
+    return false;
+  };
+  MamForm->show();
+
+  clock.Set(sys_days{year{2027} / 3 / 15} + hours{9});
+  MamForm->AMClock1->ClockTick();
+  EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(doc.string()))});
+  ASSERT_NE(MessForm, nullptr);
+  EXPECT_TRUE(MessForm->isVisible());
+  const QString path = QString::fromStdString(doc.string());
+  EXPECT_EQ(MessForm->lbMessage->text(), "No program was found to open " + path);
+  EXPECT_EQ(MessForm->lbMessage2->text(), path);
+  DestroyStartupForms();
+  unsetenv("TZ");
+  tzset();
+}
+
 TEST_F(MamFormTest, ClosingTheNavigationWindowFreesTheBodyWindow) {
   CreateStartupForms();
   ASSERT_NE(PlanetForm, nullptr);
@@ -293,6 +331,63 @@ TEST_F(MamFormTest, StartUpBoxesComeAfterTheMainWindowIsShown) {
     }
     EXPECT_TRUE(expectedSeen) << c.name;
     DestroyStartupForms();
+  }
+  unsetenv("TZ");
+  tzset();
+}
+
+// A "portable.ini" that another user's copy left beside the program while
+// this copy runs: the Alma window, made at the first showing, follows it as
+// the settings dialog does. Over that user's alerts this copy stays on its
+// own folder; with none there it brings its alerts along. Either way a box
+// says where the alerts are, and this copy's alarm fires.
+TEST_F(MamFormTest, TheAlmaWindowFollowsAMarkerOnlyWithTheUsersAlerts) {
+  using namespace std::chrono;
+  setenv("TZ", "UTC", 1);
+  tzset();
+  platform::FixedLocale locale("d.M.yyyy");
+  platform::FakeClock clock(sys_days{year{2024} / 3 / 15} + hours{20});
+  const fs::path data = DataFolder();
+  fs::create_directories(data);
+  WriteBytes(data / "settings.ini",
+             "[PolavenForm]\nLatDeg=60\nLatMin=9.7\nLatPos=N\nLonDeg=24\nLonMin=57.3\nLonPos=E\n"
+             "Height=0\nTemp=10\nPressure=1010\n");
+  const std::string today = std::to_string(shell::DaySerial(year{2024} / 3 / 15));
+  const std::string shared = prog.string() + "/", own = data.string() + "/";
+  int minute = 0;
+  for (const bool othersThere : {true, false}) {
+    SCOPED_TRACE(othersThere ? "another user's alerts there" : "no alerts there");
+    fs::remove(prog / "portable.ini");
+    fs::remove(prog / "Kaprol3.txt");
+    const std::string alarm = "20" + std::string(minute + 1 < 10 ? "0" : "") + std::to_string(minute + 1);
+    WriteBytes(data / "Kaprol3.txt", today + "\t" + alarm + "\tDaily\t1\tbird.wav\t\tA's alarm\n");
+    CreateStartupForms();
+    ASSERT_EQ(platform::DataDir, own);
+    WriteBytes(prog / "portable.ini", " \n");
+    if (othersThere) WriteBytes(prog / "Kaprol3.txt", today + "\t" + alarm + "\tDaily\t1\tbird.wav\t\tB's alarm\n");
+    notes.messages.clear();
+    MamForm->FormShow();
+    ASSERT_NE(AlmForm, nullptr);
+    const std::string found = "\xC2\xB4portable.ini\xC2\xB4 found in " + shared;
+    if (othersThere) {
+      EXPECT_EQ(platform::DataDir, own);
+      EXPECT_EQ(notes.messages, std::vector<std::string>{found + ", but " + shared +
+                                                         "Kaprol3.txt holds other alerts: this copy keeps the data "
+                                                         "folder " + own + ", and its alerts stay in " + own +
+                                                         "Kaprol3.txt"});
+    } else {
+      EXPECT_EQ(platform::DataDir, shared);
+      EXPECT_EQ(notes.messages, std::vector<std::string>{found + ": the data folder is now " + shared +
+                                                         ", and the alerts of " + own + "Kaprol3.txt were copied to " +
+                                                         shared + "Kaprol3.txt"});
+    }
+    clock.Advance(minutes{1});
+    ++minute;
+    MamForm->AmCounter();
+    ASSERT_NE(MessForm, nullptr);
+    EXPECT_EQ(MessForm->lbMessage->text(), "A's alarm");
+    DestroyStartupForms();
+    platform::DataDir.clear();
   }
   unsetenv("TZ");
   tzset();

@@ -10,6 +10,7 @@
 
 #include "ColorNames.h"
 #include "MessForm.h"
+#include "Notifier.h"
 
 namespace {
 
@@ -294,6 +295,12 @@ TEST(MessForm, EmailButtonOpensTheMailMessage) {
   QDesktopServices::unsetUrlHandler("mailto");
   ASSERT_EQ(catcher.urls.size(), 1);
   EXPECT_EQ(catcher.urls[0], TMessForm::MailtoUrl("friend@example.com"));
+
+  // No mail program: a message box names the address.
+  platform::RecordingNotifier notes;
+  f.OpenLink = [](const QUrl&) { return false; };
+  f.btEmail->click();
+  EXPECT_EQ(notes.messages, std::vector<std::string>{"No program was found to open mailto:friend@example.com"});
 }
 
 #include "MessFormTest.moc"

@@ -4,12 +4,16 @@
 #include <QElapsedTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "AlertFile.h"
+#include "AlertPassTestSupport.h"
+#include "AlertScheduler.h"
 #include "AlmaSettings.h"
 #include "Folders.h"
 #include "IniFile.h"
+#include "Locale.h"
 #include "MainSettings.h"
 #include "PolavenSettings.h"
 #include "SettingsDialog.h"
@@ -239,17 +243,32 @@ TEST_F(ProgramTypeTest, ToPortableAndBack) {
   EXPECT_EQ(r.lines[0], "\xC2\xB4portable.ini\xC2\xB4  deleted and Kaprol3.txt kept as it was in directory ");
   EXPECT_EQ(r.lines[1], userData);
 
-  // Opening in portable mode moves DataDir to the program folder.
+  // A marker made again beside the program: the program folder's alert file
+  // is no longer the user's, so opening keeps the data folder and says so.
   WriteBytes(prog / "portable.ini", " \n");
+  state = OpenProgramType(prog.string());
+  EXPECT_EQ(state.shown, ProgramType::Normal);
+  EXPECT_EQ(platform::DataDir, userData);
+  EXPECT_EQ(state.message, "\xC2\xB4portable.ini\xC2\xB4 found in " + prog.string() + "/, but " + prog.string() +
+                               "/Kaprol3.txt holds other alerts: this copy keeps the data folder " + userData +
+                               ", and its alerts stay in " + userData + "Kaprol3.txt");
+  // Without one there, opening in portable mode moves DataDir to the program
+  // folder and brings the user's alerts along.
+  fs::remove(prog / "Kaprol3.txt");
   state = OpenProgramType(prog.string());
   EXPECT_EQ(state.shown, ProgramType::Portable);
   EXPECT_EQ(platform::DataDir, prog.string() + "/");
+  EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), kAlerts);
+  EXPECT_EQ(state.message, "\xC2\xB4portable.ini\xC2\xB4 found in " + prog.string() +
+                               "/: the data folder is now " + prog.string() + "/, and the alerts of " + userData +
+                               "Kaprol3.txt were copied to " + prog.string() + "/Kaprol3.txt");
 }
 
 TEST_F(ProgramTypeTest, ToNormalCopiesIntoAnEmptyDataFolder) {
   WriteBytes(prog / "portable.ini", " \n");
   WriteBytes(prog / "Kaprol3.txt", "portable alerts\n");
   fs::remove(fs::path(userData) / "Kaprol3.txt");
+  platform::DataDir = prog.string() + "/";  // started in portable mode
   ProgramTypeState state = OpenProgramType(prog.string());
   ProgramTypeSwitch r = SwitchProgramType(state, prog.string());
   ASSERT_TRUE(r.changed) << r.message;
@@ -337,22 +356,83 @@ TEST_F(ProgramTypeTest, TwoCopiesOfTwoUsersNeitherDoubleNorLoseAlarms) {
     EXPECT_EQ(r.message, "Kaprol3 is already running in " + shared + "; the program type was not changed.");
     EXPECT_TRUE(fs::exists(prog / "portable.ini"));
     // The Alma window's creation follows the same rule.
-    std::string refusal;
-    EXPECT_FALSE(platform::FollowPortableMarker(prog.string(), refusal));
-    EXPECT_EQ(refusal, refused);
+    const MarkerFollow follow = FollowPortableMarker(prog.string());
+    EXPECT_FALSE(follow.portable);
+    EXPECT_EQ(follow.message, refused);
     EXPECT_EQ(platform::DataDir, userData);
   }
 
-  // B has quit: A's opening follows the marker and takes its lock along, so
-  // that a copy started on the program folder meets A instead of running too.
+  // B has quit, its alerts still in the program folder: A keeps its own and
+  // is told so, and a copy started on the program folder may run.
   ProgramTypeState state = OpenProgramType(prog.string());
-  EXPECT_TRUE(state.message.empty());
+  EXPECT_EQ(state.message, "\xC2\xB4portable.ini\xC2\xB4 found in " + shared + ", but " + shared +
+                               "Kaprol3.txt holds other alerts: this copy keeps the data folder " + userData +
+                               ", and its alerts stay in " + userData + "Kaprol3.txt");
+  EXPECT_EQ(state.shown, ProgramType::Normal);
+  EXPECT_EQ(platform::DataDir, userData);
+  EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), "46097\t0700\tDaily\t1\tbird.wav\t\tB's alarm\n");
+  EXPECT_EQ(DataFolderLock(shared).Acquire(), Result::Acquired);
+
+  // Without B's alerts there, A's opening follows the marker with its alerts
+  // and takes its lock along, so that a copy started on the program folder
+  // meets A instead of running too.
+  fs::remove(prog / "Kaprol3.txt");
+  state = OpenProgramType(prog.string());
   EXPECT_EQ(state.shown, ProgramType::Portable);
   EXPECT_EQ(platform::DataDir, shared);
+  EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), kAlerts);
   EXPECT_EQ(DataFolderLock(shared).Acquire(), Result::HeldByOther);
   DataFolderLock free(userData);
   EXPECT_EQ(free.Acquire(), Result::Acquired);
   SetRunningLock(nullptr);
+}
+
+// User B switched the shared program folder to portable and quit; A's copy,
+// still on its own data folder, opens the settings. At A's alarm minute A's
+// alarm fires once and none of B's fires in A, whatever the program folder
+// holds; a box says where A's alerts are.
+TEST_F(ProgramTypeTest, AMarkerLeftByASecondUserNeverStopsAnAlarm) {
+  using namespace alert_test;
+  platform::FixedLocale en{"d.M.yyyy"};
+  const std::string mine = S(kMon) + "\t0133\tDaily\t1\tbird.wav\t\tA's alarm\n";
+  const std::string theirs = S(kMon) + "\t0133\tDaily\t1\tbird.wav\t\tB's alarm\n";
+  const std::string seed = ReadBytes(KAPROL_SEED_ALERTS);
+  ASSERT_FALSE(seed.empty());
+  const std::string shared = prog.string() + "/";
+  const struct {
+    const char* what;
+    std::optional<std::string> there;  // the program folder's alert file
+    bool follows;
+  } cases[] = {{"B's alerts", theirs, false},
+               {"the shipped seed", seed, true},
+               {"no alert file", std::nullopt, true},
+               {"A's own alerts", mine, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(prog);
+    fs::create_directories(prog);
+    WriteBytes(prog / "portable.ini", " \n");
+    if (c.there) WriteBytes(prog / "Kaprol3.txt", *c.there);
+    platform::DataDir = userData;
+    WriteBytes(fs::path(userData) / "Kaprol3.txt", mine);
+
+    const ProgramTypeState state = OpenProgramType(prog.string());
+    EXPECT_EQ(platform::DataDir, c.follows ? shared : userData);
+    EXPECT_EQ(state.shown, c.follows ? ProgramType::Portable : ProgramType::Normal);
+    const std::string where = (c.follows ? shared : userData) + "Kaprol3.txt";
+    EXPECT_EQ(state.message.substr(state.message.size() - std::min(state.message.size(), where.size())), where)
+        << state.message;
+    if (c.there == seed) {
+      EXPECT_EQ(ReadBytes(prog / "Kaprol3.~txt"), seed);  // kept aside
+    }
+    if (!c.follows) {
+      EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), theirs);  // B's stay B's
+    }
+
+    AlertPassState pass;
+    EXPECT_EQ(Messages(AmCounter(AlertFilePath(), AtMon(1, 33), pass)), std::vector<std::string>{"A's alarm"});
+    EXPECT_TRUE(Messages(AmCounter(AlertFilePath(), AtMon(1, 34), pass)).empty());
+  }
 }
 
 // The alert file shipped beside the program is nobody's alerts: switching
@@ -404,6 +484,7 @@ TEST_F(ProgramTypeTest, FailuresChangeNothing) {
   // Back to normal where the data folder cannot be made: the marker stays.
   WriteBytes(prog / "portable.ini", " \n");
   WriteBytes(prog / "Kaprol3.txt", "portable alerts\n");
+  platform::DataDir = prog.string() + "/";  // started in portable mode
   state = OpenProgramType(prog.string());
   setenv("XDG_DATA_HOME", (prog / "Kaprol3.txt").c_str(), 1);
   const std::string docBefore = platform::DocDir;

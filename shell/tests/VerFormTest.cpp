@@ -167,6 +167,12 @@ TEST_F(VerFormTest, DescriptionLinkOpensThePageOrSaysTheAddressIsNotValid) {
   Click(f->lbHttp);
   EXPECT_EQ(opened.size(), 1u);
   EXPECT_EQ(notes_.messages, std::vector<std::string>{"Address not valid"});
+  // No program for the page: the message names it.
+  f->OpenLink = [](const QUrl&) { return false; };
+  f->lbHttp->setText("https://three/open");
+  Click(f->lbHttp);
+  EXPECT_EQ(notes_.messages, (std::vector<std::string>{"Address not valid",
+                                                       "No program was found to open https://three/open"}));
 }
 
 TEST_F(VerFormTest, DownloadLinkFetchesAndHandsOverToTheUpdater) {
@@ -262,6 +268,15 @@ TEST(AboutBox, ShowsTheBuildVersionAndItsLinks) {
   }
   EXPECT_EQ(opened.size(), 2u);
   EXPECT_EQ(notes.messages, std::vector<std::string>(3, "Address not valid"));
+  // No program for a link: the message names it.
+  notes.messages.clear();
+  box.OpenLink = [](const QUrl&) { return false; };
+  box.lbEmail->setText("kaprol3@example.org");
+  Click(box.lbEmail);
+  Click(box.lbUrl);
+  EXPECT_EQ(notes.messages, (std::vector<std::string>{"No program was found to open mailto:kaprol3@example.org",
+                                                      "No program was found to open " +
+                                                          box.lbUrl->text().trimmed().toStdString()}));
 }
 
 }  // namespace

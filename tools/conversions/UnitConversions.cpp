@@ -29,11 +29,13 @@ const ExactNumber kImperialGallonL = N("4.54609");
 const ExactNumber kDegreesPerRadian = N("57.295779513082320876798154814105");
 const ExactNumber kOneHundred = N(100);
 
+// The exact value rounded once, at the decimals shown: a value rounded at
+// fewer places and padded, or rounded twice, would show digits it does not have.
 std::string Q(const ExactNumber& v, int decimals) { return v.ToFixed(decimals); }
-// Rounded at `decimals`, then written with `shown` decimals.
-std::string Q(const ExactNumber& v, int decimals, int shown) {
-  return platform::ReadExactNumber(v.ToFixed(decimals))->ToFixed(shown);
-}
+
+// Metres from one metre on, centimetres below. The size decides, so a
+// negative value takes the unit of its positive; 0 is shown in centimetres.
+bool BelowOneMetre(const ExactNumber& metres) { return metres.Abs() < N(1); }
 
 struct Band {
   int low;
@@ -97,15 +99,13 @@ GroupResult Length(int unit, const ExactNumber& x) {
     case 0: {  // inches; metres from one metre on
       const ExactNumber m = x * kInchM;
       return Rows({{4, Q(x / N(12), 2), "feet"},
-                   m * kOneHundred < kOneHundred ? ResultRow{5, Q(m * kOneHundred, 2), "cm"}
-                                                 : ResultRow{5, Q(m, 2), "m"},
+                   BelowOneMetre(m) ? ResultRow{5, Q(m * kOneHundred, 2), "cm"} : ResultRow{5, Q(m, 2), "m"},
                    {15, Q(m / kNauticalMileM, 3), "NM"}});
     }
     case 1: {  // feet
       const ExactNumber m = x * kFootM;
       return Rows({{4, Q(x * N(12), 2), "inches"},
-                   m * kOneHundred < kOneHundred ? ResultRow{5, Q(m * kOneHundred, 2), "cm"}
-                                                 : ResultRow{5, Q(m, 2), "m"},
+                   BelowOneMetre(m) ? ResultRow{5, Q(m * kOneHundred, 2), "cm"} : ResultRow{5, Q(m, 2), "m"},
                    {15, Q(m / kNauticalMileM, 3), "NM"}});
     }
     case 2:  // meters
@@ -160,15 +160,15 @@ GroupResult Area(int unit, const ExactNumber& x) {
   switch (unit) {
     case 0: {  // sq inch
       const ExactNumber sqm = x * kInchM * kInchM;
-      return Rows({{13, Q(x / N(144), 2, 3), "sq feet"},
-                   x * kInchM * kOneHundred < kOneHundred ? ResultRow{14, Q(sqm * N(10000), 2), "sq cm"}
-                                                          : ResultRow{14, Q(sqm, 2), "sq m"}});
+      return Rows({{13, Q(x / N(144), 3), "sq feet"},
+                   BelowOneMetre(x * kInchM) ? ResultRow{14, Q(sqm * N(10000), 2), "sq cm"}
+                                             : ResultRow{14, Q(sqm, 2), "sq m"}});
     }
     case 1: {  // sq feet
       const ExactNumber sqm = x * kFootM * kFootM;
       return Rows({{13, Q(x * N(144), 2), "sq inches"},
-                   x * kFootM * kOneHundred < kOneHundred ? ResultRow{14, Q(sqm * N(10000), 2, 1), "sq cm"}
-                                                          : ResultRow{14, Q(sqm, 2), "sq m"}});
+                   BelowOneMetre(x * kFootM) ? ResultRow{14, Q(sqm * N(10000), 1), "sq cm"}
+                                             : ResultRow{14, Q(sqm, 2), "sq m"}});
     }
     default:  // sq meter
       return Rows({{13, Q(x / (kInchM * kInchM), 2), "sq inches"}, {14, Q(x / (kFootM * kFootM), 2), "sq feet"}});

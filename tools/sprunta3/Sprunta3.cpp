@@ -332,11 +332,22 @@ void RunSink::Flush(const std::string& target) { platform::SyncFileSystem(target
 std::string CheckRunTexts(const std::string& fromText, const std::string& toText) {
   if (fromText.empty() || toText.empty()) return kNotSet;
   // No drive letters here: a relative path would depend on the working folder.
-  if (toText[0] != '/')
-    return "The target folder " + toText + " is not an absolute path (one that begins with /): nothing was copied.";
+  auto notAbsolute = [](const char* which, const std::string& text) {
+    return std::string("The ") + which + " folder " + text +
+           " is not an absolute path (one that begins with /): nothing was copied.";
+  };
+  if (fromText[0] != '/') return notAbsolute("source", fromText);
+  if (toText[0] != '/') return notAbsolute("target", toText);
   bool noDisk = false;
   if (!platform::DriveReady(toText, noDisk))
     return "The file system of the target folder " + toText + " is not available: nothing was copied.";
+  // A mistyped source would give an empty run that reads as "nothing needed copying".
+  std::error_code e;
+  const fs::file_status st = fs::status(fromText, e);
+  if (st.type() == fs::file_type::not_found)
+    return "The source folder " + fromText + " does not exist: nothing was copied.";
+  if (e) return "The source folder " + fromText + " cannot be read (" + e.message() + "): nothing was copied.";
+  if (!fs::is_directory(st)) return "The source folder " + fromText + " is not a folder: nothing was copied.";
   return {};
 }
 

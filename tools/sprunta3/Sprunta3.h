@@ -102,9 +102,9 @@ struct RunResult {
 // copied; a link to a file is copied as that file.
 RunResult CopyTree(const RunSetup& setup, RunSink& sink);
 
-// Checks the two texts before a run (both given, the target an absolute path
-// on a file system that is there); an empty result lets it go on, else the
-// message to show.
+// Checks the two texts before a run (both given and absolute paths, the
+// target on a file system that is there, the source an existing folder); an
+// empty result lets it go on, else the message to show.
 std::string CheckRunTexts(const std::string& fromText, const std::string& toText);
 // A source or target that lies inside the other (compared as real paths)
 // would copy into itself or over its own files: the message, or empty.

@@ -80,7 +80,10 @@ void TUpdForm::SetRunning(bool running) {
 void TUpdForm::Recovered(updater::Recovery r) {
   if (worker_.joinable()) worker_.join();
   SetRunning(false);
-  ShowStatus(QString::fromStdString(updater::RecoveryText(r)));
+  // Said in a box, as a start of the main program says it, and kept below.
+  const std::string text = updater::RecoveryText(r);
+  ShowStatus(QString::fromStdString(text));
+  if (!text.empty()) platform::ShowMessage(text);
 }
 
 void TUpdForm::btDownLoadClick() {

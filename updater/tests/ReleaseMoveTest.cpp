@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ProgramStarter.h"
 #include "ReleaseUnpack.h"
 #include "TempHome.h"
@@ -18,13 +20,14 @@ namespace {
 // new folders.
 class InterruptedUpdateTest : public ::testing::Test {
  protected:
+  static constexpr const char* kOldProgram = "#!/bin/sh\necho old\n";
   static constexpr int kFolders = 20;
   static constexpr int kFilesPerFolder = 60;
 
   void SetUp() override {
     dir_ = testsupport::MakeTempDir("program");
     pristine_ = testsupport::MakeTempDir("pristine");
-    WriteAll(pristine_ / "Kaprol3", "#!/bin/sh\necho old\n");
+    WriteAll(pristine_ / "Kaprol3", kOldProgram);
     fs::permissions(pristine_ / "Kaprol3", fs::perms(0755));
     std::vector<Entry> release = {{"Kaprol3", kProgramScript, false, 0100755}};
     for (int d = 0; d < kFolders; ++d) {
@@ -77,22 +80,37 @@ TEST_F(InterruptedUpdateTest, KilledAnywhereTheNextStartLeavesOneWholeRelease) {
   struct Case {
     CutPoint cut;
     Recovery expected;
+    bool oldProgram = true;  // the folder's program is still the old one, whose start settles it
   };
   std::vector<Case> cases;
   // Ten points spread over the unpacking and ten over the move: the old release comes back.
   for (int i = 0; i < 10; ++i) cases.push_back({{unpackCalls * i / 10 + unpackCalls / 20}, Recovery::RolledBack});
   for (int i = 0; i < 10; ++i)
     cases.push_back({{unpackCalls + moveCalls * i / 10 + moveCalls / 20}, Recovery::RolledBack});
-  cases.push_back({{unpackCalls + moveCalls - 1}, Recovery::RolledBack});  // after the last rename
+  // Each write and flush of the program's placing, its long flush among
+  // them, after the last report before it (the move's last reports are the
+  // program's second name and its rename, then the wait's).
+  ASSERT_TRUE(HaveStrace()) << "the kills inside the program's placing need strace";
+  Restore();
+  const CutPoint lastOther{moveCalls - 4, CutPoint::AtStart::No, true};
+  const std::vector<CutPoint> placing = WritingCallsAfter(dir_, lastOther, testsupport::MakeTempDir("trace") / "log");
+  ASSERT_FALSE(placing.empty());
+  EXPECT_TRUE(std::any_of(placing.begin(), placing.end(), [](const CutPoint& c) { return c.syscall == "syncfs"; }));
+  for (const CutPoint& c : placing) cases.push_back({c, Recovery::RolledBack});
+  cases.push_back({{unpackCalls + moveCalls - 1}, Recovery::RolledBack, false});  // after the last rename
   // The new program started: kept only when it had said that it runs.
-  cases.push_back({{-1, CutPoint::AtStart::BeforeReady}, Recovery::RolledBack});
-  cases.push_back({{-1, CutPoint::AtStart::AfterReady}, Recovery::Finished});
+  cases.push_back({{-1, CutPoint::AtStart::BeforeReady}, Recovery::RolledBack, false});
+  cases.push_back({{-1, CutPoint::AtStart::AfterReady}, Recovery::Finished, false});
 
   for (const Case& c : cases) {
-    SCOPED_TRACE("call " + std::to_string(c.cut.progressCall) + " start " + std::to_string(int(c.cut.atStart)));
+    SCOPED_TRACE("call " + std::to_string(c.cut.progressCall) + " start " + std::to_string(int(c.cut.atStart)) +
+                 " " + c.cut.syscall + " " + std::to_string(c.cut.syscallCall));
     Restore();
     ASSERT_TRUE(CutUpdate(dir_, c.cut));
     ASSERT_FALSE(WorkLeftovers(dir_).empty());
+    if (c.oldProgram) {
+      EXPECT_EQ(ReadAll(dir_ / "Kaprol3"), kOldProgram);
+    }
     EXPECT_EQ(updater::RecoverInterruptedUpdate(dir_), c.expected);
     EXPECT_EQ(Manifest(dir_), c.expected == Recovery::Finished ? newRelease : oldRelease);
     EXPECT_TRUE(WorkLeftovers(dir_).empty());

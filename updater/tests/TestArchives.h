@@ -2,7 +2,9 @@
 // Writes release archives for the tests, good and malicious, with libzip, and
 // cuts updates off in a child process.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -163,19 +165,50 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
 }
 
 // Where a cut update stops: at the given call of the progress report, or in
-// the start of the new program (before or after it said that it runs).
+// the start of the new program (before or after it said that it runs), or,
+// with a system call named, as the updater begins the nth call (from 1) of
+// it after that report: strace takes the updater over there and kills it.
+// A flush (syncfs) is slowed instead, as on a disk after tens of thousands
+// of files, and the kill comes inside it.
 struct CutPoint {
   long long progressCall = -1;
   enum class AtStart { No, BeforeReady, AfterReady } atStart = AtStart::No;
   bool movesOnly = false;  // progressCall counts the reports of the move only
+  std::string syscall{};
+  int syscallCall = 0;
 };
 
-// Runs the update in programDir in a child process that is killed (SIGKILL)
-// at the cut point, as a user or a power loss would stop it. True when it
-// was killed there.
-inline bool CutUpdate(const std::filesystem::path& programDir, const CutPoint& cut) {
+// Whether strace can be run here.
+inline bool HaveStrace() { return std::system("strace -V > /dev/null 2>&1") == 0; }
+
+namespace detail {
+
+// strace answers this call with kTraced once it traces the updater: from
+// then on no call of the updater escapes it.
+constexpr long kTraced = 4242;
+
+// Whether the process is held by its tracer as it enters the system call.
+inline bool HeldEntering(pid_t pid, long call) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status"), now("/proc/" + std::to_string(pid) + "/syscall");
+  std::string line, state;
+  while (std::getline(status, line))
+    if (line.rfind("State:", 0) == 0) state = line;
+  long number = -1;
+  return state.find("tracing stop") != std::string::npos && (now >> number) && number == call;
+}
+
+// Runs the update in a child process, killed at the cut point. With
+// straceArgs, the child waits at the cut report until strace (run with
+// these arguments) traces it, and goes on under it; with killIn, the test
+// kills it while strace holds it in that system call (it dies as strace lets
+// it go, before the call runs). True when it was killed.
+inline bool RunCut(const std::filesystem::path& programDir, const CutPoint& cut,
+                   const std::vector<std::string>& straceArgs = {}, long killIn = -1) {
+  int ready[2];
+  if (::pipe2(ready, O_CLOEXEC) != 0) return false;
   const pid_t child = ::fork();
   if (child == 0) {
+    ::close(ready[0]);
     platform::RecordingStarter starter;
     starter.onStart = [&](const std::string&) {
       if (cut.atStart == CutPoint::AtStart::BeforeReady) ::raise(SIGKILL);
@@ -186,14 +219,103 @@ inline bool CutUpdate(const std::filesystem::path& programDir, const CutPoint& c
     long long calls = 0;
     options.progress = [&](const updater::LoadProgress& p) {
       if (cut.movesOnly && p.phase != updater::LoadProgress::Phase::Move) return;
-      if (calls++ == cut.progressCall) ::raise(SIGKILL);
+      if (calls++ != cut.progressCall) return;
+      if (straceArgs.empty()) ::raise(SIGKILL);
+      if (::write(ready[1], "t", 1) != 1) ::_exit(3);
+      for (int i = 0; ::syscall(SYS_sched_yield) != kTraced; ++i) {
+        if (i > 20000) ::_exit(4);  // never traced
+        ::usleep(1000);
+      }
     };
     updater::LoadRelease(programDir, starter, options);
     ::_exit(0);
   }
+  ::close(ready[1]);
+  pid_t tracer = -1;
+  char byte;
+  if (child > 0 && !straceArgs.empty() && ::read(ready[0], &byte, 1) == 1) {
+    std::vector<std::string> args = {"strace", "-qq", "-e", "signal=none", "-e",
+                                     "inject=sched_yield:retval=" + std::to_string(kTraced)};
+    args.insert(args.end(), straceArgs.begin(), straceArgs.end());
+    args.insert(args.end(), {"-p", std::to_string(child)});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    tracer = ::fork();
+    if (tracer == 0) {
+      // It says when a held call is cut short by the kill: no news here.
+      const int quiet = ::open("/dev/null", O_WRONLY);
+      if (quiet >= 0) ::dup2(quiet, 2);
+      ::execvp("strace", argv.data());
+      ::_exit(127);
+    }
+  }
+  ::close(ready[0]);
   int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  if (tracer > 0 && killIn >= 0) {
+    for (int i = 0; i < 20000 && ::waitpid(child, &status, WNOHANG) == 0; ++i) {
+      if (HeldEntering(child, killIn)) {
+        ::kill(child, SIGKILL);
+        break;
+      }
+      ::usleep(1000);
+    }
+  }
+  const bool ended = child > 0 && ::waitpid(child, &status, 0) == child;
+  if (tracer > 0) {
+    int ignored;
+    ::waitpid(tracer, &ignored, 0);
+  }
+  return ended && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// The calls that change the disk, and the flushes.
+inline const char* kWritingCalls =
+    "syncfs,fsync,fdatasync,open,openat,creat,write,link,linkat,rename,renameat,renameat2,unlink,unlinkat,"
+    "mkdir,mkdirat,rmdir,chmod,fchmod,fchmodat,sched_yield";
+
+}  // namespace detail
+
+// Runs the update in programDir in a child process that is killed (SIGKILL)
+// at the cut point, as a user or a power loss would stop it. True when it
+// was killed there.
+inline bool CutUpdate(const std::filesystem::path& programDir, const CutPoint& cut) {
+  if (cut.syscall.empty()) return detail::RunCut(programDir, cut);
+  const std::string when = ":when=" + std::to_string(cut.syscallCall);
+  const std::vector<std::string> trace = {"-o", "/dev/null", "-e", "trace=sched_yield," + cut.syscall};
+  if (cut.syscall == "syncfs") {
+    std::vector<std::string> slowed = trace;
+    slowed.insert(slowed.end(), {"-e", "inject=syncfs:delay_enter=1000000" + when});
+    return detail::RunCut(programDir, cut, slowed, SYS_syncfs);
+  }
+  std::vector<std::string> killed = trace;
+  killed.insert(killed.end(), {"-e", "inject=" + cut.syscall + ":signal=SIGKILL" + when});
+  return detail::RunCut(programDir, cut, killed);
+}
+
+// Every point at which the update in programDir writes to the disk or
+// flushes it, after the given report and up to the start of the new
+// program: the cut points that kill it as each such call begins.
+inline std::vector<CutPoint> WritingCallsAfter(const std::filesystem::path& programDir, const CutPoint& from,
+                                               const std::filesystem::path& log) {
+  CutPoint traced = from;
+  traced.atStart = CutPoint::AtStart::BeforeReady;
+  std::vector<CutPoint> out;
+  if (!detail::RunCut(programDir, traced, {"-o", log.string(), "-e", std::string("trace=") + detail::kWritingCalls}))
+    return out;
+  std::ifstream in(log);
+  std::map<std::string, int> seen;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t paren = line.find('(');
+    if (paren == std::string::npos || paren == 0 || line[0] == '+' || line[0] == '-') continue;
+    const std::string name = line.substr(0, paren);
+    if (name == "sched_yield") continue;
+    CutPoint c = from;
+    c.syscall = name;
+    c.syscallCall = ++seen[name];
+    out.push_back(c);
+  }
+  return out;
 }
 
 }  // namespace testarchives

@@ -146,7 +146,9 @@ TEST_F(UpdFormTest, TheWindowAnswersWhileTheUpdateRuns) {
   EXPECT_TRUE(WorkLeftovers(dir_).empty());
 }
 
+// What the start did is said in a box and stays in the status bar.
 TEST_F(UpdFormTest, AStartSettlesAnUpdateThatWasCutOff) {
+  ASSERT_TRUE(HaveStrace()) << "the kill in the move's last flush needs strace";
   struct Case {
     CutPoint cut;
     const char* status;
@@ -154,10 +156,13 @@ TEST_F(UpdFormTest, AStartSettlesAnUpdateThatWasCutOff) {
   };
   const std::vector<Case> cases = {
       {{200}, "An interrupted update was undone", false},
+      // In the flush before the program's rename (the move's last two
+      // reports are the program's second name and its rename).
+      {{199, CutPoint::AtStart::No, true, "syncfs", 1}, "An interrupted update was undone", false},
       {{-1, CutPoint::AtStart::AfterReady}, "An interrupted update was completed", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.status);
+    SCOPED_TRACE(std::string(c.status) + " " + c.cut.syscall);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     WriteAll(dir_ / "Kaprol3", "old program");
@@ -166,11 +171,13 @@ TEST_F(UpdFormTest, AStartSettlesAnUpdateThatWasCutOff) {
     WriteZip(dir_ / "Kaprol3.zip", release);
     const std::string before = Manifest(dir_);
     ASSERT_TRUE(CutUpdate(dir_, c.cut));
+    notes_.messages.clear();
     TUpdForm f;
     f.show();
     ASSERT_TRUE(WaitFor([&] { return !f.Running(); }));
     EXPECT_TRUE(f.btDownLoad->isEnabled());
     EXPECT_EQ(f.StatusText->text(), c.status);
+    EXPECT_EQ(notes_.messages, std::vector<std::string>{c.status});
     EXPECT_TRUE(WorkLeftovers(dir_).empty());
     EXPECT_EQ(ReadAll(dir_ / "Kaprol3"), c.newKept ? kProgramScript : "old program");
     if (!c.newKept) {

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -179,11 +180,12 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 // A new version started by an updater, cut off before it showed its window
-// (or right after its last rename): the next start undoes the move and then
-// runs the old program, in the same process, not the new one's deleted file.
+// (or, as an older updater left it, right after the program's rename): the
+// next start undoes the move and then runs the old program, in the same
+// process, not the new one's deleted file.
 TEST(Kaprol3Start, AStartThatUndoesAMoveRunsTheProgramNowInPlace) {
   for (bool started : {true, false}) {
-    SCOPED_TRACE(started ? "cut while the new program was awaited" : "cut after the last rename");
+    SCOPED_TRACE(started ? "cut while the new program was awaited" : "cut after the program's rename");
     const fs::path dir = ProgramFolder();
     const fs::path program = dir / "Kaprol3";
     const fs::path old = dir / "old-Kaprol3";
@@ -202,7 +204,15 @@ TEST(Kaprol3Start, AStartThatUndoesAMoveRunsTheProgramNowInPlace) {
       std::string why;
       ASSERT_TRUE(move.Place(why, {})) << why;
       if (started) {
-        ASSERT_TRUE(move.MarkStarting());
+        ASSERT_TRUE(move.PlaceProgram(why, {})) << why;
+      } else {
+        // Kept aside and replaced, with no record that it starts.
+        for (const auto& e : fs::directory_iterator(dir)) {
+          if (e.path().filename().string().rfind(".KapUpd-old-", 0) == 0) {
+            ASSERT_EQ(::link(program.c_str(), (e.path() / "Kaprol3").c_str()), 0);
+          }
+        }
+        fs::rename(move.Staging() / "Kaprol3", program);
       }
     }
     ASSERT_FALSE(SameFile(program, old));
@@ -220,26 +230,56 @@ TEST(Kaprol3Start, AStartThatUndoesAMoveRunsTheProgramNowInPlace) {
   }
 }
 
-// Killed in the middle of the move of a release whose program ends at once:
-// the folder's program is still the old one, and its start settles the folder.
+// Killed in the move of a release whose program ends at once, in the middle
+// of it or at any write and flush of the program's own placing (its long
+// flush slowed, the kill inside it): the folder's program is still the old
+// one, and its start settles the folder.
 TEST(Kaprol3Start, AMoveCutAnywhereIsSettledByTheFoldersProgram) {
-  const fs::path dir = ProgramFolder();
+  ASSERT_TRUE(testarchives::HaveStrace()) << "the kills inside the program's placing need strace";
   std::vector<testarchives::Entry> release = {{"Kaprol3", "#!/bin/sh\nexit 1\n", false, 0100755}};
   for (int i = 0; i < 300; ++i) release.push_back({"lib/f" + std::to_string(i), "new " + std::to_string(i)});
   release.push_back({"Readme.txt", "new readme"});
-  testarchives::WriteZip(dir / "Kaprol3.zip", release);
-  const std::string before = testarchives::Manifest(dir);
-  ASSERT_TRUE(testarchives::CutUpdate(dir, {150, testarchives::CutPoint::AtStart::No, true}));
-  ASSERT_FALSE(testarchives::WorkLeftovers(dir).empty());
-  ASSERT_TRUE(fs::exists(dir / "lib/f0"));
+  // Every program folder alike, with one archive.
+  const fs::path archive = MakeTempDir("release") / "Kaprol3.zip";
+  testarchives::WriteZip(archive, release);
+  auto withRelease = [&] {
+    const fs::path dir = ProgramFolder();
+    fs::copy_file(archive, dir / "Kaprol3.zip");
+    return dir;
+  };
+  // One whole run, to learn where the program's placing begins: its second
+  // name and its rename are the move's last two reports.
+  long long moves = 0;
+  {
+    const fs::path dir = withRelease();
+    platform::RecordingStarter starter;
+    starter.onStart = [&](const std::string&) { platform::SignalProgramReady(dir.string()); };
+    updater::LoadOptions options;
+    options.progress = [&](const updater::LoadProgress& p) { moves += p.phase == updater::LoadProgress::Phase::Move; };
+    ASSERT_EQ(updater::LoadRelease(dir, starter, options).status, updater::LoadStatus::Started);
+  }
+  using testarchives::CutPoint;
+  std::vector<CutPoint> cuts = {{150, CutPoint::AtStart::No, true}};
+  const CutPoint lastOther{moves - 3, CutPoint::AtStart::No, true};
+  for (const CutPoint& c : testarchives::WritingCallsAfter(withRelease(), lastOther, MakeTempDir("trace") / "log"))
+    cuts.push_back(c);
+  ASSERT_TRUE(std::any_of(cuts.begin(), cuts.end(), [](const CutPoint& c) { return c.syscall == "syncfs"; }));
 
-  const fs::path home = MakeTempDir("home");
-  const fs::path lockFile = home / ".local/share/Tursoli/Kaprol3" / shell::DataFolderLock::LockFileName();
-  Kaprol3Process p(home, (dir / "Kaprol3").string());
-  ASSERT_TRUE(p.process().waitForStarted(10000));
-  ASSERT_TRUE(WaitFor([&] { return FirstLine(lockFile) == std::to_string(p.pid()); }));
-  EXPECT_TRUE(testarchives::WorkLeftovers(dir).empty());
-  EXPECT_EQ(testarchives::Manifest(dir), before);
+  const std::string before = testarchives::Manifest(withRelease());
+  for (const CutPoint& cut : cuts) {
+    SCOPED_TRACE("move " + std::to_string(cut.progressCall) + " " + cut.syscall + " " + std::to_string(cut.syscallCall));
+    const fs::path dir = withRelease();
+    ASSERT_TRUE(testarchives::CutUpdate(dir, cut));
+    ASSERT_FALSE(testarchives::WorkLeftovers(dir).empty());
+
+    const fs::path home = MakeTempDir("home");
+    const fs::path lockFile = home / ".local/share/Tursoli/Kaprol3" / shell::DataFolderLock::LockFileName();
+    Kaprol3Process p(home, (dir / "Kaprol3").string());
+    ASSERT_TRUE(p.process().waitForStarted(10000));
+    ASSERT_TRUE(WaitFor([&] { return FirstLine(lockFile) == std::to_string(p.pid()); }));
+    EXPECT_TRUE(testarchives::WorkLeftovers(dir).empty());
+    EXPECT_EQ(testarchives::Manifest(dir), before);
+  }
 }
 
 // While the old version still runs on the user's data folder, the new one

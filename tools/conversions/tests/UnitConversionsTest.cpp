@@ -75,8 +75,14 @@ TEST(UnitConversionsTest, PressureMassVolumeAreaAndAngle) {
       {Group::Volume, "BIgallons", "100", {{"120.09", "USgallons"}, {"454.61", "liters"}}},
       {Group::Volume, "liters", "100", {{"26.417", "USgallons"}, {"21.997", "BIgallons"}}},
       {Group::Area, "sq inch", "144", {{"1.000", "sq feet"}, {"0.09", "sq m"}}},
-      {Group::Area, "sq inch", "10", {{"0.070", "sq feet"}, {"64.52", "sq cm"}}},
+      {Group::Area, "sq inch", "10", {{"0.069", "sq feet"}, {"64.52", "sq cm"}}},
       {Group::Area, "sq feet", "1", {{"144.00", "sq inches"}, {"929.0", "sq cm"}}},
+      {Group::Area, "sq feet", "1.5", {{"216.00", "sq inches"}, {"1393.5", "sq cm"}}},  // 1393.5456
+      // The unit follows the size: a negative value takes its positive's, 0 the smaller.
+      {Group::Area, "sq feet", "-1234567", {{"-177777648.00", "sq inches"}, {"-114695.03", "sq m"}}},
+      {Group::Area, "sq feet", "0", {{"0.00", "sq inches"}, {"0.0", "sq cm"}}},
+      {Group::Length, "inches", "-50", {{"-4.17", "feet"}, {"-1.27", "m"}, {"-0.001", "NM"}}},
+      {Group::Length, "feet", "0", {{"0.00", "inches"}, {"0.00", "cm"}, {"0.000", "NM"}}},
       {Group::Area, "sq feet", "10", {{"1440.00", "sq inches"}, {"0.93", "sq m"}}},
       {Group::Area, "sq meter", "1", {{"1550.00", "sq inches"}, {"10.76", "sq feet"}}},
       {Group::Angle, "degrees", "1", {{"60.00", "minutes"}, {"3600", "seconds"}, {"0.0175", "radians"}}},
@@ -85,6 +91,66 @@ TEST(UnitConversionsTest, PressureMassVolumeAreaAndAngle) {
       {Group::Angle, "radians", "1", {{"57.30", "degrees"}, {"3437.75", "minutes"}, {"206264.806", "seconds"}}},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// Every result is the exact value rounded once at the decimals it shows, at
+// any size: no digit comes from a double or from rounding at fewer places.
+TEST(UnitConversionsTest, EveryUnitKeepsEveryDigitOfAHugeValue) {
+  const Case cases[] = {
+      {Group::Temperature, "Celsius", "1e15", {{"1800000000000032", "Fahrenheit"}}},
+      {Group::Temperature, "Fahrenheit", "1e15", {{"555555555555538", "Celsius"}}},
+      {Group::Speed, "knots", "1e15", {{"514444444444444.4", "m/s"}, {"1852000000000000.0", "km/h"}, {"12", "beaufort"}}},
+      {Group::Speed, "m/s", "1e15", {{"1943844492440604.8", "knots"}, {"3600000000000000.0", "km/h"}, {"12", "beaufort"}}},
+      {Group::Speed, "km/h", "1e15", {{"539956803455723.5", "knots"}, {"277777777777777.8", "m/s"}, {"12", "beaufort"}}},
+      {Group::Length, "inches", "1e15", {{"83333333333333.33", "feet"}, {"25400000000000.00", "m"}, {"13714902807.775", "NM"}}},
+      {Group::Length, "feet", "1e15", {{"12000000000000000.00", "inches"}, {"304800000000000.00", "m"}, {"164578833693.305", "NM"}}},
+      {Group::Length, "meters", "1e15", {{"39370078740157480.31", "inches"}, {"3280839895013123.36", "feet"}, {"539956803455.724", "NM"}}},
+      {Group::Length, "NM", "1e15", {{"72913385826771653543.3", "inches"}, {"6076115485564304461.9", "feet"}, {"1852000000000000000.00", "meters"}}},
+      {Group::Pressure, "mmHg", "1e15", {{"1333223874150000.0", "mb"}, {"39370078740157.480", "IM"}}},
+      {Group::Pressure, "mb", "1e15", {{"750061575845656.33", "mmHg"}, {"29529983301010.092", "IM"}}},
+      {Group::Pressure, "IM", "1e15", {{"25400000000000000.00", "mmHg"}, {"33863886403410000.0", "mb"}}},
+      {Group::Mass, "ounces", "1e15", {{"62500000000000.000", "pounds"}, {"28349523125000000.0", "grams"}}},
+      {Group::Mass, "pounds", "1e15", {{"16000000000000000.0", "ounces"}, {"453592370000000.000", "kilograms"}}},
+      {Group::Mass, "kilograms", "1e15", {{"35273961949580412.9", "ounces"}, {"2204622621848775.81", "pounds"}}},
+      {Group::Volume, "USgallons", "1e15", {{"832674184628988.87", "BIgallons"}, {"3785411784000000.00", "liters"}}},
+      {Group::Volume, "BIgallons", "1e15", {{"1200949925504854.93", "USgallons"}, {"4546090000000000.00", "liters"}}},
+      {Group::Volume, "liters", "1e15", {{"264172052358148.415", "USgallons"}, {"219969248299087.788", "BIgallons"}}},
+      {Group::Area, "sq inch", "1e15", {{"6944444444444.444", "sq feet"}, {"645160000000.00", "sq m"}}},
+      {Group::Area, "sq feet", "1e15", {{"144000000000000000.00", "sq inches"}, {"92903040000000.00", "sq m"}}},
+      {Group::Area, "sq meter", "1e15", {{"1550003100006200012.40", "sq inches"}, {"10763910416709722.31", "sq feet"}}},
+      {Group::Angle, "degrees", "1e15", {{"60000000000000000.00", "minutes"}, {"3600000000000000000", "seconds"}, {"17453292519943.2958", "radians"}}},
+      {Group::Angle, "minutes", "1e15", {{"16666666666666.667", "degrees"}, {"60000000000000000", "seconds"}, {"290888208665.7216", "radians"}}},
+      {Group::Angle, "seconds", "1e15", {{"277777777777.7778", "degrees"}, {"16666666666666.667", "minutes"}, {"4848136811.0954", "radians"}}},
+      {Group::Angle, "radians", "1e15", {{"57295779513082320.88", "degrees"}, {"3437746770784939252.61", "minutes"}, {"206264806247096355156.473", "seconds"}}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// Outside temperature and the Beaufort scale every conversion is a factor: a
+// negative value reads as its positive with a minus, in the same units.
+TEST(UnitConversionsTest, ANegativeValueMirrorsItsPositive) {
+  const Group linear[] = {Group::Speed,  Group::Length, Group::Pressure, Group::Mass,
+                          Group::Volume, Group::Area,   Group::Angle};
+  // Around the switches between centimetres and metres (39.37 inches, 3.28 feet).
+  const char* sizes[] = {"0.5", "1.5", "3.28", "3.29", "30", "39.37", "39.38", "50", "1234567", "1e15"};
+  for (Group g : linear) {
+    for (size_t u = 0; u < UnitNames(g).size(); ++u) {
+      if (UnitNames(g)[u] == "beaufort") continue;
+      for (const char* size : sizes) {
+        const GroupResult plus = ConvertGroup(g, static_cast<int>(u), size);
+        const GroupResult minus = ConvertGroup(g, static_cast<int>(u), std::string("-") + size);
+        ASSERT_EQ(plus.rows.size(), minus.rows.size());
+        for (size_t i = 0; i < plus.rows.size(); ++i) {
+          const ResultRow &p = plus.rows[i], &m = minus.rows[i];
+          SCOPED_TRACE(UnitNames(g)[u] + " " + size + " row " + std::to_string(p.row));
+          EXPECT_EQ(m.unit, p.unit);
+          if (p.unit == "beaufort") continue;  // a wind has no sign
+          const bool zero = p.value.find_first_not_of("0.") == std::string::npos;
+          EXPECT_EQ(m.value, zero ? p.value : "-" + p.value);
+        }
+      }
+    }
+  }
 }
 
 TEST(UnitConversionsTest, BeaufortInputIsWholeAndWithinTheScale) {

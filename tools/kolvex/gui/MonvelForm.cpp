@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -206,6 +207,7 @@ void TMonvelForm::CreateComponents() {
     connect(b, &QRadioButton::clicked, this, [this, i] { SourceClick(i); });
     auto* rate = new QLineEdit(Q(cur.fixedRate), body);
     rate->setObjectName(QString::fromStdString("edc" + suffix));
+    connect(rate, &QLineEdit::textChanged, this, &TMonvelForm::RateChange);
     rate->setGeometry(x + 60, y, 76, kRowHeight);
     auto* sum = new QLineEdit(body);
     sum->setObjectName(QString::fromStdString("ed" + suffix));
@@ -333,6 +335,14 @@ void TMonvelForm::SourceClick(int index) {
                                   RateTexts()));
 }
 
+void TMonvelForm::RateChange() {
+  // As a click on the chosen source: no amount empties the sums, which would
+  // otherwise stand for rates no longer shown.
+  const size_t i = static_cast<size_t>(SelectedIndex());
+  Apply(kolvex::ConvertFromSource(edFeed->text().toStdString(), edc_[i]->text().toStdString(),
+                                  RateTexts()));
+}
+
 void TMonvelForm::CountThemClick() {
   const size_t i = static_cast<size_t>(SelectedIndex());
   if (!edFeed->text().isEmpty()) lblFeed->setText(bt_[i]->text());
@@ -394,8 +404,13 @@ void TMonvelForm::lbRefreshClick() { SaveSettings(); }
 
 void TMonvelForm::ShowRatePage(const kolvex::RatePage& page) {
   if (page.updated) {
+    // One recount for the whole page, so a too big sum is said once.
     for (const auto& [code, text] : page.rates)
-      if (QLineEdit* e = RateEdit(code)) e->setText(QString::fromStdString(text));
+      if (QLineEdit* e = RateEdit(code)) {
+        const QSignalBlocker quiet(e);
+        e->setText(QString::fromStdString(text));
+      }
+    RateChange();
     lbDate->setText(QString::fromStdString(page.date));
     lbRefresh->setText("Updated:");
     QFont f = lbRefresh->font();

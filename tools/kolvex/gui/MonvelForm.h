@@ -69,6 +69,8 @@ class TMonvelForm : public QMainWindow {
   void CountThemClick();
   // The click of the source button of row `index` (bt + code + Click).
   void SourceClick(int index);
+  // A rate box changed: the sums follow the rates they use.
+  void RateChange();
   void SaveSettings();
   void Size1Click();
   void GetRates1Click();

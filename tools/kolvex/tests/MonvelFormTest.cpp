@@ -312,6 +312,57 @@ TEST_F(MonvelFormTest, GetRatesFillsTheRatesDateAndStatus) {
   EXPECT_EQ(StatusText().substr(0, 41), "Rates updated; old rates kept: GBP, NOK, ");
 }
 
+// The sums follow every rate they use: downloaded ones, and those typed into
+// a rate box, the source's included.
+TEST_F(MonvelFormTest, SumsFollowDownloadedAndEditedRates) {
+  WriteIni(kStored);
+  QByteArray page = FixturePage();
+  page.replace("USD   1,1651", "USD   1,2345").replace("GBP 0.8710", "GBP 0,9000");
+  PageServer server({HttpResponse(page)});
+  Open();
+  Get("edFeed")->setText("100");
+  ASSERT_EQ(Text("edUsd").toStdString(), "116.50");
+  ASSERT_EQ(Text("edGbp").toStdString(), "87.10");
+  ASSERT_TRUE(GetRatesFrom(server.Url()));
+  ASSERT_EQ(Text("edcUsd"), "1.2345");
+  EXPECT_EQ(Text("edUsd").toStdString(), "123.45");
+  EXPECT_EQ(Text("edGbp").toStdString(), "90.00");
+  EXPECT_EQ(Text("edJpy").toStdString(), "18123.46");
+  EXPECT_TRUE(notes_.messages.empty());
+
+  const struct {
+    const char* rateBox;
+    const char* rate;
+    std::vector<std::pair<const char*, std::string>> sums;
+  } edits[] = {
+      {"edcUsd", "1.3", {{"edUsd", "130.00"}, {"edGbp", "90.00"}}},
+      {"edcFim", "6", {{"edFim", "600.00"}}},  // a fixed rate
+      // The source's rate moves every sum but its own.
+      {"edcEur", "2", {{"edUsd", "65.00"}, {"edFim", "300.00"}, {"edEur", "100.00"}}},
+      {"edcUsd", "", {{"edUsd", ""}, {"edGbp", "45.00"}}},  // no rate, no sum
+  };
+  for (const auto& e : edits) {
+    Get(e.rateBox)->setText(e.rate);
+    for (const auto& [box, sum] : e.sums)
+      EXPECT_EQ(Text(box).toStdString(), sum) << e.rateBox << " " << e.rate << ": " << box;
+  }
+  // A page that makes the amount too big says so once, not once per rate.
+  Get("edcEur")->setText("1");
+  Get("edFeed")->setText("100000000");
+  notes_.messages.clear();
+  page.replace("EUR 1,0000", "EUR 2,0000");
+  PageServer bigger({HttpResponse(page)});
+  ASSERT_TRUE(GetRatesFrom(bigger.Url()));
+  ASSERT_EQ(Text("edcEur"), "2.0000");
+  EXPECT_EQ(notes_.messages, std::vector<std::string>{"Too Big Number"});
+
+  // With no amount there is no sum to follow the rates.
+  Get("edFeed")->setText("");
+  Get("edcGbp")->setText("0.95");
+  EXPECT_EQ(Text("edGbp").toStdString(), "");
+  EXPECT_EQ(Text("edFim").toStdString(), "");
+}
+
 TEST_F(MonvelFormTest, AFailedPageOrShortAnswerChangesNoRate) {
   WriteIni(kStored);
   {

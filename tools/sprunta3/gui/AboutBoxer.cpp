@@ -1,7 +1,6 @@
 #include "AboutBoxer.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +9,9 @@
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include "DesktopOpen.h"
+#include "Notifier.h"
 
 namespace {
 constexpr char kEmail[] = "sprunta3@example.org";
@@ -29,7 +31,7 @@ QLabel* LinkLabel(const QString& text, QWidget* parent) {
 TAboutBoxer::TAboutBoxer(QWidget* owner) : QDialog(owner) {
   setObjectName("AboutBoxer");
   setWindowTitle("About");
-  OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  OpenUrl = platform::OpenWithDesktop;
 
   ProgramIcon = new QLabel(this);
   ProgramIcon->setObjectName("ProgramIcon");
@@ -85,7 +87,9 @@ void TAboutBoxer::lbEmailClick() {
   QUrl url;
   url.setScheme("mailto");
   url.setPath(lbEmail->text().trimmed());
-  OpenUrl(url);
+  platform::OpenOrTell(url, OpenUrl, platform::ShowMessage);
 }
 
-void TAboutBoxer::lbWebClick() { OpenUrl(QUrl(lbWeb->text().trimmed())); }
+void TAboutBoxer::lbWebClick() {
+  platform::OpenOrTell(QUrl(lbWeb->text().trimmed()), OpenUrl, platform::ShowMessage);
+}

@@ -146,7 +146,12 @@ TEST(Sprunta3SamePath, TargetOnTheTargetsFileSystem) {
 }
 
 TEST(Sprunta3Checks, TextsBeforeARun) {
-  // A relative target names itself, not a "drive" of its first letter.
+  const fs::path work = testsupport::MakeTempDir("sources");
+  const std::string file = (work / "file.txt").string();
+  FILE* f = std::fopen(file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  // A relative path names itself, not a "drive" of its first letter.
   const struct {
     std::string from, to, message;
   } rows[] = {
@@ -160,8 +165,18 @@ TEST(Sprunta3Checks, TextsBeforeARun) {
        "The target folder \xC3\xA4/bak is not an absolute path (one that begins with /): nothing was copied."},
       {"/tmp/", testsupport::MakeTempDir("t").string(), ""},
       {"/tmp/", "/no/such/folder/yet", ""},  // made by the run, on the root's file system
+      // A source that would give an empty run which reads as "nothing needed copying".
+      {"var/tmp/x/src/", "/tmp",
+       "The source folder var/tmp/x/src/ is not an absolute path (one that begins with /): nothing was copied."},
+      {"src", "relative/dir",
+       "The source folder src is not an absolute path (one that begins with /): nothing was copied."},
+      {(work / "sorce").string() + "/", "/tmp",
+       "The source folder " + (work / "sorce").string() + "/ does not exist: nothing was copied."},
+      {file + "/sub", "/tmp", "The source folder " + file + "/sub does not exist: nothing was copied."},
+      {file, "/tmp", "The source folder " + file + " is not a folder: nothing was copied."},
+      {work.string(), "/tmp", ""},
   };
-  for (const auto& r : rows) EXPECT_EQ(CheckRunTexts(r.from, r.to), r.message) << r.to;
+  for (const auto& r : rows) EXPECT_EQ(CheckRunTexts(r.from, r.to), r.message) << r.from << " " << r.to;
 
   const fs::path d = testsupport::MakeTempDir("overlap");
   fs::create_directories(d / "src" / "bak");

@@ -201,6 +201,10 @@ TEST_F(VantorFormTest, RefusedRunsAndMenus) {
       {Q(work), Q(work / "inside"),
        "The target folder " + (work / "inside").string() + " lies inside the source folder " + work.string() +
            "/: nothing was copied."},
+      {"var/tmp/x/src/", Q(work / "bak"),
+       "The source folder var/tmp/x/src/ is not an absolute path (one that begins with /): nothing was copied."},
+      {Q(work / "typo"), Q(work / "bak"),
+       "The source folder " + (work / "typo").string() + " does not exist: nothing was copied."},
   };
   for (const auto& r : refused) {
     notes.messages.clear();
@@ -213,6 +217,7 @@ TEST_F(VantorFormTest, RefusedRunsAndMenus) {
     EXPECT_TRUE(form.lblNumberFound->isHidden()) << form.lblNumberFound->text().toStdString();
   }
   EXPECT_FALSE(fs::exists(work / "inside"));
+  EXPECT_FALSE(fs::exists(work / "bak"));
   EXPECT_FALSE(fs::exists("relative"));
 
   form.FromBox->setEditText("/home/bob/Documents/Work/");
@@ -259,6 +264,13 @@ TEST_F(VantorFormTest, RefusedRunsAndMenus) {
   EXPECT_EQ(opened[0].scheme(), "mailto");
   EXPECT_EQ(opened[0].path(), "sprunta3@example.org");
   EXPECT_EQ(opened[1].host(), "www.example.org");
+  // No program for a link: the message names it.
+  notes.messages.clear();
+  form.AboutBoxer->OpenUrl = [](const QUrl&) { return false; };
+  form.AboutBoxer->lbEmailClick();
+  form.AboutBoxer->lbWebClick();
+  EXPECT_EQ(notes.messages, (std::vector<std::string>{"No program was found to open mailto:sprunta3@example.org",
+                                                      "No program was found to open https://www.example.org/sprunta3/"}));
   form.About1->trigger();
   EXPECT_EQ(form.findChildren<TAboutBoxer*>().size(), 1);
 }
