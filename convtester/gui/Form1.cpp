@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -19,6 +18,7 @@
 
 #include "ConvRegistry.h"
 #include "ExactNumber.h"
+#include "ScreenBound.h"
 #include "ScreenPlace.h"
 #include "UpDownStep.h"
 
@@ -227,9 +227,7 @@ void TForm1::FitResults() {
   const int lines = ConvResults->sizeHintForColumn(0);
   if (lines <= 0) return;
   const int need = lines + 2 * ConvResults->frameWidth() + ConvResults->verticalScrollBar()->sizeHint().width();
-  int most = need;
-  if (const QScreen* s = screen())
-    most = s->availableGeometry().width() - (frameGeometry().width() - ConvResults->width());
+  const int most = platform::RoomOnScreen(this).width() - (width() - ConvResults->width());
   const int width = std::min(need, most);
   if (width <= ConvResults->width()) return;
   ConvResults->setMinimumWidth(width);

@@ -1,9 +1,7 @@
 #include "CalForm.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
@@ -13,6 +11,7 @@
 
 #include "Folders.h"
 #include "IniFile.h"
+#include "ScreenBound.h"
 #include "TextUtil.h"
 #include "ScreenPlace.h"
 
@@ -69,9 +68,7 @@ void TCalForm::AddLines(const std::vector<std::string>& lines) {
   const int need = widest + 2 * qCeil(Memo1->document()->documentMargin()) + 2 * Memo1->frameWidth() + 1 +
                    Memo1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Memo1) + (width() - Memo1->width());
   if (need <= width()) return;
-  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  const int frame = isVisible() ? frameGeometry().width() - width() : 0;
-  resize(s ? std::min(need, s->availableGeometry().width() - frame) : need, height());
+  resize(std::min(need, platform::RoomOnScreen(this).width()), height());
   platform::KeepOnScreen(this);
 }
 

@@ -24,10 +24,10 @@
 #include "IniFile.h"
 #include "Notifier.h"
 #include "ResStrings.h"
+#include "ScreenBound.h"
 #include "TextFit.h"
 #include "TextUtil.h"
 #include "UniForm.h"
-#include "ScreenBound.h"
 #include "ScreenPlace.h"
 
 using namespace std::chrono;
@@ -259,7 +259,7 @@ void TEdi3Form::FormCreate() {
   resize(large_ ? 928 : 762, large_ ? 525 : 420);
   // Smallest size; never larger than the screen's free area.
   setMinimumSize(large_ ? QSize(923, 230) : QSize(790, 196));
-  if (QScreen* sc = QGuiApplication::primaryScreen()) setMaximumSize(sc->availableGeometry().size());
+  setMaximumSize(platform::RoomOnScreen(this));
 
   platform::IniFile ini(platform::MainSettingsFile());
   const std::string fEdi = ini.ReadString("MamForm", "fEdi", "-1");

@@ -11,6 +11,7 @@
 #include "ColorNames.h"
 #include "Notifier.h"
 #include "ResStrings.h"
+#include "ScreenBound.h"
 #include "ScreenPlace.h"
 #include "TextFit.h"
 
@@ -153,10 +154,7 @@ int TMessForm::NeededWidth() const {
 }
 
 int TMessForm::WidestAllowed() const {
-  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!s) return QWIDGETSIZE_MAX;
-  const int frame = isVisible() ? frameGeometry().width() - width() : 0;
-  return std::max(kDesignedWidth, s->availableGeometry().width() - frame);
+  return std::max(kDesignedWidth, platform::RoomOnScreen(this).width());
 }
 
 void TMessForm::Arrange(int wanted) {
