@@ -335,13 +335,9 @@ void TMonvelForm::SourceClick(int index) {
                                   RateTexts()));
 }
 
-void TMonvelForm::RateChange() {
-  // As a click on the chosen source: no amount empties the sums, which would
-  // otherwise stand for rates no longer shown.
-  const size_t i = static_cast<size_t>(SelectedIndex());
-  Apply(kolvex::ConvertFromSource(edFeed->text().toStdString(), edc_[i]->text().toStdString(),
-                                  RateTexts()));
-}
+// As a click on the chosen source: no amount empties the sums, which would
+// otherwise stand for rates no longer shown.
+void TMonvelForm::RateChange() { SourceClick(SelectedIndex()); }
 
 void TMonvelForm::CountThemClick() {
   const size_t i = static_cast<size_t>(SelectedIndex());
