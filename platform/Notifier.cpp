@@ -11,11 +11,17 @@ class StderrNotifier : public Notifier {
     std::fprintf(stderr, "%s (no)\n", text.c_str());
     return false;
   }
+  Reply AskYesNoCancel(const std::string& text) override {
+    std::fprintf(stderr, "%s (cancel)\n", text.c_str());
+    return Reply::Cancel;
+  }
   void Beep() override {}
 };
 StderrNotifier g_default;
 Notifier* g_current = &g_default;
 }  // namespace
+
+Notifier::Reply Notifier::AskYesNoCancel(const std::string&) { return Reply::Cancel; }
 
 Notifier& notifier() { return *g_current; }
 

@@ -12,6 +12,9 @@ class Notifier {
   virtual void ShowMessage(const std::string& text) = 0;
   // A Yes/No question; true for Yes.
   virtual bool AskYesNo(const std::string& text) = 0;
+  // A Yes/No/Cancel question; Cancel where nobody can answer.
+  enum class Reply { Yes, No, Cancel };
+  virtual Reply AskYesNoCancel(const std::string& text);
   virtual void Beep() = 0;
 };
 
@@ -34,12 +37,17 @@ class RecordingNotifier : public Notifier {
     questions.push_back(text);
     return reply;
   }
+  Reply AskYesNoCancel(const std::string& text) override {
+    questions.push_back(text);
+    return choice;
+  }
   void Beep() override { ++beeps; }
 
   std::vector<std::string> messages;
   std::vector<std::string> questions;
   int beeps = 0;
   bool reply = true;
+  Reply choice = Reply::No;
 
  private:
   Notifier* previous_;

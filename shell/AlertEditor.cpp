@@ -196,6 +196,18 @@ std::string RowToLine(const AlertRow& row) {
   return line;
 }
 
+bool SameGridContent(const std::vector<AlertRow>& a, const std::vector<AlertRow>& b) {
+  auto filled = [](const std::vector<AlertRow>& rows) {
+    std::vector<AlertRow> out;
+    for (AlertRow r : rows) {
+      r.cells[kColNo].clear();
+      if (r != AlertRow{}) out.push_back(std::move(r));
+    }
+    return out;
+  };
+  return filled(a) == filled(b);
+}
+
 std::vector<std::string> GridLines(std::vector<std::string> fileLines) {
   SortAlertLines(fileLines);
   std::vector<std::string> out;

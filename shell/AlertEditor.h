@@ -49,6 +49,10 @@ AlertRow LineToRow(int row, const std::string& line);
 // The line of a row; empty when its serial cell is empty.
 std::string RowToLine(const AlertRow& row);
 
+// Whether two grid states hold the same alerts: row numbers and rows left
+// empty (a new row not yet filled) do not count.
+bool SameGridContent(const std::vector<AlertRow>& a, const std::vector<AlertRow>& b);
+
 // The lines of a file that the grid shows, in grid order: sorted, trimmed,
 // empty lines and lines whose first field is not a number left out.
 std::vector<std::string> GridLines(std::vector<std::string> fileLines);

@@ -60,8 +60,14 @@ TStarForm::TStarForm(QWidget* parent) : QWidget(parent) {
   StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   StringGrid1->setGeometry(10, 50, 7 * kColumnWidth + kGridRoom, 260);
   connect(StringGrid1, &QTableWidget::cellClicked, this, [this] { StringGrid1Click(); });
+  // The edits follow the highlighted star however it was reached: a click,
+  // the arrows, Page Up and Down, Home and End, typing its name.
+  connect(StringGrid1, &QTableWidget::itemSelectionChanged, this, [this] {
+    if (!StringGrid1->selectionModel()->selectedRows().isEmpty()) StringGrid1Click();
+  });
 
   struct EditSpec {
     QLineEdit** edit;
@@ -119,6 +125,9 @@ void TStarForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   ClearStarEdits();
   LoadStarGrid();
+  // No star is highlighted while the edits hold none.
+  StringGrid1->clearSelection();
+  StringGrid1->setCurrentCell(-1, -1);
 }
 
 void TStarForm::closeEvent(QCloseEvent* e) {
@@ -165,7 +174,9 @@ void TStarForm::FitColumns() {
 }
 
 void TStarForm::StringGrid1Click() {
-  const int row = StringGrid1->currentRow();
+  // The highlighted row; the selection changes before the current row follows it.
+  const QModelIndexList selected = StringGrid1->selectionModel()->selectedRows();
+  const int row = selected.isEmpty() ? StringGrid1->currentRow() : selected.first().row();
   if (row < 0) return;
   nav::StarRow cells;
   for (int c = 0; c < 7; ++c)

@@ -36,6 +36,13 @@ bool HeldMessages::AskYesNo(const std::string& text) {
   return yes;
 }
 
+Notifier::Reply HeldMessages::AskYesNoCancel(const std::string& text) {
+  Notifier* self = SetNotifier(previous_);
+  const Reply reply = notifier().AskYesNoCancel(text);
+  SetNotifier(self);
+  return reply;
+}
+
 void HeldMessages::Beep() {
   Notifier* self = SetNotifier(previous_);
   notifier().Beep();

@@ -19,6 +19,7 @@ class HeldMessages : public Notifier {
 
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
+  Reply AskYesNoCancel(const std::string& text) override;
   void Beep() override;
 
  private:

@@ -15,6 +15,20 @@ bool QtNotifier::AskYesNo(const std::string& text) {
                                QString::fromStdString(text)) == QMessageBox::Yes;
 }
 
+Notifier::Reply QtNotifier::AskYesNoCancel(const std::string& text) {
+  switch (QMessageBox::question(QApplication::activeWindow(), QApplication::applicationName(),
+                                QString::fromStdString(text),
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+      return Reply::Yes;
+    case QMessageBox::No:
+      return Reply::No;
+    default:
+      return Reply::Cancel;
+  }
+}
+
 void QtNotifier::Beep() { QApplication::beep(); }
 
 }  // namespace platform

@@ -8,6 +8,7 @@ class QtNotifier : public Notifier {
  public:
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
+  Reply AskYesNoCancel(const std::string& text) override;
   void Beep() override;
 };
 

@@ -369,9 +369,24 @@ void TEdi3Form::FormShow() {
 }
 
 void TEdi3Form::closeEvent(QCloseEvent* e) {
+  // The text editor it opened goes out of sight with it: it asks first.
+  if (!platform::CloseWindowsWithUnsavedWork(this)) {
+    e->ignore();
+    return;
+  }
+  if (HasUnsavedWork()) {
+    if (!platform::ConfirmClose("The alert grid has changes that are not saved in " +
+                                    astro::ResStr(65225) + ". Save them?",
+                                [this] { return SaveAlertFile(0); })) {
+      e->ignore();
+      return;
+    }
+  }
   Settings();
   e->accept();
 }
+
+bool TEdi3Form::HasUnsavedWork() const { return !shell::SameGridContent(Rows(), savedRows_); }
 
 void TEdi3Form::Settings() {
   platform::IniFile ini(platform::MainSettingsFile());

@@ -7,6 +7,7 @@
 
 #include "AlertEditor.h"
 #include "AlertPresets.h"
+#include "UnsavedWork.h"
 
 class QAction;
 class QCheckBox;
@@ -29,7 +30,7 @@ class QVBoxLayout;
 // menu, only hidden when closed. Its sources: creation and layout here, the
 // grid and the file in Edi3FormGrid.cpp, the entry panel in Edi3FormPanel.cpp,
 // the menu bar's commands in Edi3FormMenu.cpp, the entry aids in Edi3FormPresets.cpp.
-class TEdi3Form : public QWidget {
+class TEdi3Form : public QWidget, public platform::UnsavedWork {
   Q_OBJECT
  public:
   // What the editor takes from the main window that makes it; a part left
@@ -132,6 +133,8 @@ class TEdi3Form : public QWidget {
   // True when the file was written.
   bool SaveAlertFile(int skipRow);
   void Settings();
+  // The grid holds changes that no save has written.
+  bool HasUnsavedWork() const override;
 
   // Handlers.
   void StringGrid1Click();
@@ -217,6 +220,8 @@ class TEdi3Form : public QWidget {
   QString dialogFilter_;
   // The file's lines as the grid was filled, in the form a save writes them.
   std::vector<std::string> loaded_;
+  // The grid as last loaded or saved.
+  std::vector<shell::AlertRow> savedRows_;
 };
 
 // The program's alert editor; made at start by the main window, empty before.

@@ -124,6 +124,7 @@ bool TEdi3Form::LoadAlertFile() {
     }
   }
   platform::FitGridToTexts(StringGrid1);
+  savedRows_ = Rows();
   inLoad_ = false;
   return ok;
 }
@@ -149,6 +150,7 @@ bool TEdi3Form::SaveAlertFile(int skipRow) {
   UniForm->Memo1->setPlainText(text.join('\n'));
   // The grid shows what the file now holds when alerts were merged in.
   if (r.merged) LoadAlertFile();
+  else savedRows_ = Rows();
   return true;
 }
 
@@ -157,8 +159,8 @@ void TEdi3Form::Save1Click() { SaveAlertFile(0); }
 void TEdi3Form::btOK1Click() {
   // A save that failed or was called off keeps the grid and the window.
   if (!SaveAlertFile(0)) return;
-  ClearGridCells();
-  close();
+  // Closed before the cells are emptied: the saved grid asks nothing.
+  if (close()) ClearGridCells();
 }
 
 void TEdi3Form::btDeleteClick() {

@@ -65,7 +65,8 @@ void TEdi3Form::Paste1Click() {
 // Other commands.
 
 void TEdi3Form::Close1Click() {
-  close();
+  // Staying to save keeps the window as it is.
+  if (!close()) return;
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }

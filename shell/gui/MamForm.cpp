@@ -36,6 +36,7 @@
 #include "TextFit.h"
 #include "TextUtil.h"
 #include "TimeForm.h"
+#include "UnsavedWork.h"
 
 namespace fs = std::filesystem;
 
@@ -297,6 +298,11 @@ void TMamForm::CreateTrayIcon() {
 }
 
 void TMamForm::closeEvent(QCloseEvent* e) {
+  // Windows holding unsaved work ask first; staying in one keeps the program running.
+  if (!platform::CloseWindowsWithUnsavedWork()) {
+    e->ignore();
+    return;
+  }
   SaveMainSettings();
   e->accept();
   if (TrayIcon) TrayIcon->hide();

@@ -94,6 +94,10 @@ bool ChangedOnDisk(const LoadedFile& file) {
   return now != file.bytes;
 }
 
+bool HoldsUnsavedText(const std::string& memo, const std::string& lastSaved) {
+  return !memo.empty() && memo != lastSaved;
+}
+
 SaveStatus SaveMemoFile(const fs::path& path, const std::string& text, TextEncoding encoding) {
   return platform::SaveWithBackup(path, EncodeMemoText(text, encoding));
 }

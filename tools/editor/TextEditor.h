@@ -41,6 +41,10 @@ bool LoadMemoFile(const std::filesystem::path& path, LoadedFile& file);
 // True when the file on disk is no longer what was loaded (changed or gone).
 bool ChangedOnDisk(const LoadedFile& file);
 
+// Text that closing the window would lose: the memo holds some (an empty
+// memo cannot be saved) and it is not what was last opened or saved.
+bool HoldsUnsavedText(const std::string& memo, const std::string& lastSaved);
+
 using SaveStatus = platform::BackupSaveStatus;
 // Writes the memo text over the file, keeping its previous content as the
 // one-step backup; on failure file and backup stay as they were.

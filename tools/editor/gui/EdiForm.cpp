@@ -35,6 +35,7 @@
 #include "ScreenPlace.h"
 #include "TextFile.h"
 #include "TextFit.h"
+#include "UnsavedWork.h"
 
 namespace fs = std::filesystem;
 
@@ -261,9 +262,17 @@ void TEdiForm::cbSizeChange() {
 }
 
 void TEdiForm::closeEvent(QCloseEvent* e) {
+  if (HasUnsavedWork() &&
+      !platform::ConfirmClose("The text has changes that are not saved. Save them?",
+                              [this] { return Save1Click(); })) {
+    e->ignore();
+    return;
+  }
   Settings();
   e->accept();
 }
+
+bool TEdiForm::HasUnsavedWork() const { return editor::HoldsUnsavedText(MemoText(), savedText_); }
 
 void TEdiForm::Settings() {
   editor::EditorSettings s;
@@ -298,10 +307,12 @@ void TEdiForm::OpenFile(editor::OpenKind kind) {
   edFname->setText(name);
   editor::LoadedFile f;
   if (!editor::LoadMemoFile(S(name), f)) {
+    savedText_.clear();
     ShowMsg(Res(kFileNotFound));
     return;
   }
   SetMemoText(f.text);
+  savedText_ = MemoText();
   loaded_ = std::move(f);
 }
 
@@ -309,38 +320,40 @@ void TEdiForm::IniFile1Click() { OpenFile(editor::OpenKind::Ini); }
 void TEdiForm::TextFile1Click() { OpenFile(editor::OpenKind::Text); }
 void TEdiForm::BatFile1Click() { OpenFile(editor::OpenKind::Bat); }
 
-void TEdiForm::Save1Click() {
+bool TEdiForm::Save1Click() {
   const std::string text = MemoText();
-  if (text.empty()) return;
+  if (text.empty()) return false;
   const std::string current = S(edFname->text());
   const QString name =
       AskFileName({true, Res(kSaveIntoFile), Q(platform::DocDir), Q(editor::SaveFilter(current)),
                    Q(editor::ProposedSaveName(current, platform::DocDir))});
-  if (name.isEmpty()) return;
+  if (name.isEmpty()) return false;
   const fs::path file = S(name);
   const bool sameFile = loaded_ && SameFile(loaded_->path, file);
   // Someone else (the alert pass, for one) may have rewritten the file meanwhile.
   if (sameFile && editor::ChangedOnDisk(*loaded_) &&
       !platform::notifier().AskYesNo(file.string() +
                                      " has changed since it was opened here. Save over it?"))
-    return;
+    return false;
   const editor::TextEncoding encoding = loaded_ ? loaded_->encoding : editor::TextEncoding::Utf8;
   switch (editor::SaveMemoFile(file, text, encoding)) {
     case editor::SaveStatus::BackupFailed:
       platform::ShowMessage(astro::ResStr(kBackupNotTaken) + ": " +
                             platform::BackupFileName(file).string() + "\nNothing was saved.");
-      return;
+      return false;
     case editor::SaveStatus::WriteFailed:
       platform::ShowMessage("File could not be saved: " + file.string() +
                             "\nThe file was left as it was.");
-      return;
+      return false;
     case editor::SaveStatus::Saved:
       break;
   }
   edFname->setText(name);
   editor::LoadedFile saved;
   if (editor::LoadMemoFile(file, saved)) loaded_ = std::move(saved);
+  savedText_ = text;
   ShowMsg(Res(kSavedInFile) + name);
+  return true;
 }
 
 void TEdiForm::Undo1Click() {
@@ -364,8 +377,9 @@ void TEdiForm::Undo1Click() {
   } else {
     Memo1->clear();
     loaded_.reset();
-    ShowMsg(Res(kFileNotFound) + Q(file.string()));
   }
+  savedText_ = MemoText();
+  if (!loaded_) ShowMsg(Res(kFileNotFound) + Q(file.string()));
   ShowMsg(Q(backup) + Res(kUndoneToFile) + Q(file.string()));
 }
 
@@ -392,6 +406,8 @@ void TEdiForm::MakeLines1Click() {
   std::error_code ec;
   if (fs::is_regular_file(S(name), ec) && platform::ReadTextLines(S(name), lines))
     SetMemoText(editor::JoinMemoLines(editor::IniCodeLines(lines)));
+  // Made from the file again at will: nothing to save on closing.
+  savedText_ = MemoText();
 }
 
 // Search and print.

@@ -6,6 +6,7 @@
 
 #include "BatchRun.h"
 #include "TextEditor.h"
+#include "UnsavedWork.h"
 
 class QAction;
 class QComboBox;
@@ -21,7 +22,7 @@ class QProgressBar;
 class QPushButton;
 
 // The plain text editor: INI, text and batch files with a one-step backup.
-class TEdiForm : public QWidget {
+class TEdiForm : public QWidget, public platform::UnsavedWork {
   Q_OBJECT
  public:
   explicit TEdiForm(QWidget* owner = nullptr);
@@ -71,13 +72,16 @@ class TEdiForm : public QWidget {
   void MakeLines1Click();
   void ShowTabClick();
   void ShowWithoutClick();
-  void Save1Click();
+  // True when the text was written.
+  bool Save1Click();
   void Undo1Click();
   void Print1Click();
   void Search1Click();
   void FindDialog1Find();
   void cbFontChange();
   void cbSizeChange();
+  // The memo holds text not opened from or saved to a file.
+  bool HasUnsavedWork() const override;
 
   // Asks for a file name; an empty result means cancelled. A dialog unless
   // replaced (tests answer directly).
@@ -107,6 +111,7 @@ class TEdiForm : public QWidget {
   void Settings();
 
   std::optional<editor::LoadedFile> loaded_;  // the file the memo text came from
+  std::string savedText_;                     // the memo as last opened or saved
 };
 
 // The editor window, while it exists.

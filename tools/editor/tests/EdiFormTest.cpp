@@ -240,3 +240,93 @@ TEST_F(EdiFormTest, AudioFileMadeAfterTheWindowClosed) {
   EXPECT_EQ(ReadBytes(docs / "speak.wav"), "whole");
   EXPECT_EQ(Notice(), "Saved in file " + Q(docs / "speak.wav"));
 }
+
+// Closing by the menu or the window's own close: text that no save holds is
+// saved, dropped or kept on screen as the user answers.
+TEST_F(EdiFormTest, ClosingWithUnsavedTextAsksSaveDropOrStay) {
+  using Reply = platform::Notifier::Reply;
+  const fs::path file = docs / "notes.txt";
+  struct Case {
+    const char* what;
+    Reply reply;
+    QString saveAnswer;  // the save dialog's answer; empty cancels it
+    bool closes;
+    std::string onDisk;
+  };
+  const Case cases[] = {
+      {"saved", Reply::Yes, Q(file), true, "first\nchanged\n"},
+      {"save called off", Reply::Yes, QString(), false, "first\r\n"},
+      {"dropped", Reply::No, QString(), true, "first\r\n"},
+      {"stays", Reply::Cancel, QString(), false, "first\r\n"},
+  };
+  for (const Case& c : cases) {
+    for (bool byMenu : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (byMenu ? ", menu Close" : ", window close"));
+      WriteBytes(file, "first\r\n");
+      fs::remove(docs / "notes.~txt");
+      TEdiForm* f = Editor();
+      answers = {Q(file)};
+      f->TextFile1->trigger();
+      ASSERT_EQ(f->Memo1->toPlainText(), "first");
+      f->Memo1->appendPlainText("changed");
+      answers = {c.saveAnswer};
+      notes.questions.clear();
+      notes.choice = c.reply;
+      if (byMenu) f->Close1->trigger();
+      else f->close();
+      FlushDeletes();
+      EXPECT_EQ(notes.questions.size(), 1u);
+      EXPECT_EQ(EdiForm == nullptr, c.closes);
+      EXPECT_EQ(ReadBytes(file), c.onDisk);
+      if (EdiForm) {
+        EXPECT_TRUE(EdiForm->isVisible());
+        EXPECT_EQ(EdiForm->Memo1->toPlainText(), "first\nchanged");
+        notes.choice = Reply::No;
+        EdiForm->close();
+        FlushDeletes();
+      }
+      ASSERT_EQ(EdiForm, nullptr);
+    }
+  }
+}
+
+// Nothing to lose, nothing asked: a fresh or emptied memo, a file as opened,
+// as saved, as a save was undone.
+TEST_F(EdiFormTest, ClosingWithNothingUnsavedAsksNothing) {
+  const fs::path file = docs / "notes.txt";
+  WriteBytes(file, "first\r\n");
+  notes.choice = platform::Notifier::Reply::Cancel;  // a question would keep the window
+  auto closes = [&](TEdiForm* f) {
+    f->close();
+    FlushDeletes();
+    return EdiForm == nullptr;
+  };
+  EXPECT_TRUE(closes(Editor()));
+
+  TEdiForm* f = Editor();
+  answers = {Q(file)};
+  f->TextFile1->trigger();
+  EXPECT_TRUE(closes(f));
+
+  f = Editor();
+  answers = {Q(file)};
+  f->TextFile1->trigger();
+  f->Memo1->appendPlainText("second");
+  answers = {Q(file)};
+  f->Save1->trigger();
+  EXPECT_EQ(ReadBytes(file), "first\nsecond\n");
+  EXPECT_TRUE(closes(f));
+
+  f = Editor();
+  f->edFname->setText(Q(file));
+  f->Memo1->setPlainText("typed");
+  f->Undo1->trigger();
+  EXPECT_EQ(f->Memo1->toPlainText(), "first");
+  EXPECT_TRUE(closes(f));
+
+  f = Editor();
+  f->Memo1->setPlainText("typed");
+  f->Clear1->trigger();
+  EXPECT_TRUE(closes(f));
+  EXPECT_TRUE(notes.questions.empty());
+}
