@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -239,7 +240,8 @@ TEST_F(TrayCycleTest, SecondStartBringsBackTheMinimizedOrHiddenWindow) {
     ASSERT_EQ(second.Acquire(), shell::DataFolderLock::Result::HeldByOther);
     ASSERT_TRUE(second.AskRunningToShow());
     EXPECT_TRUE(WaitFor([] { return MamForm->isVisible() && !MamForm->isMinimized(); })) << i;
-    EXPECT_TRUE(WaitFor([] { return MamForm->isActiveWindow(); })) << i;
+    // The window system's focus (offscreen the widget layer misses a second activation).
+    EXPECT_TRUE(WaitFor([] { return MamForm->windowHandle()->isActive(); })) << i;
   }
   // The tray icon's left click, too, brings a minimized window back.
   MamForm->showMinimized();
