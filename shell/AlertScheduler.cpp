@@ -41,6 +41,14 @@ int EnglishWeekday(const std::string& spec2) {
 
 int Y(year_month_day d) { return static_cast<int>(d.year()); }
 
+// A timed alarm missed by a stopped program, a sleep or a clock jump still
+// fires this many minutes after its own; later it waits for its next date.
+constexpr int kGraceMinutes = 20;
+constexpr int kMinutesPerDay = 24 * 60;
+
+// 2405 (five past midnight, seen from the day before) is 1445.
+int MinuteOfDay(int hhmm) { return hhmm / 100 * 60 + hhmm % 100; }
+
 // "0730", "07:30" or "730"; empty is "2400", which never fires.
 bool ReadAlarmTime(const std::string& field2, std::string& timeText, int& hhmm) {
   timeText = TrimLine(field2);
@@ -308,9 +316,8 @@ LineMatch MatchAlertLine(const std::string& line, const AlertToday& today) {
   }
   // An alarm the clock skips in spring is due when the clock shows again.
   if (alarm >= today.skippedFrom && alarm < today.skippedTo) alarm = today.skippedTo;
-  if (today.nowHHMM >= alarm &&
-      (m.specIsDate || m.special || today.nowHHMM < alarm + 20))
-    m.verdict = V::Due;
+  const int now = MinuteOfDay(today.nowHHMM), at = MinuteOfDay(alarm);
+  if (now >= at && (m.specIsDate || m.special || now - at < kGraceMinutes)) m.verdict = V::Due;
   return m;
 }
 
@@ -329,15 +336,37 @@ AlertPassResult DateErrorPass(const std::vector<std::string>& lines, AlertPassSt
   return r;
 }
 
-// Yesterday as its last pass would have seen it at 24:00, when the clock
-// skipped from some time of it straight to today's 00:00; false when it did not.
-bool EveSkippedToMidnight(const AlertToday& today, AlertToday& eve) {
+// Yesterday as its last pass saw it, at 23:59.
+bool MakeYesterday(const AlertToday& today, AlertToday& eve) {
   const year_month_day d{sys_days(today.date) - days(1)};
   LocalDateTime last{Y(d), static_cast<int>(static_cast<unsigned>(d.month())),
                      static_cast<int>(static_cast<unsigned>(d.day())), 23, 59};
-  if (!MakeAlertToday(last, eve) || eve.skippedTo != 2400) return false;
+  return MakeAlertToday(last, eve);
+}
+
+// Yesterday as its last pass would have seen it at 24:00, when the clock
+// skipped from some time of it straight to today's 00:00; false when it did not.
+bool EveSkippedToMidnight(const AlertToday& today, AlertToday& eve) {
+  if (!MakeYesterday(today, eve) || eve.skippedTo != 2400) return false;
   eve.nowHHMM = 2400;
   return true;
+}
+
+// Yesterday as seen from now, while the grace of its last alarms lasts past
+// midnight (now's hhmm counted on from 2400); false once it no longer does.
+bool EveInGrace(const AlertToday& today, AlertToday& eve) {
+  if (MinuteOfDay(today.nowHHMM) >= kGraceMinutes || !MakeYesterday(today, eve)) return false;
+  eve.nowHHMM = 2400 + today.nowHHMM;
+  return true;
+}
+
+// A line of yesterday that is due by yesterday's values; alarm is its time.
+bool DueOnEve(const std::string& line, const AlertToday& eve, LineMatch& m, int& alarm) {
+  int serial = 0;
+  if (!ReadLineSerial(AlertField(SplitAlertFields(line), 1), serial) || serial != eve.serial)
+    return false;
+  m = MatchAlertLine(line, eve);
+  return m.verdict == LineMatch::Verdict::Due && astro::ReadInt(m.timeText, alarm);
 }
 
 // A line of yesterday whose alarm fell in those skipped times: due from 00:00,
@@ -345,13 +374,19 @@ bool EveSkippedToMidnight(const AlertToday& today, AlertToday& eve) {
 // had then (to 00:19, or all day for dated and special lines).
 bool DueAfterSkippedMidnight(const std::string& line, const AlertToday& eve, const AlertToday& today,
                              LineMatch& m) {
-  int serial = 0;
-  if (!ReadLineSerial(AlertField(SplitAlertFields(line), 1), serial) || serial != eve.serial)
-    return false;
-  m = MatchAlertLine(line, eve);
   int alarm = 0;
-  if (m.verdict != LineMatch::Verdict::Due || !astro::ReadInt(m.timeText, alarm)) return false;
-  return alarm >= eve.skippedFrom && (m.specIsDate || m.special || today.nowHHMM < 20);
+  if (!DueOnEve(line, eve, m, alarm)) return false;
+  return alarm >= eve.skippedFrom && (m.specIsDate || m.special || today.nowHHMM < kGraceMinutes);
+}
+
+// A line of yesterday whose alarm came less than the grace minutes before
+// now: it fires for its own day, whatever its kind (a dated or whole-day
+// line too is not fired from the day after once its grace is over).
+bool DueInEveGrace(const std::string& line, const AlertToday& eve, LineMatch& m) {
+  int alarm = 0;
+  if (!DueOnEve(line, eve, m, alarm)) return false;
+  const int at = MinuteOfDay(alarm);  // "2400", no time, never fires
+  return at < kMinutesPerDay && MinuteOfDay(eve.nowHHMM) - at < kGraceMinutes;
 }
 
 AlertPassResult PassOver(const std::vector<std::string>& lines, const AlertToday& today,
@@ -360,14 +395,16 @@ AlertPassResult PassOver(const std::vector<std::string>& lines, const AlertToday
   AlertPassResult r;
   r.weekdayText = today.weekdayText;
   r.actions.push_back({K::HideEmail, {}, {}});
-  AlertToday eve;
+  AlertToday eve, graceEve;
   const bool eveSkipped = EveSkippedToMidnight(today, eve);
+  const bool eveGrace = EveInGrace(today, graceEve);
 
   for (const auto& line : lines) {
     LineMatch m;
     const AlertToday* day = &today;  // the day the line fires for
     try {
       if (eveSkipped && DueAfterSkippedMidnight(line, eve, today, m)) day = &eve;
+      else if (eveGrace && DueInEveGrace(line, graceEve, m)) day = &graceEve;
       else m = MatchAlertLine(line, today);
     } catch (const std::exception&) {
       r.lines.push_back(line);  // one bad line must not stop the others

@@ -21,7 +21,7 @@ int SerialOf(const LocalDateTime& now);
 // Values fixed for every line of one pass.
 struct AlertToday {
   std::chrono::year_month_day date;
-  int nowHHMM = 0;                // 07:05 is 705
+  int nowHHMM = 0;                // 07:05 is 705; past 2400 for yesterday seen after midnight
   int serial = 0;                 // day serial of today
   std::string text;               // short date text
   std::string letters;            // first two characters of today's long weekday name
@@ -118,6 +118,10 @@ struct AlertPassResult {
 };
 
 // One pass over lines; no file access beyond testing a path named in a message.
+// A timed alarm is due from its minute for 20 minutes, counted in minutes
+// across the hour and across midnight: a pass after a start, a sleep or a
+// clock jump fires what it missed by less than that, late, once; an alarm
+// of yesterday fires for, and moves on from, yesterday.
 // An alarm in local times the clock skips fires once when the clock shows
 // again: at the skipped times' end, or at 00:00 of the next day when they run
 // to midnight (it then fires for, and moves on from, its own day).

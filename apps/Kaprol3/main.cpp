@@ -16,7 +16,6 @@
 #include "ReleaseMove.h"
 #include "SettleNotice.h"
 #include "SingleInstance.h"
-#include "SingleWindow.h"
 #include "StartupForms.h"
 #include "UpdStrings.h"
 
@@ -85,7 +84,7 @@ int main(int argc, char** argv) {
   platform::QtSoundPlayer player;
   platform::SetSoundPlayer(&player);
   StartMainWindow();
-  QObject::connect(&lock, &shell::DataFolderLock::ShowRequested, [] { platform::ShowInFront(MamForm); });
+  AnswerLaterStarts(lock);
   // Tells an updater waiting for this new version that it runs.
   QTimer::singleShot(0, [] { platform::SignalProgramReady(platform::ProgramDir()); });
   if (!settled.empty()) QTimer::singleShot(0, [settled] { platform::ShowMessage(settled); });

@@ -173,6 +173,7 @@ void TAlmForm::RunAlma() {
   Memo2->clear();
   // One reading of the date: a run that passes midnight keeps it.
   const std::chrono::year_month_day today = platform::LocalToday();
+  day_ = today;
   const nav::YearObserver o = nav::ObserverTextsFromSettings();
   ShowObserver(o);
   if (!o.Place.empty()) lbPlace->setText(Q(o.Place));
@@ -187,7 +188,7 @@ void TAlmForm::RunAlma() {
 }
 
 void TAlmForm::RunAlmaOnce() {
-  if (!ran_) RunAlma();
+  if (!ran_ || day_ != platform::LocalToday()) RunAlma();
 }
 
 void TAlmForm::PlanetAlerts(const std::string& Moon) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <QWidget>
 #include <string>
@@ -28,8 +29,9 @@ class TAlmForm : public QWidget {
   // The daily run: today's year searched, today's and tomorrow's events listed;
   // shown when either memo holds a line.
   void RunAlma();
-  // Before the window is shown by anything but a run: a window that has not
-  // run yet runs now, so it never shows its design texts.
+  // Before the window is shown by anything but a run, and as the clock turns:
+  // a window that has not run yet, or ran for another day, runs now, so it
+  // never shows its design texts nor yesterday's events.
   void RunAlmaOnce();
   // The evening pass: the four planets, then the Moon under the name Moon.
   // One check of the observer and at most one message; each passing body's
@@ -61,6 +63,7 @@ class TAlmForm : public QWidget {
 
   nav::TYearEventSearch search_{nav::PairTextSet::Alma};
   bool ran_ = false;  // RunAlma has filled the labels
+  std::chrono::year_month_day day_{};  // the day it ran for
 };
 
 // The one Alma window, empty until the main window creates it.

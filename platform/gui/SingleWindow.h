@@ -5,7 +5,8 @@ class QWidget;
 
 namespace platform {
 
-// Shows the window, brings it to the front and gives it the focus.
+// Shows the window (restored when minimized), brings it to the front and
+// gives it the focus.
 void ShowInFront(QWidget* window);
 
 // The one window that instance holds (a plain or a guarded pointer), made

@@ -19,6 +19,7 @@
 #include "TextFit.h"
 #include "TextUtil.h"
 #include "ScreenPlace.h"
+#include "SingleWindow.h"
 
 TEggForm* EggForm = nullptr;
 
@@ -159,6 +160,7 @@ void TEggForm::hideEvent(QHideEvent* e) {
 }
 
 void TEggForm::closeEvent(QCloseEvent* e) {
+  closed_ = true;
   timer_.Stop();
   SaveEggSettings();
   QWidget::closeEvent(e);
@@ -182,6 +184,10 @@ void TEggForm::LoadFields(bool stopwatch, bool resetMissing) {
 }
 
 void TEggForm::FormShow() {
+  // Hidden with the main window, not closed: the window comes back as it was
+  // and a running timer goes on.
+  if (!closed_) return;
+  closed_ = false;
   platform::IniFile ini(platform::MainSettingsFile());
   std::string f = ini.ReadString(kSection, "fEgg", "-1");
   int top = 0, left = 0;
@@ -292,12 +298,16 @@ void TEggForm::ShowFields() {
 }
 
 void TEggForm::Tick() {
-  if (timer_.Stopped() || !isVisible()) return;
+  // Closing stops the timer; while the window is only hidden (with the main
+  // window in the tray) it runs on and comes forward to ring.
+  if (timer_.Stopped()) return;
   shell::EggTimer::Tick t = timer_.Advance(platform::clock().Monotonic());
   if (t.changed) ShowFields();
   if (t.rang) {
     edMin->setReadOnly(false);
     UpDown1->setEnabled(true);
+    // Before the sound: it stops as soon as the window is hidden.
+    if (!isVisible()) platform::ShowInFront(this);
     StartEggAlarmThread();
   }
 }

@@ -50,7 +50,8 @@ class TEggForm : public QWidget {
   void btTestClick();
   void SaveEggSettings();
 
-  // The main window's second: advances a running timer while the window shows.
+  // The main window's second: advances a running timer, also while the
+  // window is hidden with the main window; a countdown that ends there shows it.
   void Tick();
   bool EggStopped() const { return timer_.Stopped(); }
   void StopTimer() { timer_.Stop(); }
@@ -73,6 +74,7 @@ class TEggForm : public QWidget {
   void StartEggAlarmThread();
 
   shell::EggTimer timer_;
+  bool closed_ = true;  // not shown since made or closed: the next showing loads the settings
   std::shared_ptr<std::atomic<bool>> visible_ = std::make_shared<std::atomic<bool>>(false);
 };
 

@@ -287,14 +287,14 @@ void TMamForm::CreateTrayIcon() {
   TrayIcon->setToolTip(QApplication::applicationName().isEmpty() ? "Kaprol3"
                                                                  : QApplication::applicationName());
   connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-    if (r == QSystemTrayIcon::Trigger) {
-      show();
-      raise();
-    } else if (r == QSystemTrayIcon::Context) {
-      hide();
-    }
+    if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::Context) TrayClick(r == QSystemTrayIcon::Trigger);
   });
   TrayIcon->show();
+}
+
+void TMamForm::TrayClick(bool left) {
+  if (left) platform::ShowInFront(this);
+  else hide();
 }
 
 void TMamForm::closeEvent(QCloseEvent* e) {

@@ -87,6 +87,9 @@ class TMamForm : public QWidget {
   QAction* Update1;
   QAction* About1;
   QSystemTrayIcon* TrayIcon = nullptr;
+  // The tray icon's clicks: the left one shows the window (in front, also
+  // when it was minimized), the right one hides it to the tray.
+  void TrayClick(bool left);
 
   // Hidden state labels: texts that other parts of the program read and write.
   QString lbSound = "lbSound";

@@ -78,7 +78,6 @@ void TMamForm::FormShow() {
   shell::CheckAlertFileResult check = shell::CheckAlertFile(shell::AlertFilePath());
   if (!check.message.empty()) platform::ShowMessage(check.message);
   AlertsEnabled = true;
-  if (EggForm) EggForm->StopTimer();
   if (lbFile != "lbFile") {
     if (lbFile == "Calendar" && SavedHeight > 230 + addedHeight_) {
       FillUpcomingMemo();
@@ -282,6 +281,8 @@ void TMamForm::Calendar1Click() {
 
 void TMamForm::AMClock1Minute(int Minute) {
   if (AlertsEnabled) AmCounter();
+  // An open Alma turns to the new day with the clock.
+  if (AlmForm && AlmForm->isVisible()) AlmForm->RunAlmaOnce();
   if (Minute % 10 == 0) UpdateMoonImage();
 }
 

@@ -10,6 +10,8 @@
 #include "MsgForm.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
+#include "SingleInstance.h"
+#include "SingleWindow.h"
 #include "UniForm.h"
 
 void CreateStartupForms() {
@@ -43,6 +45,12 @@ void StartMainWindow() {
   platform::HeldMessages hold;
   CreateStartupForms();
   MamForm->show();
+}
+
+void AnswerLaterStarts(shell::DataFolderLock& lock) {
+  QObject::connect(&lock, &shell::DataFolderLock::ShowRequested, [] {
+    if (MamForm) platform::ShowInFront(MamForm);
+  });
 }
 
 void DestroyStartupForms() {

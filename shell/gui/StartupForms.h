@@ -7,6 +7,12 @@
 void CreateStartupForms();
 // The program's start: creates the start-up windows and shows the main one.
 void StartMainWindow();
+namespace shell {
+class DataFolderLock;
+}
+// A later start of the program on the same data folder brings the main
+// window back: shown normal (also from the tray or minimized), raised, active.
+void AnswerLaterStarts(shell::DataFolderLock& lock);
 // Frees them again (tests).
 void DestroyStartupForms();
 

@@ -36,14 +36,15 @@ TEST_F(AlertPass, DueOrNotByKindAndMinute) {
   };
   const std::string tail = "\t2\tbell.wav\t\tHello";
   const Case cases[] = {
-      // Daily: from its minute for 20 hhmm units
+      // Daily: from its minute for 20 minutes
       {S(kMon) + "\t0730\tDaily" + tail, AtMon(7, 29), false},
       {S(kMon) + "\t0730\tDaily" + tail, AtMon(7, 30), true},
       {S(kMon) + "\t07:30\tDaily" + tail, AtMon(7, 49), true},
       {S(kMon) + "\t0730\tDaily" + tail, AtMon(7, 50), false},
-      // the bound is on hhmm numbers: 07:50 is due only to 07:59
+      // counted in minutes across the hour: 07:50 is due to 08:09
       {S(kMon) + "\t0750\tDaily" + tail, AtMon(7, 59), true},
-      {S(kMon) + "\t0750\tDaily" + tail, AtMon(8, 0), false},
+      {S(kMon) + "\t0750\tDaily" + tail, AtMon(8, 9), true},
+      {S(kMon) + "\t0750\tDaily" + tail, AtMon(8, 10), false},
       // no time never fires
       {S(kMon) + "\t\tDaily" + tail, AtMon(23, 59), false},
       // whole day: any time after its minute
@@ -432,11 +433,15 @@ TEST_F(AlertPass, DatedLinesInBothDateFormats) {
         // 29 February comes back on 1 March and keeps its date for the next leap year
         {S(leap) + "\t0800\t" + text(leap) + tail, At(leap, 8, 0), {"X"},
          {S(2029y / March / 1) + " \t0800\t" + padded(leap) + tail}},
-        // past midnight yesterday's yearly alert is not fired late but rolled on
-        {S(yesterday) + "\t2350\t" + text(yesterday) + tail, AtMon(0, 1), {},
+        // past midnight yesterday's yearly alert fires late within 20 minutes,
+        // for its own day, and is rolled on without firing after them
+        {S(yesterday) + "\t2350\t" + text(yesterday) + tail, AtMon(0, 1), {"X"},
+         {S(2027y / March / 15) + " \t2350\t" + padded(2027y / March / 15) + tail}},
+        {S(yesterday) + "\t2350\t" + text(yesterday) + tail, AtMon(0, 10), {},
          {S(2027y / March / 15) + "\t2350\t" + text(2027y / March / 15) + tail}},
-        // a missed one-time alert stays for the user to see
-        {S(yesterday) + "\t2350\t" + text(yesterday) + "*" + tail, AtMon(0, 1), {},
+        // a one-time alert likewise; missed by more it stays for the user to see
+        {S(yesterday) + "\t2350\t" + text(yesterday) + "*" + tail, AtMon(0, 9), {"X"}, {}},
+        {S(yesterday) + "\t2350\t" + text(yesterday) + "*" + tail, AtMon(0, 10), {},
          {S(yesterday) + "\t2350\t" + text(yesterday) + "*" + tail}},
     };
     for (const Case& c : cases) {
