@@ -173,7 +173,9 @@ void TAlmForm::RunAlma() {
   Memo2->clear();
   // One reading of the date: a run that passes midnight keeps it.
   const std::chrono::year_month_day today = platform::LocalToday();
-  const nav::YearObserver o = nav::ObserverTextsFromSettings();
+  // The observer in use: the navigation window's, as the planet alerts read it.
+  const nav::YearObserver o = nav::CurrentObserverTexts();
+  ranWith_ = o;
   ShowObserver(o);
   if (!o.Place.empty()) lbPlace->setText(Q(o.Place));
   const nav::AlmaDays d = nav::RunAlmaSearch(search_, today, o);
@@ -187,7 +189,7 @@ void TAlmForm::RunAlma() {
 }
 
 void TAlmForm::RunAlmaOnce() {
-  if (!ran_) RunAlma();
+  if (!ran_ || !nav::SameAlmaObserver(ranWith_, nav::CurrentObserverTexts())) RunAlma();
 }
 
 void TAlmForm::PlanetAlerts(const std::string& Moon) {

@@ -29,7 +29,8 @@ class TAlmForm : public QWidget {
   // shown when either memo holds a line.
   void RunAlma();
   // Before the window is shown by anything but a run: a window that has not
-  // run yet runs now, so it never shows its design texts.
+  // run yet, or ran for another observer than the one in use, runs now, so it
+  // never shows its design texts nor a place changed since.
   void RunAlmaOnce();
   // The evening pass: the four planets, then the Moon under the name Moon.
   // One check of the observer and at most one message; each passing body's
@@ -61,6 +62,7 @@ class TAlmForm : public QWidget {
 
   nav::TYearEventSearch search_{nav::PairTextSet::Alma};
   bool ran_ = false;  // RunAlma has filled the labels
+  nav::YearObserver ranWith_;  // the observer of the last run
 };
 
 // The one Alma window, empty until the main window creates it.

@@ -201,6 +201,9 @@ TPolavenForm::TPolavenForm(QWidget* parent)
   connect(help, &QAction::triggered, this, &TPolavenForm::HelpClick);
   connect(btClock1, &QPushButton::clicked, this, &TPolavenForm::btClock1Click);
   connect(edtTime, &QLineEdit::textChanged, this, &TPolavenForm::UtcToLoc);
+  connect(Edit5, &QLineEdit::textChanged, this, &TPolavenForm::ShowLocalTime);
+  // Typing makes the Delta the user's, kept for every date.
+  connect(edDelta, &QLineEdit::textEdited, this, [this] { deltaFilled_ = false; });
   connect(DateTimePicker1, &QDateEdit::dateChanged, this, &TPolavenForm::DateTimePicker1Change);
   connect(rbPcTime, &QRadioButton::clicked, this, &TPolavenForm::ShowPcTime);
   connect(rbOthTime, &QRadioButton::clicked, this, &TPolavenForm::rbOthTimeClick);
@@ -324,6 +327,7 @@ void TPolavenForm::ApplySettings(const nav::PolavenSettings& s) {
   edtTemperature->setText(Q(s.Temperature));
   edtPressure->setText(Q(s.Pressure));
   edDelta->setText(Q(s.Delta));
+  deltaFilled_ = false;
   (s.North ? RadioButton1 : RadioButton2)->setChecked(true);
   (s.West ? RadioButton3 : RadioButton4)->setChecked(true);
 }
@@ -347,7 +351,9 @@ nav::PolavenSettings TPolavenForm::ControlTexts() const {
   s.Pressure = S(edtPressure->text());
   s.Temperature = S(edtTemperature->text());
   s.Place = S(cbxPlace->currentText());
-  s.Delta = S(edDelta->text());
+  // A Delta filled in belongs to the date it was computed for: only the
+  // user's own is read and stored.
+  s.Delta = deltaFilled_ ? std::string() : S(edDelta->text());
   s.OtherTime = rbOthTime->isChecked();
   s.DifStored = true;
   s.Dif = S(Edit5->text());
@@ -386,10 +392,8 @@ void TPolavenForm::closeEvent(QCloseEvent* e) {
 
 // Time and date.
 
-double TPolavenForm::Difference() const {
-  double v = 0;
-  astro::ReadReal(S(Edit5->text()), v);  // a text that is not a number counts as far as it reads
-  return v;
+void TPolavenForm::ShowLocalTime() {
+  edLocTime->setText(Q(nav::ZoneLocalTime(S(edtTime->text()), S(Edit5->text()))));
 }
 
 void TPolavenForm::TmtCounter() { btClock1->setText(TimeText(NowUtc())); }
@@ -405,18 +409,18 @@ void TPolavenForm::ShowPcTime() {
 
 void TPolavenForm::RefreshLocalTime() {
   edtTime->setText(Q(astro::GetFields(S(btClock1->text()), " ", 1, 1)));
-  edLocTime->setText(Q(astro::ShiftTimeText(S(edtTime->text()), Difference())));
+  ShowLocalTime();
 }
 
 void TPolavenForm::btClock1Click() {
   const QDateTime now = NowUtc();
   DateTimePicker1->setDate(now.date());
   edtTime->setText(TimeText(now));
-  edLocTime->setText(Q(astro::ShiftTimeText(S(edtTime->text()), Difference())));
+  ShowLocalTime();
 }
 
 void TPolavenForm::UtcToLoc() {
-  edLocTime->setText(Q(astro::ShiftTimeText(S(edtTime->text()), Difference())));
+  ShowLocalTime();
   CloseJupiterWindow();
 }
 
@@ -474,7 +478,11 @@ void TPolavenForm::ComputeCelestialBody() {
     platform::ShowInFront(this);
     return;
   }
-  if (!r.DeltaBoxText.empty() && edDelta->text().isEmpty()) edDelta->setText(Q(r.DeltaBoxText));
+  // Given only for a box that is empty or was filled in before: the date's own value.
+  if (!r.DeltaBoxText.empty()) {
+    edDelta->setText(Q(r.DeltaBoxText));
+    deltaFilled_ = true;
+  }
 }
 
 TStarForm* TPolavenForm::EnsureStarForm() {

@@ -136,8 +136,10 @@ class TPolavenForm : public QWidget,
   void Print1Click();
   void HelpClick();
   void AlmanacClick();
-  double Difference() const;
+  // edLocTime from edtTime and Edit5; empty for a refused difference.
+  void ShowLocalTime();
 
+  bool deltaFilled_ = false;  // edDelta holds the value computed for the last date, not the user's
   TStarForm* starForm_ = nullptr;
   TPlanetForm* ownPlanetForm_ = nullptr;
   astro::ObserverInputs* previousInputs_;
