@@ -202,8 +202,10 @@ TPolavenForm::TPolavenForm(QWidget* parent)
   connect(btClock1, &QPushButton::clicked, this, &TPolavenForm::btClock1Click);
   connect(edtTime, &QLineEdit::textChanged, this, &TPolavenForm::UtcToLoc);
   connect(Edit5, &QLineEdit::textChanged, this, &TPolavenForm::ShowLocalTime);
-  // Typing makes the Delta the user's, kept for every date.
-  connect(edDelta, &QLineEdit::textEdited, this, [this] { deltaFilled_ = false; });
+  // Any other text in the box is the user's, kept for every date.
+  connect(edDelta, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (text != filledDelta_) filledDelta_.clear();
+  });
   connect(DateTimePicker1, &QDateEdit::dateChanged, this, &TPolavenForm::DateTimePicker1Change);
   connect(rbPcTime, &QRadioButton::clicked, this, &TPolavenForm::ShowPcTime);
   connect(rbOthTime, &QRadioButton::clicked, this, &TPolavenForm::rbOthTimeClick);
@@ -327,7 +329,6 @@ void TPolavenForm::ApplySettings(const nav::PolavenSettings& s) {
   edtTemperature->setText(Q(s.Temperature));
   edtPressure->setText(Q(s.Pressure));
   edDelta->setText(Q(s.Delta));
-  deltaFilled_ = false;
   (s.North ? RadioButton1 : RadioButton2)->setChecked(true);
   (s.West ? RadioButton3 : RadioButton4)->setChecked(true);
 }
@@ -353,7 +354,7 @@ nav::PolavenSettings TPolavenForm::ControlTexts() const {
   s.Place = S(cbxPlace->currentText());
   // A Delta filled in belongs to the date it was computed for: only the
   // user's own is read and stored.
-  s.Delta = deltaFilled_ ? std::string() : S(edDelta->text());
+  s.Delta = filledDelta_.isEmpty() ? S(edDelta->text()) : std::string();
   s.OtherTime = rbOthTime->isChecked();
   s.DifStored = true;
   s.Dif = S(Edit5->text());
@@ -481,7 +482,7 @@ void TPolavenForm::ComputeCelestialBody() {
   // Given only for a box that is empty or was filled in before: the date's own value.
   if (!r.DeltaBoxText.empty()) {
     edDelta->setText(Q(r.DeltaBoxText));
-    deltaFilled_ = true;
+    filledDelta_ = edDelta->text();
   }
 }
 

@@ -139,7 +139,9 @@ class TPolavenForm : public QWidget,
   // edLocTime from edtTime and Edit5; empty for a refused difference.
   void ShowLocalTime();
 
-  bool deltaFilled_ = false;  // edDelta holds the value computed for the last date, not the user's
+  // The Delta T put into edDelta for the last date, while the box still shows
+  // it; empty when the box holds the user's text.
+  QString filledDelta_;
   TStarForm* starForm_ = nullptr;
   TPlanetForm* ownPlanetForm_ = nullptr;
   astro::ObserverInputs* previousInputs_;
