@@ -1,5 +1,7 @@
 #include "Alma.h"
 
+#include <tuple>
+
 #include "AngleText.h"
 #include "ResStrings.h"
 #include "TextUtil.h"
@@ -20,6 +22,14 @@ std::string AlmaPositionText(const YearObserver& o) {
   const std::string deg = astro::DegreeSign;
   return "Latitud: " + o.LatDeg + deg + " " + o.LatMin + "'" + " " + (o.North ? "N" : "S") +
          "          Longitude: " + o.LonDeg + deg + " " + o.LonMin + "'" + " " + (o.West ? "W" : "E");
+}
+
+bool SameAlmaObserver(const YearObserver& a, const YearObserver& b) {
+  const auto texts = [](const YearObserver& o) {
+    return std::tie(o.Place, o.LatDeg, o.LatMin, o.North, o.LonDeg, o.LonMin, o.West, o.Dif, o.Height,
+                    o.Pressure, o.Temperature);
+  };
+  return texts(a) == texts(b);
 }
 
 std::string AlmaDifText(const YearObserver& o) { return astro::ResStr(kTimeDifference) + o.Dif; }

@@ -14,6 +14,10 @@ namespace nav {
 // not closed yet today.
 bool AlmaRunsAtStart(const AlmaSettings& S, const std::string& TodayText);
 
+// Whether a run for B would show what a run for A shows: the same place,
+// position, hemispheres, difference and weather.
+bool SameAlmaObserver(const YearObserver& A, const YearObserver& B);
+
 // "Latitud: 60° 9.7' N          Longitude: 24° 57.3' E", with the hemispheres used.
 std::string AlmaPositionText(const YearObserver& O);
 // "Time difference: -2".

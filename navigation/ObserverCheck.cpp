@@ -71,6 +71,15 @@ ObserverFault CheckObserverInputs(const PolavenSettings& t, const std::string& l
   return {};
 }
 
+std::string ZoneLocalTime(const std::string& utc, const std::string& dif) {
+  PolavenSettings zone;
+  zone.Dif = dif;
+  if (CheckObserverInputs(zone, kLocationMessage, ObserverUse::ZoneOnly)) return {};
+  double hours = 0;
+  astro::ReadReal(dif, hours);
+  return astro::ShiftTimeText(utc, hours);
+}
+
 std::vector<PolavenSettings> WidestObserverTexts() {
   const auto number = [](double v) { return std::to_string(static_cast<int>(v)); };
   PolavenSettings whole;  // the largest whole degrees: no minutes beside them

@@ -46,6 +46,11 @@ enum class ObserverUse {
 ObserverFault CheckObserverInputs(const PolavenSettings& Texts, const std::string& LocationMessage,
                                   ObserverUse Use = ObserverUse::Everything);
 
+// The local time of a universal time text ("hh:mm:ss") with the universal-
+// minus-local hours of Dif; empty when the computations would refuse Dif, so
+// that no time of an earlier difference stays in view.
+std::string ZoneLocalTime(const std::string& Utc, const std::string& Dif);
+
 // The widest texts the observer boxes take within the rules above, in the
 // forms the program writes and the boxes' hints ask for (minutes and eye
 // height with one decimal, pressure and temperature whole, the difference in

@@ -41,6 +41,15 @@ std::string Trimmed(const std::string& text) {
   return text.substr(b, e - b);
 }
 
+// Every text of the location, in one list to compare.
+std::vector<std::string> LocationTexts(const SettingsValues& v) {
+  const auto side = [](const std::optional<bool>& first, const char* yes, const char* no) {
+    return first ? std::string(*first ? yes : no) : std::string();
+  };
+  return {v.latDeg, v.latMin, side(v.north, "N", "S"), v.lonDeg,      v.lonMin,     side(v.west, "W", "E"),
+          v.dif,    v.height, v.place,                  v.temperature, v.pressure};
+}
+
 enum class CopyOutcome { Copied, Kept, NoSource, Failed };
 
 // Byte for byte the alert file shipped beside the program: nobody's alerts.
@@ -119,8 +128,26 @@ SettingsValues ReadSettingsValues(const platform::IniFile& ini) {
   return v;
 }
 
+SettingsValues WithLocationInUse(SettingsValues v, const nav::PolavenSettings& inUse) {
+  if (v.locationStored) return v;
+  v.latDeg = inUse.LatDeg;
+  v.latMin = inUse.LatMin;
+  v.north = inUse.North;
+  v.lonDeg = inUse.LonDeg;
+  v.lonMin = inUse.LonMin;
+  v.west = inUse.West;
+  v.dif = inUse.Dif;
+  v.height = inUse.Height;
+  v.place = inUse.Place;
+  v.temperature = inUse.Temperature;
+  v.pressure = inUse.Pressure;
+  v.locationInUse = LocationTexts(v);
+  return v;
+}
+
 bool WritesLocation(const SettingsValues& v) {
   if (v.locationStored) return true;
+  if (!v.locationInUse.empty()) return LocationTexts(v) != v.locationInUse;
   for (const std::string* t : {&v.latDeg, &v.latMin, &v.lonDeg, &v.lonMin})
     if (!Trimmed(*t).empty()) return true;
   return false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "IniFile.h"
+#include "PolavenSettings.h"
 
 // The settings dialog's values: the observer's location, display options of
 // the main window, the backup folder and the Alma switch, as read from and
@@ -17,6 +18,8 @@ struct SettingsValues {
   std::string latDeg, latMin, lonDeg, lonMin;
   std::optional<bool> north, west;  // neither button selected on a first run
   std::string dif, height, place, temperature, pressure;
+  // The location texts filled in by WithLocationInUse; empty when none.
+  std::vector<std::string> locationInUse;
   // [MamForm]
   bool utc = false;
   bool memoScroll = false;
@@ -30,7 +33,12 @@ struct SettingsValues {
 
 SettingsValues ReadSettingsValues(const platform::IniFile& ini);
 
-// "&Ok" writes the location unless none was stored and none was typed.
+// With no location stored, the location fields become the observer in use
+// (the navigation window's), so the dialog never shows empty ones.
+SettingsValues WithLocationInUse(SettingsValues v, const nav::PolavenSettings& inUse);
+
+// "&Ok" writes the location unless none was stored and none was typed (or,
+// after WithLocationInUse, the one in use was left as it was).
 bool WritesLocation(const SettingsValues& v);
 // Writes what the dialog stores: the location keys (see WritesLocation), Utc,
 // MemoScr, CalScr, MoonAz, Backup (when not empty, or emptied after being

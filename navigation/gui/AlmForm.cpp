@@ -174,7 +174,9 @@ void TAlmForm::RunAlma() {
   // One reading of the date: a run that passes midnight keeps it.
   const std::chrono::year_month_day today = platform::LocalToday();
   day_ = today;
-  const nav::YearObserver o = nav::ObserverTextsFromSettings();
+  // The observer in use: the navigation window's, as the planet alerts read it.
+  const nav::YearObserver o = nav::CurrentObserverTexts();
+  ranWith_ = o;
   ShowObserver(o);
   if (!o.Place.empty()) lbPlace->setText(Q(o.Place));
   const nav::AlmaDays d = nav::RunAlmaSearch(search_, today, o);
@@ -188,7 +190,9 @@ void TAlmForm::RunAlma() {
 }
 
 void TAlmForm::RunAlmaOnce() {
-  if (!ran_ || day_ != platform::LocalToday()) RunAlma();
+  if (!ran_ || day_ != platform::LocalToday() ||
+      !nav::SameAlmaObserver(ranWith_, nav::CurrentObserverTexts()))
+    RunAlma();
 }
 
 void TAlmForm::PlanetAlerts(const std::string& Moon) {

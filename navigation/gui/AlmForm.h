@@ -30,8 +30,9 @@ class TAlmForm : public QWidget {
   // shown when either memo holds a line.
   void RunAlma();
   // Before the window is shown by anything but a run, and as the clock turns:
-  // a window that has not run yet, or ran for another day, runs now, so it
-  // never shows its design texts nor yesterday's events.
+  // a window that has not run yet, or ran for another day or another observer
+  // than the one in use, runs now, so it never shows its design texts,
+  // yesterday's events nor a place changed since.
   void RunAlmaOnce();
   // The evening pass: the four planets, then the Moon under the name Moon.
   // One check of the observer and at most one message; each passing body's
@@ -64,6 +65,7 @@ class TAlmForm : public QWidget {
   nav::TYearEventSearch search_{nav::PairTextSet::Alma};
   bool ran_ = false;  // RunAlma has filled the labels
   std::chrono::year_month_day day_{};  // the day it ran for
+  nav::YearObserver ranWith_;  // the observer of the last run
 };
 
 // The one Alma window, empty until the main window creates it.

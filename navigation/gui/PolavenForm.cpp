@@ -201,6 +201,11 @@ TPolavenForm::TPolavenForm(QWidget* parent)
   connect(help, &QAction::triggered, this, &TPolavenForm::HelpClick);
   connect(btClock1, &QPushButton::clicked, this, &TPolavenForm::btClock1Click);
   connect(edtTime, &QLineEdit::textChanged, this, &TPolavenForm::UtcToLoc);
+  connect(Edit5, &QLineEdit::textChanged, this, &TPolavenForm::ShowLocalTime);
+  // Any other text in the box is the user's, kept for every date.
+  connect(edDelta, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (text != filledDelta_) filledDelta_.clear();
+  });
   connect(DateTimePicker1, &QDateEdit::dateChanged, this, &TPolavenForm::DateTimePicker1Change);
   connect(rbPcTime, &QRadioButton::clicked, this, &TPolavenForm::ShowPcTime);
   connect(rbOthTime, &QRadioButton::clicked, this, &TPolavenForm::rbOthTimeClick);
@@ -347,7 +352,9 @@ nav::PolavenSettings TPolavenForm::ControlTexts() const {
   s.Pressure = S(edtPressure->text());
   s.Temperature = S(edtTemperature->text());
   s.Place = S(cbxPlace->currentText());
-  s.Delta = S(edDelta->text());
+  // A Delta filled in belongs to the date it was computed for: only the
+  // user's own is read and stored.
+  s.Delta = filledDelta_.isEmpty() ? S(edDelta->text()) : std::string();
   s.OtherTime = rbOthTime->isChecked();
   s.DifStored = true;
   s.Dif = S(Edit5->text());
@@ -386,10 +393,8 @@ void TPolavenForm::closeEvent(QCloseEvent* e) {
 
 // Time and date.
 
-double TPolavenForm::Difference() const {
-  double v = 0;
-  astro::ReadReal(S(Edit5->text()), v);  // a text that is not a number counts as far as it reads
-  return v;
+void TPolavenForm::ShowLocalTime() {
+  edLocTime->setText(Q(nav::ZoneLocalTime(S(edtTime->text()), S(Edit5->text()))));
 }
 
 void TPolavenForm::TmtCounter() { btClock1->setText(TimeText(NowUtc())); }
@@ -405,18 +410,18 @@ void TPolavenForm::ShowPcTime() {
 
 void TPolavenForm::RefreshLocalTime() {
   edtTime->setText(Q(astro::GetFields(S(btClock1->text()), " ", 1, 1)));
-  edLocTime->setText(Q(astro::ShiftTimeText(S(edtTime->text()), Difference())));
+  ShowLocalTime();
 }
 
 void TPolavenForm::btClock1Click() {
   const QDateTime now = NowUtc();
   DateTimePicker1->setDate(now.date());
   edtTime->setText(TimeText(now));
-  edLocTime->setText(Q(astro::ShiftTimeText(S(edtTime->text()), Difference())));
+  ShowLocalTime();
 }
 
 void TPolavenForm::UtcToLoc() {
-  edLocTime->setText(Q(astro::ShiftTimeText(S(edtTime->text()), Difference())));
+  ShowLocalTime();
   CloseJupiterWindow();
 }
 
@@ -474,7 +479,11 @@ void TPolavenForm::ComputeCelestialBody() {
     platform::ShowInFront(this);
     return;
   }
-  if (!r.DeltaBoxText.empty() && edDelta->text().isEmpty()) edDelta->setText(Q(r.DeltaBoxText));
+  // Given only for a box that is empty or was filled in before: the date's own value.
+  if (!r.DeltaBoxText.empty()) {
+    edDelta->setText(Q(r.DeltaBoxText));
+    filledDelta_ = edDelta->text();
+  }
 }
 
 TStarForm* TPolavenForm::EnsureStarForm() {

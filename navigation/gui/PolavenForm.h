@@ -136,8 +136,12 @@ class TPolavenForm : public QWidget,
   void Print1Click();
   void HelpClick();
   void AlmanacClick();
-  double Difference() const;
+  // edLocTime from edtTime and Edit5; empty for a refused difference.
+  void ShowLocalTime();
 
+  // The Delta T put into edDelta for the last date, while the box still shows
+  // it; empty when the box holds the user's text.
+  QString filledDelta_;
   TStarForm* starForm_ = nullptr;
   TPlanetForm* ownPlanetForm_ = nullptr;
   astro::ObserverInputs* previousInputs_;

@@ -283,9 +283,9 @@ TEST_F(PolavenFormTest, TimeAndDate) {
   form.Edit5->setText("-2");
   form.edtTime->setText("23:30:00");
   EXPECT_EQ(T(form.edLocTime), "01:30:00");
-  form.Edit5->setText("abc");  // not a number: no difference
+  form.Edit5->setText("abc");  // not a number: no local time, not the one of -2
   form.edtTime->setText("12:00:00");
-  EXPECT_EQ(T(form.edLocTime), "12:00:00");
+  EXPECT_EQ(T(form.edLocTime), "");
 
   form.DateTimePicker1->setDate(QDate(2010, 12, 31));
   EXPECT_FALSE(form.Panel4->isVisibleTo(&form));

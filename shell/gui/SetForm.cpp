@@ -207,8 +207,8 @@ void TSetForm::showEvent(QShowEvent* e) {
 
 void TSetForm::FormShow() {
   platform::IniFile ini(platform::MainSettingsFile());
-  opened_ = shell::ReadSettingsValues(ini);
-  if (opened_.locationStored) ShowLocation(opened_);
+  opened_ = shell::WithLocationInUse(shell::ReadSettingsValues(ini), nav::CurrentObserverTexts());
+  ShowLocation(opened_);
   cbUtc->setChecked(opened_.utc);
   cbMemo->setChecked(opened_.memoScroll);
   cbCalendar->setChecked(opened_.calendarScroll);

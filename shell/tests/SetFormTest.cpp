@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "AlmForm.h"
 #include "AlmaSettings.h"
 #include "Clock.h"
 #include "Folders.h"
@@ -93,17 +94,21 @@ TEST_F(SetFormTest, FirstRunOpensEmptyAndStoresNoLocation) {
     EXPECT_NE(f->findChild<QWidget*>(name), nullptr) << name;
   ASSERT_EQ(notes.messages.size(), 1u);
   EXPECT_EQ(notes.messages[0], "File not found: Positiot.txt");
-  // Typing a place says no more and keeps what is typed.
+  // Typing a place over the one shown says no more and keeps what is typed.
+  const QString shownPlace = f->cbxPlace->currentText();
+  f->cbxPlace->lineEdit()->selectAll();
   for (QChar c : QString("Nowhere")) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
     QApplication::sendEvent(f->cbxPlace->lineEdit(), &press);
   }
   EXPECT_EQ(f->cbxPlace->currentText(), "Nowhere");
   EXPECT_EQ(notes.messages.size(), 1u);
-  f->cbxPlace->setEditText("");
-  EXPECT_EQ(f->Edit1->text(), "");
-  for (QRadioButton* r : {f->RadioButton1, f->RadioButton2, f->RadioButton3, f->RadioButton4})
-    EXPECT_FALSE(r->isChecked());
+  f->cbxPlace->setEditText(shownPlace);
+  // No place was stored: the dialog shows the observer in use (Helsinki).
+  EXPECT_EQ(shownPlace, "Helsinki");
+  EXPECT_EQ(f->Edit1->text(), "60");
+  EXPECT_TRUE(f->RadioButton1->isChecked());
+  EXPECT_TRUE(f->RadioButton4->isChecked());
   EXPECT_EQ(f->edBackup->text(), "");
   EXPECT_EQ(f->lbProgram->text(), "Normal");
   EXPECT_EQ(f->edPath->text().toStdString(), data.string() + "/");
@@ -113,11 +118,95 @@ TEST_F(SetFormTest, FirstRunOpensEmptyAndStoresNoLocation) {
   f->btnOk->click();
   EXPECT_TRUE(Freed());
   platform::IniFile ini = Ini();
-  EXPECT_FALSE(ini.ValueExists("PolavenForm", "LatDeg"));
+  EXPECT_FALSE(ini.ValueExists("PolavenForm", "LatDeg"));  // shown, not changed: not stored
   EXPECT_FALSE(ini.ValueExists("MamForm", "Backup"));
   EXPECT_EQ(ini.ReadString("AlmForm", "Every", ""), "0");
   EXPECT_EQ(PolavenForm->Edit1->text(), navLat);  // the navigation window keeps its place
   EXPECT_EQ(MamForm->ExpandedHeight, 30);
+}
+
+TEST_F(SetFormTest, FirstRunShowsTheObserverInUse) {
+  WriteBytes(data / "Positiot.txt", kPlaces);
+  Start();
+  MamForm->ShowAlmForm = [] {};
+  TSetForm* f = Open();
+  ASSERT_NE(f, nullptr);
+  // What the navigation window and Alma use before either was opened.
+  TAlmForm* alma = MamForm->EnsureAlmForm();
+  const std::pair<QLineEdit*, QLineEdit*> inUse[] = {
+      {f->Edit1, PolavenForm->Edit1},         {f->Edit2, PolavenForm->Edit2},
+      {f->Edit3, PolavenForm->Edit3},         {f->Edit4, PolavenForm->Edit4},
+      {f->edtHeight, PolavenForm->edtHeight}, {f->edtPressure, PolavenForm->edtPressure},
+      {f->edtTemperature, PolavenForm->edtTemperature}, {f->Edit5, PolavenForm->Edit5}};
+  for (const auto& [shown, used] : inUse) {
+    EXPECT_FALSE(shown->text().isEmpty()) << shown->objectName().toStdString();
+    EXPECT_EQ(shown->text(), used->text()) << shown->objectName().toStdString();
+    QLineEdit* almaCopy = alma->findChild<QLineEdit*>(shown->objectName());
+    ASSERT_NE(almaCopy, nullptr);
+    EXPECT_EQ(shown->text(), almaCopy->text()) << shown->objectName().toStdString();
+  }
+  EXPECT_EQ(f->Edit1->text(), "60");
+  EXPECT_EQ(f->Edit4->text(), "57.3");
+  EXPECT_EQ(f->edtPressure->text(), "1010");
+  EXPECT_EQ(f->cbxPlace->currentText(), "Helsinki");
+  EXPECT_TRUE(f->RadioButton1->isChecked());
+  EXPECT_FALSE(f->RadioButton2->isChecked());
+  EXPECT_FALSE(f->RadioButton3->isChecked());
+  EXPECT_TRUE(f->RadioButton4->isChecked());
+
+  // One changed value: the location is stored and carried over as shown.
+  f->edtHeight->setText("12");
+  f->btnOk->click();
+  EXPECT_TRUE(Freed());
+  nav::PolavenSettings p = nav::ReadPolavenSettings(Ini());
+  EXPECT_TRUE(p.Stored);
+  EXPECT_EQ(p.LatDeg, "60");
+  EXPECT_EQ(p.LonMin, "57.3");
+  EXPECT_TRUE(p.North);
+  EXPECT_FALSE(p.West);
+  EXPECT_EQ(p.Height, "12");
+  EXPECT_EQ(p.Place, "Helsinki");
+  EXPECT_EQ(PolavenForm->edtHeight->text(), "12");
+}
+
+// Settings shows Alma beside it: Alma shows the place the dialog stored
+// before, not the one of its first run.
+TEST_F(SetFormTest, AlmaOpenedWithSettingsShowsTheLastStoredPlace) {
+  WriteBytes(data / "Positiot.txt", std::string(kPlaces) + "Tokyo=35_41.0_N,139_45.0_E,-9\n");
+  Start();
+  TSetForm* f = Open();
+  ASSERT_NE(f, nullptr);
+  ASSERT_NE(AlmForm, nullptr);
+  EXPECT_TRUE(AlmForm->isVisible());
+  EXPECT_EQ(AlmForm->lbPlace->text(), "Helsinki");
+  f->cbxPlace->lineEdit()->selectAll();
+  for (QChar c : QString("Tokyo")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(f->cbxPlace->lineEdit(), &press);
+  }
+  EXPECT_EQ(f->Edit1->text(), "35");
+  EXPECT_EQ(f->Edit5->text(), "-9");
+  f->btnOk->click();
+  EXPECT_TRUE(Freed());
+  AlmForm->close();
+
+  f = Open();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->cbxPlace->currentText(), "Tokyo");
+  EXPECT_EQ(f->Edit5->text(), "-9");
+  EXPECT_TRUE(AlmForm->isVisible());
+  EXPECT_EQ(AlmForm->lbPlace->text(), "Tokyo");
+  EXPECT_EQ(AlmForm->lbDif->text(), "Time difference: -9");
+  EXPECT_TRUE(AlmForm->lbPosition->text().startsWith(QString::fromUtf8("Latitud: 35° 41.0'"))) 
+      << AlmForm->lbPosition->text().toStdString();
+  const QString position = AlmForm->lbPosition->text();
+  f->close();
+
+  // The menu's Alma agrees.
+  MamForm->Alma1->trigger();
+  EXPECT_EQ(AlmForm->lbPlace->text(), "Tokyo");
+  EXPECT_EQ(AlmForm->lbDif->text(), "Time difference: -9");
+  EXPECT_EQ(AlmForm->lbPosition->text(), position);
 }
 
 TEST_F(SetFormTest, StoredValuesAPickedPlaceAndOk) {

@@ -85,6 +85,47 @@ TEST_F(SettingsDialogTest, FirstRunShowsTheDesignValuesAndStoresNoLocation) {
   EXPECT_TRUE(WritesLocation(v));
 }
 
+// Without a stored place the dialog shows the observer in use; "&Ok" stores
+// it only when one of its values, a hemisphere included, was changed.
+TEST_F(SettingsDialogTest, FirstRunShowsTheObserverInUseAndStoresItOnlyWhenChanged) {
+  nav::PolavenSettings inUse;  // the navigation window's first values
+  inUse.Dif = "-2";
+  const SettingsValues shown = WithLocationInUse(ReadSettingsValues(*ini), inUse);
+  EXPECT_FALSE(shown.locationStored);
+  EXPECT_EQ(shown.latDeg, "60");
+  EXPECT_EQ(shown.latMin, "9.7");
+  EXPECT_EQ(shown.north, std::optional<bool>(true));
+  EXPECT_EQ(shown.lonMin, "57.3");
+  EXPECT_EQ(shown.west, std::optional<bool>(false));
+  EXPECT_EQ(shown.dif, "-2");
+  EXPECT_EQ(shown.height, "0");
+  EXPECT_EQ(shown.pressure, "1010");
+  EXPECT_EQ(shown.temperature, "10");
+  EXPECT_EQ(shown.place, "Helsinki");
+  EXPECT_FALSE(WritesLocation(shown));
+  ASSERT_TRUE(WriteSettingsValues(*ini, shown));
+  EXPECT_FALSE(ini->ValueExists("PolavenForm", "LatDeg"));
+
+  const std::pair<std::string SettingsValues::*, const char*> typed[] = {
+      {&SettingsValues::latDeg, "61"}, {&SettingsValues::dif, "-3"}, {&SettingsValues::place, "Home"},
+      {&SettingsValues::pressure, "990"}};
+  for (const auto& [field, text] : typed) {
+    SettingsValues v = shown;
+    v.*field = text;
+    EXPECT_TRUE(WritesLocation(v)) << text;
+  }
+  SettingsValues south = shown;
+  south.north = false;
+  EXPECT_TRUE(WritesLocation(south));
+
+  // A stored place is shown as stored, whatever is in use.
+  ini->WriteString("PolavenForm", "LatDeg", "59");
+  const SettingsValues stored = WithLocationInUse(ReadSettingsValues(*ini), inUse);
+  EXPECT_EQ(stored.latDeg, "59");
+  EXPECT_EQ(stored.latMin, "");
+  EXPECT_TRUE(WritesLocation(stored));
+}
+
 TEST_F(SettingsDialogTest, EveryWrittenValueReadsBackThroughItsReaders) {
   ini->WriteString("PolavenForm", "PcTime", "0");
   ini->WriteString("PolavenForm", "Delta", "69");
