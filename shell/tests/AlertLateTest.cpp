@@ -92,7 +92,9 @@ TEST_F(AlertLate, MissedAlarmsFireLateAcrossTheHourAndMidnight) {
     std::vector<std::string> after;
     if (!c.after.empty()) after.push_back(c.after);
     EXPECT_EQ(r.lines, after) << c.what;
-    if (c.fires) EXPECT_EQ(Messages(r), std::vector<std::string>{"Wake"}) << c.what;
+    if (c.fires) {
+      EXPECT_EQ(Messages(r), std::vector<std::string>{"Wake"}) << c.what;
+    }
     // The next minutes fire nothing more, remembered or not.
     for (int m = 1; m <= 3; ++m) {
       LocalDateTime later = c.now;
@@ -159,7 +161,9 @@ TEST_F(AlertLate, StartOrClockJumpAtEveryMinute) {
           ++passes;
           ASSERT_EQ(r.fired.size(), expect ? 1u : 0u) << at;
           fired += expect;
-          if (expect) ASSERT_EQ(Messages(r), std::vector<std::string>{"Go"}) << at;
+          if (expect) {
+            ASSERT_EQ(Messages(r), std::vector<std::string>{"Go"}) << at;
+          }
           // The minutes after, with or without the memory of this pass.
           for (int m = 1; m <= 2; ++m) {
             AlertPassState fresh;

@@ -167,7 +167,9 @@ TEST_F(ListKeyboardTest, TheButtonActsOnTheRowReachedByKeyboard) {
       ASSERT_TRUE(grid->selectionModel()->rowIntersectsSelection(highlighted, {}));
       const QString expected = w.rowName(highlighted);
       ASSERT_NE(expected, clicked);
-      if (expected.isEmpty()) ASSERT_FALSE(w.emptyRowMessage.empty());
+      if (expected.isEmpty()) {
+        ASSERT_FALSE(w.emptyRowMessage.empty());
+      }
       w.press();
       if (expected.isEmpty()) {
         // The star file's last record holds no star.
