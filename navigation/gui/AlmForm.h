@@ -19,9 +19,10 @@ class TAlmForm : public QWidget {
   Q_OBJECT
 
  public:
-  // followMarker: the creation's first step, which follows a "portable.ini"
-  // beside the program into the program folder when the rule the main window
-  // shares with the settings dialog allows it; none: the data folder stays.
+  // followMarker: the creation's first step, and again at each showing, which
+  // follows a "portable.ini" beside the program into the program folder when
+  // the rule the main window shares with the settings dialog allows it;
+  // none: the data folder stays.
   explicit TAlmForm(QWidget* parent = nullptr, const std::function<void()>& followMarker = {});
   ~TAlmForm() override;
 
@@ -51,6 +52,7 @@ class TAlmForm : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void FormCreate(const std::function<void()>& followMarker);
@@ -61,6 +63,7 @@ class TAlmForm : public QWidget {
 
   nav::TYearEventSearch search_{nav::PairTextSet::Alma};
   bool ran_ = false;  // RunAlma has filled the labels
+  std::function<void()> followMarker_;
 };
 
 // The one Alma window, empty until the main window creates it.
