@@ -51,6 +51,12 @@ class MamFormTest : public ::testing::Test {
   void TearDown() { platform::SetProgramDir(""); }
 
   fs::path DataFolder() const { return data / "Tursoli" / "Kaprol3"; }
+  // A place for the Alma window's runs.
+  void WriteObserverSettings() const {
+    WriteBytes(DataFolder() / "settings.ini",
+               "[PolavenForm]\nLatDeg=60\nLatMin=9.7\nLatPos=N\nLonDeg=24\nLonMin=57.3\nLonPos=E\n"
+               "Height=0\nTemp=10\nPressure=1010\n");
+  }
 
   fs::path prog, data;
   platform::RecordingNotifier notes;
@@ -351,9 +357,7 @@ TEST_F(MamFormTest, TheAlmaWindowFollowsAMarkerOnlyWithTheUsersAlerts) {
   platform::FakeClock clock(sys_days{year{2024} / 3 / 15} + hours{20});
   const fs::path data = DataFolder();
   fs::create_directories(data);
-  WriteBytes(data / "settings.ini",
-             "[PolavenForm]\nLatDeg=60\nLatMin=9.7\nLatPos=N\nLonDeg=24\nLonMin=57.3\nLonPos=E\n"
-             "Height=0\nTemp=10\nPressure=1010\n");
+  WriteObserverSettings();
   const std::string today = std::to_string(shell::DaySerial(year{2024} / 3 / 15));
   const std::string shared = prog.string() + "/", own = data.string() + "/";
   int minute = 0;
@@ -409,9 +413,7 @@ TEST_F(MamFormTest, OpeningTheAlmaWindowFollowsAMarkerEachTime) {
   platform::FakeClock clock(sys_days{year{2024} / 3 / 15} + hours{20});
   const fs::path data = DataFolder();
   fs::create_directories(data);
-  WriteBytes(data / "settings.ini",
-             "[PolavenForm]\nLatDeg=60\nLatMin=9.7\nLatPos=N\nLonDeg=24\nLonMin=57.3\nLonPos=E\n"
-             "Height=0\nTemp=10\nPressure=1010\n");
+  WriteObserverSettings();
   const std::string mine = "45366\t0700\tDaily\t1\tbird.wav\t\tA's alarm\n";
   const std::string theirs = "45366\t0700\tDaily\t1\tbird.wav\t\tB's alarm\n";
   WriteBytes(data / "Kaprol3.txt", mine);

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include "Folders.h"
+#include "ProgramTypeFixture.h"
 #include "SettingsDialog.h"
 #include "TempHome.h"
 
 using namespace shell;
-using testsupport::MakeTempDir;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
 namespace fs = std::filesystem;
@@ -19,35 +18,20 @@ namespace fs = std::filesystem;
 namespace {
 
 // A program folder shared by users, and this user's own data folder.
-class PortableStartTest : public ::testing::Test {
+class PortableStartTest : public ProgramTypeTest {
  protected:
-  void SetUp() override {
-    savedData = platform::DataDir;
-    savedDoc = platform::DocDir;
-    savedXdg = getenv("XDG_DATA_HOME");
-    prog = MakeTempDir("prog");
-    shared = prog.string() + "/";
-    const fs::path xdg = MakeTempDir("xdg");
-    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    userData = platform::UserDataDir("/Tursoli/Kaprol3/");
-    fs::create_directories(userData);
-    platform::DataDir = userData;
-    WriteBytes(fs::path(userData) / "Kaprol3.txt", kMine);
-  }
-  void TearDown() override {
-    setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    platform::DataDir = savedData;
-    platform::DocDir = savedDoc;
-  }
   // A marker as another user's copy left it: owned by that user.
   void MarkerOfAnotherUser() {
     WriteBytes(prog / "portable.ini", " \n");
     ASSERT_EQ(::chown((prog / "portable.ini").c_str(), 65534, 65534), 0);
   }
-  static constexpr const char* kMine = "46097\t0800\tDaily\t1\tbird.wav\t\tA's alarm\n";
+  static constexpr const char* kMine = kAlerts;
   static constexpr const char* kTheirs = "46097\t0700\tDaily\t1\tbird.wav\t\tB's alarm\n";
-  fs::path prog;
-  std::string shared, userData, savedData, savedDoc, savedXdg;
+  void SetUp() override {
+    ProgramTypeTest::SetUp();
+    shared = prog.string() + "/";
+  }
+  std::string shared;
 };
 
 }  // namespace
