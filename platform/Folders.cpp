@@ -89,10 +89,10 @@ std::string GetDataFolders() {
   return appData;
 }
 
-bool ChooseFolders(const std::string& programDir, const std::string& dataSubDir) {
+bool ChooseFolders(const std::string& programDir, const std::string& dataSubDir, bool followMarker) {
   const std::string prog = WithSlash(programDir);
   const std::string oldDoc = DocDir;
-  const bool portable = IsPortable(prog);
+  const bool portable = followMarker && IsPortable(prog);
   const std::string data = portable ? prog : UserDataDir(dataSubDir);
   bool ok = portable || MakeDirs(data);
   DataDirMove move;

@@ -41,7 +41,8 @@ std::string GetDataFolders();
 // application-data folder ("/Tursoli/Kaprol3/"). False when a folder cannot be made.
 // Once a data folder hold is set, a new DataDir goes through DataDirMove: where
 // another copy holds it, every folder stays and the user is told so.
-bool ChooseFolders(const std::string& programDir, const std::string& dataSubDir);
+// followMarker false: the user's folders even with the marker there.
+bool ChooseFolders(const std::string& programDir, const std::string& dataSubDir, bool followMarker = true);
 
 // The running copy's hold on its data folder (its single-copy lock), which
 // every change of DataDir after the start takes along, so that a copy started

@@ -1,5 +1,8 @@
 #include "SettingsDialog.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -86,6 +89,43 @@ bool HoldsOtherAlerts(const fs::path& there, const fs::path& mine) {
   if (!fs::exists(fs::symlink_status(there, ec)) || IsShippedSeed(there)) return false;
   std::string a, b;
   return !platform::ReadBytes(there, a) || !platform::ReadBytes(mine, b) || a != b;
+}
+
+// [MamForm] key of the user's own settings: "P|" or "D|" + the marker's identity.
+constexpr const char* kMarkerChoiceKey = "PortableChoice";
+
+// The marker by its folder and by the file itself: one made again (even by
+// the same name) is another marker. Empty without one.
+bool StatMarker(const std::string& prog, struct stat& st) {
+  return ::stat((prog + platform::kPortableMarker).c_str(), &st) == 0;
+}
+
+std::string MarkerIdentity(const std::string& prog) {
+  struct stat st {};
+  if (!StatMarker(prog, st)) return "";
+  return prog + "|" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+// 'P' (followed), 'D' (data folder kept) or 0: nothing recorded for this marker.
+char RecordedChoice(const std::string& prog, const std::string& userData) {
+  const std::string id = MarkerIdentity(prog);
+  if (id.empty()) return 0;
+  const std::string v = platform::IniFile(userData + "settings.ini").ReadString(kMainSection, kMarkerChoiceKey, "");
+  if (v.size() < 2 || v[1] != '|' || v.compare(2, std::string::npos, id) != 0) return 0;
+  return v[0] == 'P' || v[0] == 'D' ? v[0] : 0;
+}
+
+bool MadeByAnotherUser(const std::string& prog) {
+  struct stat st {};
+  return StatMarker(prog, st) && st.st_uid != ::geteuid();
+}
+
+// Someone's alerts: neither empty nor the shipped seed.
+bool HoldsAlerts(const fs::path& file) {
+  std::string bytes;
+  if (!platform::ReadBytes(file, bytes) || IsShippedSeed(file)) return false;
+  return bytes.find_first_not_of(" \t\r\n") != std::string::npos;
 }
 
 std::string Unchanged() { return "; the program type was not changed."; }
@@ -224,6 +264,7 @@ MarkerFollow FollowPortableMarker(const std::string& programDir) {
     return r;
   }
   if (HoldsOtherAlerts(there, mine)) {
+    RecordMarkerChoice(prog, oldData, false);
     r.message = found + ", but " + there + " holds other alerts" + stays;
     return r;
   }
@@ -233,10 +274,48 @@ MarkerFollow FollowPortableMarker(const std::string& programDir) {
     return r;
   }
   lock.Commit();
+  RecordMarkerChoice(prog, oldData, true);
   r.portable = true;
   r.message = found + ": the data folder is now " + prog + ", and the alerts " +
               (copy == CopyOutcome::Copied ? "of " + mine + " were copied to " : "are in ") + there;
   return r;
+}
+
+StartFolders StartFoldersFor(const std::string& programDir, const std::string& userDataDir) {
+  const std::string prog = platform::WithSlash(programDir);
+  const std::string user = platform::WithSlash(userDataDir);
+  if (!platform::IsPortable(prog)) return StartFolders::Normal;
+  switch (RecordedChoice(prog, user)) {
+    case 'D':
+      return StartFolders::KeepData;
+    case 'P':
+      return StartFolders::Portable;
+    default:
+      break;
+  }
+  // A marker of the user's own (a stick, "Change type") is used as it stands.
+  if (MadeByAnotherUser(prog) && HoldsAlerts(user + astro::ResStr(kAlertFileName))) return StartFolders::FollowOnce;
+  return StartFolders::Portable;
+}
+
+StartChoice ChooseStartFolders(const std::string& programDir) {
+  const std::string sub = astro::ResStr(kDataSubDir);
+  const std::string doc = platform::DocDir;
+  const std::string user = platform::UserDataDir(sub);
+  platform::DocDir = doc;
+  StartChoice r;
+  r.folders = StartFoldersFor(programDir, user);
+  r.ok = platform::ChooseFolders(programDir, sub,
+                                 r.folders == StartFolders::Normal || r.folders == StartFolders::Portable);
+  return r;
+}
+
+void RecordMarkerChoice(const std::string& programDir, const std::string& userDataDir, bool followed) {
+  const std::string prog = platform::WithSlash(programDir);
+  const std::string id = MarkerIdentity(prog);
+  if (id.empty()) return;
+  platform::IniFile ini(platform::WithSlash(userDataDir) + "settings.ini");
+  ini.WriteString(kMainSection, kMarkerChoiceKey, std::string(followed ? "P|" : "D|") + id);
 }
 
 ProgramTypeState OpenProgramType(const std::string& programDir) {
@@ -276,6 +355,7 @@ ProgramTypeSwitch SwitchProgramType(ProgramTypeState& state, const std::string& 
     }
     const std::string oldData = platform::DataDir;
     lock.Commit();
+    RecordMarkerChoice(prog, oldData, true);  // a marker that was there already is now this user's choice too
     state.beforeLastChange = ProgramType::Normal;
     state.shown = ProgramType::Portable;
     r.changed = true;

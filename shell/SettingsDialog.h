@@ -77,8 +77,29 @@ struct MarkerFollow {
 // alert file there holds other alerts (neither the seed nor the same as the
 // user's), or where the alert file cannot be copied. Either way the message
 // says where the alerts now are. The settings dialog and the Alma window
-// follow the marker through this when they open.
+// follow the marker through this when they open. A follow, and a data folder
+// kept for other alerts, is recorded for later starts (RecordMarkerChoice).
 MarkerFollow FollowPortableMarker(const std::string& programDir);
+
+// What a start does with the folders: Normal without "portable.ini";
+// Portable uses the program folder as it stands; KeepData stays in the
+// user's data folder, as the user chose for this very marker; FollowOnce
+// starts in the user's data folder and then follows the marker once by
+// FollowPortableMarker's rule, with its box (a marker made by another user
+// while the user's own data folder holds alerts).
+enum class StartFolders { Normal, Portable, KeepData, FollowOnce };
+StartFolders StartFoldersFor(const std::string& programDir, const std::string& userDataDir);
+// Sets the folders of a start (platform::ChooseFolders, the marker followed
+// or not as StartFoldersFor says). ok: every folder could be made.
+struct StartChoice {
+  bool ok = true;
+  StartFolders folders = StartFolders::Normal;
+};
+StartChoice ChooseStartFolders(const std::string& programDir);
+// The user's choice for the marker now beside the program (followed, or the
+// data folder kept), kept in userDataDir's settings.ini for later starts.
+// A marker made again is another marker: the choice ends with the old one.
+void RecordMarkerChoice(const std::string& programDir, const std::string& userDataDir, bool followed);
 
 // At opening: FollowPortableMarker; the type shown is Portable when DataDir
 // is the program folder, else this copy's (Normal).

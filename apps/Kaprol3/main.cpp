@@ -14,6 +14,7 @@
 #include "QtNotifier.h"
 #include "QtSoundPlayer.h"
 #include "ReleaseMove.h"
+#include "SettingsDialog.h"
 #include "SettleNotice.h"
 #include "SingleInstance.h"
 #include "StartupForms.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
 
   // One copy per data folder: a second start brings the first one forward and
   // touches no data. A failure to make the folders is reported by the window.
-  platform::ChooseFolders(platform::ProgramDir(), DataSubDir());
+  shell::ChooseStartFolders(platform::ProgramDir());
   shell::DataFolderLock lock(platform::DataDir);
   shell::DataFolderLock::Result held = lock.Acquire();
   if (held == shell::DataFolderLock::Result::HeldByOther) {

@@ -133,8 +133,15 @@ TAlmForm::~TAlmForm() {
   if (AlmForm == this) AlmForm = nullptr;
 }
 
+void TAlmForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // A marker that appeared since the creation, or since the last showing.
+  if (!e->spontaneous() && followMarker_) followMarker_();
+}
+
 void TAlmForm::FormCreate(const std::function<void()>& followMarker) {
   // The data folder first: the settings below are read from it.
+  followMarker_ = followMarker;
   if (followMarker) followMarker();
   platform::IniFile ini(nav::SettingsPath());
   const nav::AlmaSettings s = nav::ReadAlmaSettings(ini);

@@ -20,9 +20,10 @@ class TAlmForm : public QWidget {
   Q_OBJECT
 
  public:
-  // followMarker: the creation's first step, which follows a "portable.ini"
-  // beside the program into the program folder when the rule the main window
-  // shares with the settings dialog allows it; none: the data folder stays.
+  // followMarker: the creation's first step, and again at each showing, which
+  // follows a "portable.ini" beside the program into the program folder when
+  // the rule the main window shares with the settings dialog allows it;
+  // none: the data folder stays.
   explicit TAlmForm(QWidget* parent = nullptr, const std::function<void()>& followMarker = {});
   ~TAlmForm() override;
 
@@ -54,6 +55,7 @@ class TAlmForm : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void FormCreate(const std::function<void()>& followMarker);
@@ -66,6 +68,7 @@ class TAlmForm : public QWidget {
   bool ran_ = false;  // RunAlma has filled the labels
   std::chrono::year_month_day day_{};  // the day it ran for
   nav::YearObserver ranWith_;  // the observer of the last run
+  std::function<void()> followMarker_;
 };
 
 // The one Alma window, empty until the main window creates it.

@@ -31,6 +31,7 @@
 #include "Notifier.h"
 #include "ResStrings.h"
 #include "ScreenPlace.h"
+#include "SettingsDialog.h"
 #include "ShellActions.h"
 #include "SingleWindow.h"
 #include "TextFit.h"
@@ -207,8 +208,11 @@ void TMamForm::FormCreate() {
   ApplyLayout();
 
   // Folders, and the seed files on the first run; nothing is ever overwritten.
-  if (!platform::ChooseFolders(platform::ProgramDir(), DataSubDir()))
-    platform::ShowMessage(astro::ResStr(65214));
+  const shell::StartChoice start = shell::ChooseStartFolders(platform::ProgramDir());
+  if (!start.ok) platform::ShowMessage(astro::ResStr(65214));
+  if (start.folders == shell::StartFolders::FollowOnce) FollowPortableMarker();
+  // The choice holds: the windows made with this one do not ask again.
+  if (start.folders == shell::StartFolders::KeepData) TakeMarkerTurn();
   if (!fs::exists(shell::AlertFilePath())) {
     for (const char* f : {"Kaprol3.txt", "Mstars.dat", "settings.ini", "kolvex.ini"})
       astro::CopyDataFileIfMissing(f);

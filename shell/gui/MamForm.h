@@ -169,6 +169,10 @@ class TMamForm : public QWidget {
 
   // Shows the Alma window after the settings dialog.
   std::function<void()> ShowAlmForm;
+  // Follows a "portable.ini" beside the program by the settings dialog's
+  // rule and says what it did; once in a turn of the event loop, so that one
+  // opening (a start, a menu entry) shows one box.
+  void FollowPortableMarker();
 
   // Opens a document with the desktop's program; tests put a fake here.
   std::function<bool(const QUrl&)> OpenDocument;
@@ -193,6 +197,9 @@ class TMamForm : public QWidget {
   int addedHeight_ = 0;    // the room the texts took below the clock: compact is that much taller
   shell::AlertPassState alertState_;
   bool inStayOnTopChange_ = false;
+  // False when the marker was followed in this turn of the event loop already.
+  bool TakeMarkerTurn();
+  bool markerFollowed_ = false;
 };
 
 // The program's main window; made first at start, empty before.

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "AboutBox.h"
 #include "AlmForm.h"
@@ -152,14 +153,24 @@ void TMamForm::Alma1Click() {
 
 TAlmForm* TMamForm::EnsureAlmForm() {
   if (!AlmForm) {
-    // Its creation follows a "portable.ini" beside the program as the settings dialog does.
-    AlmForm = OwnedWindow<TAlmForm>(this, std::function<void()>([] {
-      const shell::MarkerFollow follow = shell::FollowPortableMarker(platform::ProgramDir());
-      if (!follow.message.empty()) platform::ShowMessage(follow.message);
-    }));
+    // Its creation and each showing follow a "portable.ini" beside the program as the settings dialog does.
+    AlmForm = OwnedWindow<TAlmForm>(this, std::function<void()>([this] { FollowPortableMarker(); }));
     AlmForm->ShowSettings = [this] { ShowSettingsDialog(this, SettingsLinks(this)); };
   }
   return AlmForm;
+}
+
+bool TMamForm::TakeMarkerTurn() {
+  if (markerFollowed_) return false;
+  markerFollowed_ = true;
+  QTimer::singleShot(0, this, [this] { markerFollowed_ = false; });
+  return true;
+}
+
+void TMamForm::FollowPortableMarker() {
+  if (!TakeMarkerTurn()) return;
+  const shell::MarkerFollow follow = shell::FollowPortableMarker(platform::ProgramDir());
+  if (!follow.message.empty()) platform::ShowMessage(follow.message);
 }
 
 void TMamForm::CreateAlmanacForm() {
@@ -212,6 +223,8 @@ void TMamForm::Backup1Click() {
 }
 
 void TMamForm::Settings1Click() {
+  // The dialog follows the marker when it opens; the Alma window shown with it says nothing again.
+  if (!SetForm || !SetForm->isVisible()) TakeMarkerTurn();
   ShowSettingsDialog(this, SettingsLinks(this));
   if (ShowAlmForm) ShowAlmForm();
 }

@@ -23,6 +23,8 @@
 #include "MessForm.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
+#include "SetForm.h"
+#include "SingleInstance.h"
 #include "SoundPlayer.h"
 #include "Notifier.h"
 #include "StartupForms.h"
@@ -49,6 +51,12 @@ class MamFormTest : public ::testing::Test {
   void TearDown() { platform::SetProgramDir(""); }
 
   fs::path DataFolder() const { return data / "Tursoli" / "Kaprol3"; }
+  // A place for the Alma window's runs.
+  void WriteObserverSettings() const {
+    WriteBytes(DataFolder() / "settings.ini",
+               "[PolavenForm]\nLatDeg=60\nLatMin=9.7\nLatPos=N\nLonDeg=24\nLonMin=57.3\nLonPos=E\n"
+               "Height=0\nTemp=10\nPressure=1010\n");
+  }
 
   fs::path prog, data;
   platform::RecordingNotifier notes;
@@ -349,9 +357,7 @@ TEST_F(MamFormTest, TheAlmaWindowFollowsAMarkerOnlyWithTheUsersAlerts) {
   platform::FakeClock clock(sys_days{year{2024} / 3 / 15} + hours{20});
   const fs::path data = DataFolder();
   fs::create_directories(data);
-  WriteBytes(data / "settings.ini",
-             "[PolavenForm]\nLatDeg=60\nLatMin=9.7\nLatPos=N\nLonDeg=24\nLonMin=57.3\nLonPos=E\n"
-             "Height=0\nTemp=10\nPressure=1010\n");
+  WriteObserverSettings();
   const std::string today = std::to_string(shell::DaySerial(year{2024} / 3 / 15));
   const std::string shared = prog.string() + "/", own = data.string() + "/";
   int minute = 0;
@@ -389,6 +395,77 @@ TEST_F(MamFormTest, TheAlmaWindowFollowsAMarkerOnlyWithTheUsersAlerts) {
     DestroyStartupForms();
     platform::DataDir.clear();
   }
+  unsetenv("TZ");
+  tzset();
+}
+
+// A "portable.ini" that another user's copy left beside the program after
+// this copy's Alma window was made: each opening of the window follows it
+// as the settings dialog's opening does, the single-copy lock taken along,
+// and says so once per opening, also when the settings entry shows the
+// window with the dialog.
+TEST_F(MamFormTest, OpeningTheAlmaWindowFollowsAMarkerEachTime) {
+  using namespace std::chrono;
+  using Result = shell::DataFolderLock::Result;
+  setenv("TZ", "UTC", 1);
+  tzset();
+  platform::FixedLocale locale("d.M.yyyy");
+  platform::FakeClock clock(sys_days{year{2024} / 3 / 15} + hours{20});
+  const fs::path data = DataFolder();
+  fs::create_directories(data);
+  WriteObserverSettings();
+  const std::string mine = "45366\t0700\tDaily\t1\tbird.wav\t\tA's alarm\n";
+  const std::string theirs = "45366\t0700\tDaily\t1\tbird.wav\t\tB's alarm\n";
+  WriteBytes(data / "Kaprol3.txt", mine);
+  const std::string shared = prog.string() + "/", own = data.string() + "/";
+  const std::string found = "\xC2\xB4portable.ini\xC2\xB4 found in " + shared;
+  const std::string kept = found + ", but " + shared + "Kaprol3.txt holds other alerts: this copy keeps the data folder " +
+                           own + ", and its alerts stay in " + own + "Kaprol3.txt";
+  fs::remove(prog / "Kaprol3.txt");
+  shell::DataFolderLock lock(own);
+  ASSERT_EQ(lock.Acquire(), Result::Acquired);
+  shell::SetRunningLock(&lock);
+  CreateStartupForms();
+  ASSERT_EQ(platform::DataDir, own);
+  MamForm->FormShow();
+  ASSERT_NE(AlmForm, nullptr);
+  QApplication::processEvents();
+
+  // B's marker and alerts appear; A opens Alma from the menu, then from the settings entry.
+  WriteBytes(prog / "portable.ini", " \n");
+  WriteBytes(prog / "Kaprol3.txt", theirs);
+  for (QAction* entry : {MamForm->Alma1, MamForm->Settings1}) {
+    SCOPED_TRACE(entry->objectName().toStdString());
+    AlmForm->hide();
+    notes.messages.clear();
+    entry->trigger();
+    EXPECT_TRUE(AlmForm->isVisible());
+    EXPECT_EQ(platform::DataDir, own);
+    std::vector<std::string> boxes;
+    for (const std::string& m : notes.messages)
+      if (m.find("portable.ini") != std::string::npos) boxes.push_back(m);
+    EXPECT_EQ(boxes, std::vector<std::string>{kept});
+    if (SetForm) SetForm->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+  }
+
+  // B's alerts gone: the next opening follows, and a copy started on the
+  // program folder meets this one.
+  fs::remove(prog / "Kaprol3.txt");
+  AlmForm->hide();
+  notes.messages.clear();
+  MamForm->Alma1->trigger();
+  EXPECT_EQ(platform::DataDir, shared);
+  EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), mine);
+  EXPECT_EQ(notes.messages, std::vector<std::string>{found + ": the data folder is now " + shared +
+                                                     ", and the alerts of " + own + "Kaprol3.txt were copied to " +
+                                                     shared + "Kaprol3.txt"});
+  EXPECT_EQ(shell::DataFolderLock(shared).Acquire(), Result::HeldByOther);
+  EXPECT_EQ(shell::DataFolderLock(own).Acquire(), Result::Acquired);
+  DestroyStartupForms();
+  shell::SetRunningLock(nullptr);
+  platform::DataDir.clear();
   unsetenv("TZ");
   tzset();
 }

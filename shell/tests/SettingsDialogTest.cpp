@@ -16,6 +16,7 @@
 #include "Locale.h"
 #include "MainSettings.h"
 #include "PolavenSettings.h"
+#include "ProgramTypeFixture.h"
 #include "SettingsDialog.h"
 #include "SingleInstance.h"
 #include "TempHome.h"
@@ -229,30 +230,6 @@ TEST(SettingsDialogHeight, EmptyOrBadHeightGivesThirty) {
   t = "640";
   EXPECT_EQ(ExpandedHeightFromText(t), 640);
 }
-
-class ProgramTypeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedData = platform::DataDir;
-    savedDoc = platform::DocDir;
-    savedXdg = getenv("XDG_DATA_HOME");
-    prog = MakeTempDir("prog");
-    xdg = MakeTempDir("xdg");
-    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    userData = platform::UserDataDir("/Tursoli/Kaprol3/");
-    fs::create_directories(userData);
-    platform::DataDir = userData;
-    WriteBytes(fs::path(userData) / "Kaprol3.txt", kAlerts);
-  }
-  void TearDown() override {
-    setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    platform::DataDir = savedData;
-    platform::DocDir = savedDoc;
-  }
-  static constexpr const char* kAlerts = "46097\t0800\tDaily\t1\tbird.wav\t\tWake\n";
-  fs::path prog, xdg;
-  std::string userData, savedData, savedDoc, savedXdg;
-};
 
 TEST_F(ProgramTypeTest, ToPortableAndBack) {
   ProgramTypeState state = OpenProgramType(prog.string());

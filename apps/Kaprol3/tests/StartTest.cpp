@@ -10,10 +10,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 
 #include "AlertFile.h"
+#include "Folders.h"
 #include "ProgramStarter.h"
 #include "ReleaseMove.h"
+#include "SettingsDialog.h"
 #include "SingleInstance.h"
 #include "TempHome.h"
 #include "TestArchives.h"
@@ -302,4 +305,118 @@ TEST(Kaprol3Start, ANewVersionThatHandsOverSignalsThatItRuns) {
   EXPECT_FALSE(fs::exists(dir / platform::kReadyMarker));
   EXPECT_EQ(FirstLine(lockFile), std::to_string(running.pid()));
   EXPECT_EQ(running.process().state(), QProcess::Running);
+}
+
+namespace {
+
+// Today's day serial, as the program counts it in local time.
+std::string TodaySerial(int plusDays = 0) {
+  std::time_t t = system_clock::to_time_t(system_clock::now());
+  std::tm lt{};
+  localtime_r(&t, &lt);
+  const year_month_day today = year{lt.tm_year + 1900} / month{static_cast<unsigned>(lt.tm_mon + 1)} /
+                               day{static_cast<unsigned>(lt.tm_mday)};
+  return std::to_string(shell::DaySerial(today) + plusDays);
+}
+
+// A Daily alarm due since midnight: a copy that reads it fires it at once and
+// moves it on to tomorrow.
+std::string DueAlarm(const std::string& text, int plusDays = 0) {
+  return TodaySerial(plusDays) + "\t0000\tDaily\xC2\xA4\t1\tnone.wav\t\t" + text + "\n";
+}
+
+constexpr const char* kAlarmOfA = "AAA alert of user A";
+constexpr const char* kAlarmOfB = "BBB alert of user B";
+
+// A's copy started from the shared program folder prog: it holds its lock in
+// folder, fires A's alarm there once, and neither reads nor locks the other
+// of the two folders. A's alarm is made due again where A's alerts are.
+void ExpectAStartsIn(const fs::path& home, const fs::path& prog, const fs::path& folder, const fs::path& other) {
+  if (fs::exists(folder / "Kaprol3.txt")) WriteBytes(folder / "Kaprol3.txt", DueAlarm(kAlarmOfA));
+  const std::string otherBefore = ReadBytes(other / "Kaprol3.txt");
+  const std::string lockName = shell::DataFolderLock::LockFileName();
+  Kaprol3Process a(home, (prog / "Kaprol3").string());
+  ASSERT_TRUE(a.process().waitForStarted(10000));
+  const std::string pid = std::to_string(a.pid());
+  EXPECT_TRUE(WaitFor([&] { return FirstLine(folder / lockName) == pid; })) << folder;
+  // Fired once: on to tomorrow.
+  EXPECT_TRUE(WaitFor([&] { return ReadBytes(folder / "Kaprol3.txt") == DueAlarm(kAlarmOfA, 1); }))
+      << ReadBytes(folder / "Kaprol3.txt");
+  EXPECT_EQ(ReadBytes(other / "Kaprol3.txt"), otherBefore);
+  EXPECT_NE(FirstLine(other / lockName), pid);
+  EXPECT_EQ(a.process().state(), QProcess::Running);
+}
+
+}  // namespace
+
+// Two users start Kaprol3 from one program folder P. B switched P to
+// portable and left there its alarm; A's own are in A's data folder D. What
+// A chose for that "portable.ini" (or, for one made by another user over
+// A's own alerts, what A's first start chose by the settings dialog's rule)
+// holds on every later start: A's alarm fires once each time in A's folder,
+// B's never in A's copy.
+TEST(Kaprol3Start, ASharedProgramFolderKeepsEachUsersChoiceOverRestarts) {
+  const bool root = ::geteuid() == 0;
+  const struct {
+    const char* what;
+    bool marker;          // B's "portable.ini" in P
+    bool markerOfOther;   // owned by another user (root only)
+    bool alarmOfBThere;   // else no alert file in P
+    std::function<void(const fs::path& prog)> session;  // A's first run, before quitting
+    bool expectP;
+  } cases[] = {
+      {"A kept D in the settings dialog", true, false, true,
+       [](const fs::path& prog) {
+         const shell::ProgramTypeState state = shell::OpenProgramType(prog.string());
+         EXPECT_NE(state.message.find("holds other alerts"), std::string::npos) << state.message;
+       },
+       false},
+      {"A followed into P in the settings dialog", true, true, false,
+       [](const fs::path& prog) {
+         const shell::ProgramTypeState state = shell::OpenProgramType(prog.string());
+         EXPECT_EQ(state.shown, shell::ProgramType::Portable) << state.message;
+       },
+       true},
+      {"A switched with Change type", false, false, false,
+       [](const fs::path& prog) {
+         shell::ProgramTypeState state = shell::OpenProgramType(prog.string());
+         const shell::ProgramTypeSwitch r = shell::SwitchProgramType(state, prog.string());
+         EXPECT_TRUE(r.changed) << r.message;
+       },
+       true},
+      {"another user's marker over B's alarm, A starts", true, true, true, nullptr, false},
+      {"another user's marker over no alerts, A starts", true, true, false, nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.markerOfOther && !root) {
+      std::cout << "skipped without root (a marker of another owner): " << c.what << "\n";
+      continue;
+    }
+    const fs::path prog = ProgramFolder();
+    const fs::path home = MakeTempDir("home-a");
+    const fs::path data = home / ".local/share/Tursoli/Kaprol3";
+    fs::create_directories(data);
+    WriteBytes(data / "Kaprol3.txt", DueAlarm(kAlarmOfA));
+    fs::remove(prog / "Kaprol3.txt");
+    if (c.alarmOfBThere) WriteBytes(prog / "Kaprol3.txt", DueAlarm(kAlarmOfB));
+    if (c.marker) WriteBytes(prog / "portable.ini", " \n");
+    if (c.markerOfOther) ASSERT_EQ(::chown((prog / "portable.ini").c_str(), 65534, 65534), 0);
+
+    if (c.session) {
+      // A's copy, running in D, takes its choice; then A quits.
+      const char* savedXdg = std::getenv("XDG_DATA_HOME");
+      const std::string xdgBefore = savedXdg ? savedXdg : "";
+      setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+      platform::DataDir = data.string() + "/";
+      c.session(prog);
+      setenv("XDG_DATA_HOME", xdgBefore.c_str(), 1);
+    }
+    for (int start = 1; start <= 2; ++start) {
+      SCOPED_TRACE("start " + std::to_string(start));
+      if (c.expectP) ExpectAStartsIn(home, prog, prog, data);
+      else ExpectAStartsIn(home, prog, data, prog);
+      if (c.alarmOfBThere && !c.expectP) EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), DueAlarm(kAlarmOfB));
+    }
+  }
 }
