@@ -17,7 +17,9 @@ int CompactMainHeight(const ScreenInfo& s) { return s.ppi == 96 ? 196 : 224; }
 
 int DefaultMemoLineCount(const ScreenInfo& s) {
   const int ppi = s.ppi > 0 ? s.ppi : 96;
-  return static_cast<int>(static_cast<long long>(s.height) * 96 / (20LL * ppi));
+  const double points = s.fontPoints > 0 ? s.fontPoints : 9;
+  const double line = 20.0 * ppi / 96 * points / 9;
+  return static_cast<int>(s.height / line + 1e-9);  // a whole count stays whole
 }
 
 MainSettings ReadMainSettings(const platform::IniFile& ini, const ScreenInfo& screen,

@@ -18,6 +18,7 @@ struct ScreenInfo {
   int width = 1024;
   int height = 768;
   int ppi = 96;  // logical pixels per inch
+  double fontPoints = 9;  // the application font's size
   bool large() const { return ppi == 120; }
 };
 
@@ -25,8 +26,8 @@ struct ScreenInfo {
 int MinimumMainHeight(const ScreenInfo& s);  // 230 large, else 205
 int CompactMainHeight(const ScreenInfo& s);  // after collapsing
 // Lines of the upcoming-alerts memo when [MamForm] Lines holds none: the
-// screen's height over 20 pixels a line at 96 pixels per inch, 25 at 120, and
-// in proportion at any other resolution.
+// screen's height over 20 pixels a line at 96 pixels per inch and a 9-point
+// font, 25 at 120, and in proportion at any other resolution and font size.
 int DefaultMemoLineCount(const ScreenInfo& s);
 
 // [MamForm] as read when the main window is created.

@@ -148,8 +148,13 @@ class Checker {
       Add(w, text, "clipped by " + (clipper.isEmpty() ? QString("the window") : clipper));
       return;
     }
+    int gap = 0;
     if (const QWidget* s = CoveringSibling(w, ink)) Add(w, text, "covered by " + Name(s));
     else if (const QWidget* s = RunsIntoMark(w, ink)) Add(w, text, "runs into the mark of " + Name(s) + ", less than a blank away");
+    else if (!qobject_cast<const QLabel*>(w)) return;
+    else if (const QWidget* s = CloserThanABlank(w, ink, &gap))
+      Add(w, text, QString("stands %1 px from %2, less than a blank").arg(gap).arg(Name(s)));
+    else if (const QWidget* s = OffItsColumn(w, ink)) Add(w, text, "heads the column of " + Name(s) + " but leaves it");
   }
 
   void CheckLabel(QLabel* l) {
@@ -205,6 +210,8 @@ class Checker {
       return;
     }
     CheckTextRect(g, g->title(), label.size(), label, Qt::AlignCenter);
+    const QRect ink = InkOf(label, g->fontMetrics(), g->title());
+    if (const QWidget* c = CoveringChild(g, ink)) Add(g, g->title(), "title covered by " + Name(c) + " inside the box");
   }
 
   void CheckTabBar(QTabBar* t) {
@@ -304,10 +311,16 @@ class Checker {
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
     const bool scrolls = memo->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
     const int reach = memo->viewport()->width() + (scrolls ? memo->horizontalScrollBar()->maximum() : 0);
-    int cut = 0, blocks = 0;
-    QString worst, why;
+    // Lines below the bottom edge are seen only where a scroll bar reaches them.
+    const bool scrollsDown = memo->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    const bool plain = qobject_cast<QPlainTextEdit*>(memo);
+    qreal bottom = plain ? doc->documentMargin() : 0;  // a plain memo's blocks know only their height
+    int cut = 0, blocks = 0, below = 0;
+    QString worst, why, firstBelow;
     for (QTextBlock b = doc->begin(); b.isValid() && blocks < kMostItems; b = b.next(), ++blocks) {
-      layout->blockBoundingRect(b);  // lays the line out
+      const QRectF box = layout->blockBoundingRect(b);  // lays the line out
+      bottom = plain ? bottom + box.height() : box.bottom();
+      if (!scrollsDown && bottom > memo->viewport()->height() + 1 && b.isVisible() && ++below == 1) firstBelow = b.text();
       if (b.text().isEmpty() || !b.layout()) continue;
       const int lines = b.layout()->lineCount();
       int width = 0;
@@ -324,6 +337,9 @@ class Checker {
       }
     }
     if (cut > 0) Add(memo, worst, QString("%1 lines cut; %2").arg(cut).arg(why));
+    if (below > 0)
+      Add(memo, firstBelow,
+          QString("%1 lines below its bottom at %2 px, no scroll bar reaches them").arg(below).arg(memo->viewport()->height()));
     if (auto* partner = memo->property(kPairedWith).value<QWidget*>()) CheckPair(memo, partner);
   }
 

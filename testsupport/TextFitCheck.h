@@ -37,6 +37,11 @@ struct KnownCut {
 // edge, when a visible sibling covers it or a label stands on it with no
 // pixel between, or when it runs up to the mark of a check box or radio
 // button beside it with less than a blank between. Also:
+// - a label that stands less than a blank before the box or text it names
+//   (not the unit of a box just before it, such as "°");
+// - a heading in a row of three or more texts that leaves the column of
+//   boxes below it by a third of its width while the column could hold it;
+// - a group box's title covered by a control inside the box;
 // - combo boxes: every item must fit the box's face, since any can be shown;
 //   a box that the screen holds narrower (platform::ShowsItemsInList) must
 //   show every item whole in its open list instead, and the chosen one as its
@@ -47,7 +52,8 @@ struct KnownCut {
 //   of the view's scroll bar; expanded branches are walked, a folder model as
 //   far as it has read;
 // - memos: no line of the program's breaks onto a second line (word wrap
-//   on), none runs past an edge no scroll bar reaches (word wrap off); memos
+//   on), none runs past an edge no scroll bar reaches (word wrap off), none
+//   lies below the bottom while the vertical scroll bar is off; memos
 //   paired by PairMemos keep each line beside its partner's;
 // - tabs: none hidden behind the bar's scroll arrows;
 // - the window itself lies on the free area of its screen;

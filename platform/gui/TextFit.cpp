@@ -2,9 +2,11 @@
 
 #include "ScreenBound.h"
 #include "ScreenPlace.h"
+#include "StyleRects.h"
 #include "TextMeasure.h"
 
 #include <QAbstractItemDelegate>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -143,6 +145,44 @@ class TextFitter {
       QRect ink = textInk;
       ink.setLeft(m.r.left());
       ink.setWidth(std::max(m.r.width(), a == Axis::Across ? need : 0));
+      const int blank = std::max(kGap, k->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+      // A label names the box or text after it, and keeps a blank from it,
+      // unless it is the unit of a box just before it ("30 ° 15'").
+      // A framed label shows a value, its frame keeping it apart.
+      auto plain = [](const QWidget* w) { return IsTextLabel(w) && static_cast<const QLabel*>(w)->frameWidth() == 0; };
+      bool names = a == Axis::Across && plain(k);
+      for (const Member& q : members)
+        if (names && q.w != k && q.w->parentWidget() == k->parentWidget() && IsBox(q.w) && End(q.r, a) <= Start(m.r, a) &&
+            Start(m.r, a) - End(q.r, a) < blank && SideBySide(ink, q.r, a))
+          names = false;
+      // A heading in a row of texts (no box on its line) over a column of
+      // boxes: where its text runs on over the column beside, that column
+      // moves on with the headings right of it.
+      int texts = 0;
+      bool boxOnLine = false;
+      for (const Member& q : members)
+        if (names && q.w != k && q.w->parentWidget() == k->parentWidget() &&
+            std::min(m.r.bottom(), q.r.bottom()) - std::max(m.r.top(), q.r.top()) + 1 >= std::min(m.r.height(), q.r.height()) / 2) {
+          if (IsTextLabel(q.w)) ++texts;
+          else boxOnLine = true;
+        }
+      if (texts >= 2 && !boxOnLine)
+        for (const Member& n : members)
+          if (IsBox(n.w) && n.w->parentWidget() == k->parentWidget() && n.r.top() > m.r.bottom() &&
+              n.r.top() - m.r.bottom() <= k->fontMetrics().height() && Start(n.r, a) > Start(m.r, a) &&
+              Start(n.r, a) < End(m.r, a) && Start(n.r, a) < Start(m.r, a) + need + blank)
+            cut(Start(n.r, a), Start(m.r, a) + need + blank - Start(n.r, a));
+      if (a == Axis::Down)
+        if (auto* g = qobject_cast<QGroupBox*>(k); g && !g->title().isEmpty()) {
+          // What the box frames stands clear below the ink of its title.
+          const QRect title = GroupBoxTitleRect(g);
+          const int below = Start(m.r, a) + title.top() + g->fontMetrics().ascent() +
+                            g->fontMetrics().tightBoundingRect(g->title()).bottom() + 1 + kGap;
+          for (const Member& n : members)
+            if (n.w->parentWidget() == k && !n.w->isHidden() && Start(n.r, a) < below &&
+                std::min(n.r.right(), m.r.x() + title.right()) > std::max(n.r.left(), m.r.x() + title.left()))
+              cut(Start(n.r, a), below - Start(n.r, a));
+        }
       for (const Member& n : members) {
         if (n.w == k || n.w->parentWidget() != k->parentWidget()) continue;
         const QRect inkN = inkOf(n);
@@ -164,11 +204,15 @@ class TextFitter {
         // A text that reaches another text keeps a blank's width from it, or
         // the two read as one word ("RepeatsSound"); so it does from the mark
         // of a check box or radio button, which reads as a letter.
-        const int blank = std::max(kGap, k->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
         const int mark = a == Axis::Across && TextAtEnd(k) ? MarkStart(n.w) : -1;
         int gap = kGap;
         if (a == Axis::Across && IsTextLabel(k) && IsTextLabel(n.w)) gap = blank;
         else if (mark >= 0) gap = std::max(kGap, blank - mark);
+        else if (names && IsBox(n.w)) gap = blank;
+        // A box or text that stood clear of the label moves on as the text
+        // comes nearer than a blank.
+        if (names && (IsBox(n.w) || plain(n.w)) && Start(n.r, a) >= End(m.r, a) && SideBySide(ink, inkN, a))
+          cut(End(m.r, a), TextEnd(k, m.r, need) + gap - Start(n.r, a));
         // A mark that stood clear of the text at the designed size moves on
         // as the text grows towards it.
         if (mark >= 0 && Start(n.r, a) >= End(m.r, a) && SideBySide(ink, inkN, a))

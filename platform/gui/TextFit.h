@@ -76,6 +76,8 @@ void FitGridToTexts(QTableView* grid);
 // on a screen of 96 pixels per inch), never below 1: the application font's
 // size and the screen's font resolution together.
 double UserFontScale();
+// The application font's size in points.
+double AppFontPoints();
 
 // A font that a window's design sets in pixels or points is a minimum: at a
 // larger user font it grows by as much as the user's font did. Pixel sizes

@@ -180,6 +180,20 @@ bool IsTextLabel(const QWidget* w) {
   return l && l->pixmap().isNull() && !l->wordWrap();
 }
 
+bool IsBox(const QWidget* w) {
+  return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+int TextEnd(const QWidget* w, const QRect& r, int need) {
+  const int left = r.x() + need;
+  auto* l = qobject_cast<const QLabel*>(w);
+  if (!l || need >= r.width()) return left;
+  if (l->alignment() & Qt::AlignRight) return r.x() + r.width();
+  if (l->alignment() & Qt::AlignHCenter) return r.x() + (r.width() + need) / 2;
+  return left;
+}
+
 int MarkStart(const QWidget* w) {
   QStyle::SubElement mark;
   if (qobject_cast<const QCheckBox*>(w)) mark = QStyle::SE_CheckBoxIndicator;

@@ -41,6 +41,10 @@ QSize NeedSize(QWidget* w);
 // font's unused ascent and descent. Other controls cover their whole rectangle.
 QRect Ink(const QWidget* w, const QRect& r);
 bool IsTextLabel(const QWidget* w);
+// A box that a label names: an edit, a combo box or a spin box.
+bool IsBox(const QWidget* w);
+// Where a label's text ends when it stands at r and needs `need` pixels across.
+int TextEnd(const QWidget* w, const QRect& r, int need);
 // Where the mark of a check box or radio button starts inside it, or the
 // first mark of a panel of them; -1 for other controls. A text that runs up
 // to a mark reads as one with it.

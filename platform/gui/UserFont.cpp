@@ -13,14 +13,6 @@ constexpr const char* kDesignedFont = "kaprolDesignedFont";
 constexpr double kNormalPoints = 9;  // the desktop font most desktops start with
 constexpr double kNormalDpi = 96;
 
-// The application font's size in points.
-double AppPoints() {
-  const QFont f = QApplication::font();
-  if (f.pointSizeF() > 0) return f.pointSizeF();
-  const QScreen* s = QGuiApplication::primaryScreen();
-  return f.pixelSize() * 72.0 / (s ? s->logicalDotsPerInch() : kNormalDpi);
-}
-
 double ScreenFontDpi() {
   const QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->logicalDotsPerInch() : kNormalDpi;
@@ -28,13 +20,20 @@ double ScreenFontDpi() {
 
 }  // namespace
 
-double UserFontScale() { return std::max(1.0, AppPoints() / kNormalPoints * ScreenFontDpi() / kNormalDpi); }
+double AppFontPoints() {
+  const QFont f = QApplication::font();
+  if (f.pointSizeF() > 0) return f.pointSizeF();
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return f.pixelSize() * 72.0 / (s ? s->logicalDotsPerInch() : kNormalDpi);
+}
+
+double UserFontScale() { return std::max(1.0, AppFontPoints() / kNormalPoints * ScreenFontDpi() / kNormalDpi); }
 
 QFont DesignedFont(const QFont& designed) {
   QFont f = designed;
   if (designed.pixelSize() > 0) f.setPixelSize(std::max(designed.pixelSize(), qRound(designed.pixelSize() * UserFontScale())));
   else if (designed.pointSizeF() > 0)
-    f.setPointSizeF(std::max(designed.pointSizeF(), designed.pointSizeF() * AppPoints() / kNormalPoints));
+    f.setPointSizeF(std::max(designed.pointSizeF(), designed.pointSizeF() * AppFontPoints() / kNormalPoints));
   return f;
 }
 

@@ -56,6 +56,7 @@ shell::ScreenInfo CurrentScreen() {
     s.height = sc->geometry().height();
     s.ppi = qRound(sc->logicalDotsPerInch());
   }
+  s.fontPoints = platform::AppFontPoints();
   return s;
 }
 

@@ -1,5 +1,6 @@
 // The main window's showing, the clock and the per-minute alert pass, the
 // memo and the alarm list, and the Moon below the clock.
+#include <QAbstractTextDocumentLayout>
 #include <QCalendarWidget>
 #include <QDate>
 #include <QDateEdit>
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QUrl>
@@ -196,9 +198,8 @@ void TMamForm::FillUpcomingMemo() {
   int today = shell::SerialOf(shell::LocalNow());
   ToggleExpanded();
   if (height() <= 224 + addedHeight_) return;  // it was collapsed
-  Qt::ScrollBarPolicy bars = CalendarScrollSetting ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+  const Qt::ScrollBarPolicy bars = CalendarScrollSetting ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
   MemoT->setHorizontalScrollBarPolicy(bars);
-  MemoT->setVerticalScrollBarPolicy(bars);
   std::vector<std::string> lines;
   if (fs::exists(shell::AlertFilePath())) shell::ReadAlertLines(shell::AlertFilePath(), lines);
   if (UniForm) UniForm->Memo1->setPlainText(JoinLines(lines));
@@ -206,12 +207,17 @@ void TMamForm::FillUpcomingMemo() {
   const std::vector<std::string> upcoming = shell::UpcomingMemoLines(lines, today, MemoLineWidth, MemoLineCount);
   MemoT->setLineWrapMode(QPlainTextEdit::NoWrap);
   MemoT->setPlainText(JoinLines(upcoming));
+  // More lines than the memo shows: a scroll bar reaches the rest, whatever the setting.
+  const qreal lineHeight = MemoT->document()->documentLayout()->blockBoundingRect(MemoT->document()->begin()).height();
+  const bool hidesLines =
+      upcoming.size() * lineHeight + 2 * MemoT->document()->documentMargin() > MemoT->viewport()->height();
+  MemoT->setVerticalScrollBarPolicy(CalendarScrollSetting || hidesLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   int widest = 0;
   for (const std::string& l : upcoming)
     widest = std::max(widest, MemoT->fontMetrics().horizontalAdvance(QString::fromStdString(l)));
   // The text's margin each side, the frame, the cursor and a scroll bar where one can show.
   int memoWidth = widest + 2 * qCeil(MemoT->document()->documentMargin()) + 2 * MemoT->frameWidth() + 1;
-  if (CalendarScrollSetting) memoWidth += MemoT->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MemoT);
+  if (MemoT->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) memoWidth += MemoT->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MemoT);
   SetWidth(std::max(designedWidth_, memoWidth + (width() - MemoT->width())));
 }
 

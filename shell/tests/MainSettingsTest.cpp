@@ -79,7 +79,7 @@ TEST(MainSettings, MarksZeroAndLargeScreen) {
 }
 
 // Without a stored Lines the upcoming-alerts memo takes the lines the screen's
-// height holds at its resolution, at every resolution; a stored count wins.
+// height holds at its resolution and font size; a stored count wins.
 TEST(MainSettings, MemoLinesAtEveryResolution) {
   struct Case { ScreenInfo screen; const char* ini; int lines; } cases[] = {
       {{1280, 1024, 96}, "", 1024 / 20},
@@ -89,10 +89,15 @@ TEST(MainSettings, MemoLinesAtEveryResolution) {
       {{3840, 2160, 192}, "", 2160 / 40},
       {{1366, 768, 144}, "[MamForm]\nLines=12\n", 12},
       {{1366, 768, 144}, "[MamForm]\nLines=many\n", 768 / 30},
+      // A 13.5-point application font takes as many lines as 144 pixels per inch.
+      {{1366, 768, 96, 13.5}, "", 768 / 30},
+      {{1600, 1200, 120, 11.25}, "", 38},  // lines of 31.25 pixels
+      {{1366, 768, 120, 6.75}, "", 40},    // a smaller font, more lines: 18.75 pixels
+      {{1366, 768, 144}, "[MamForm]\nLines=60\n", 60},
   };
   for (const Case& c : cases) {
     const MainSettings m = ReadFrom(c.ini, c.screen);
-    EXPECT_EQ(m.memoLineCount, c.lines) << c.screen.ppi << " ppi, " << c.ini;
+    EXPECT_EQ(m.memoLineCount, c.lines) << c.screen.ppi << " ppi, " << c.screen.fontPoints << " points, " << c.ini;
     EXPECT_GT(m.memoLineCount, 0);
   }
 }

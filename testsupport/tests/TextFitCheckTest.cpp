@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -84,6 +86,48 @@ void Scrolled(QWidget* w, Qt::ScrollBarPolicy bars) {
   far->setObjectName("far");
   far->move(500, 10);
   area->setWidget(panel);
+}
+
+// A group box whose first radio button stands `top` pixels into it: on its title when near the top.
+void Options(QWidget* w, int top) {
+  auto* g = new QGroupBox(" Options ", w);
+  g->setObjectName("options");
+  g->setGeometry(10, 10, 150, 120);
+  auto* first = new QRadioButton("Find in Files", g);
+  first->setAutoFillBackground(true);
+  first->setGeometry(6, top, 130, 20);
+}
+
+// A label whose text ends `gap` pixels before the box it names.
+void LabelBeforeBox(QWidget* w, int gap) {
+  auto* l = new QLabel("Url:", w);
+  l->setObjectName("url");
+  l->setGeometry(10, 12, l->fontMetrics().size(0, l->text()).width(), 18);
+  (new QLineEdit(w))->setGeometry(l->x() + l->width() + gap, 10, 150, 22);
+}
+
+// Two columns of boxes under a row of headings, the first heading at `x`.
+void Columns(QWidget* w, int x) {
+  for (int c = 0; c < 2; ++c)
+    for (int r = 0; r < 2; ++r) (new QLineEdit(w))->setGeometry(50 + c * 44, 40 + r * 28, 44, 22);
+  (new QLabel("Nr", w))->setGeometry(10, 16, 30, 20);
+  auto* heading = new QLabel("X", w);
+  heading->setObjectName("heading");
+  heading->setGeometry(x, 16, 20, 20);
+  (new QLabel("Y", w))->setGeometry(200, 16, 20, 20);
+}
+
+// A row of headings whose first one is wider than its column of numbers and
+// stands over the next column at the default font.
+void WideHeading(QWidget* w) {
+  auto* moon = new QLabel("Moon nr", w);
+  moon->setObjectName("moon");
+  moon->setGeometry(10, 16, 60, 20);
+  (new QLabel("X", w))->setGeometry(70, 16, 20, 20);
+  (new QLabel("Y", w))->setGeometry(180, 16, 20, 20);
+  (new QLabel("1", w))->setGeometry(20, 40, 20, 20);
+  (new QLineEdit(w))->setGeometry(50, 40, 100, 22);
+  (new QLineEdit(w))->setGeometry(150, 40, 100, 22);
 }
 
 const Case kCases[] = {
@@ -241,6 +285,48 @@ const Case kCases[] = {
     {"button fitted to its text",
      [](QWidget* w) {
        (new QPushButton("Mercury", w))->setGeometry(10, 10, 20, 30);
+       platform::FitToTexts(w);
+     },
+     nullptr},
+    {"group title under the radio button inside the box",
+     [](QWidget* w) { Options(w, 4); },
+     "options: title covered by"},
+    {"group title above the radio buttons inside the box",
+     [](QWidget* w) { Options(w, 30); },
+     nullptr},
+    {"group title that the fit makes room for",
+     [](QWidget* w) {
+       Options(w, 4);
+       platform::FitToTexts(w);
+     },
+     nullptr},
+    {"label a pixel from its box",
+     [](QWidget* w) { LabelBeforeBox(w, 1); },
+     "url: stands 1 px from"},
+    {"label a blank from its box",
+     [](QWidget* w) { LabelBeforeBox(w, w->fontMetrics().horizontalAdvance(' ')); },
+     nullptr},
+    {"label that the fit moves its box a blank from",
+     [](QWidget* w) {
+       LabelBeforeBox(w, 1);
+       platform::FitToTexts(w);
+     },
+     nullptr},
+    {"heading between two columns",
+     [](QWidget* w) { Columns(w, 90); },
+     "heading: heads the column of"},
+    {"heading past the edge of its column",
+     [](QWidget* w) { Columns(w, 134); },
+     "heading: heads the column of"},
+    {"heading within its column",
+     [](QWidget* w) { Columns(w, 60); },
+     nullptr},
+    {"heading over the next column",
+     [](QWidget* w) { WideHeading(w); },
+     "moon: heads the column of"},
+    {"heading that the fit moves the next column past",
+     [](QWidget* w) {
+       WideHeading(w);
        platform::FitToTexts(w);
      },
      nullptr},

@@ -93,6 +93,31 @@ TEST_P(WindowTextTest, UpcomingAlertsMemoHasLines) {
   }
 }
 
+// Sixty alerts to come: the memo takes the lines the screen's height holds at
+// the user's font (20 pixels a line at 9 points and 96 pixels per inch; 25
+// lines at a 13.5-point font on a 768-pixel screen), and a scroll bar reaches
+// those it cannot show.
+TEST_P(WindowTextTest, UpcomingAlertsMemoScrollsToEveryLine) {
+  std::string alerts;
+  for (int i = 0; i < 60; ++i)
+    alerts += std::to_string(45365 + i) + "\t0700\t" + QDate(2024, 3, 14).addDays(i).toString("d.M.yyyy").toStdString() +
+              "\t5\tbird.wav\t\tDentist " + std::to_string(i + 1) + "\t\t\n";
+  WriteBytes(data / "Kaprol3.txt", alerts);
+  Start();
+  const QScreen* screen = MamForm->screen();
+  const double line = 20 * QApplication::font().pointSizeF() / 9 * screen->logicalDotsPerInch() / 96;
+  EXPECT_EQ(MamForm->MemoLineCount, static_cast<int>(screen->geometry().height() / line + 1e-9));
+  MamForm->Calendar1Click();
+  QApplication::processEvents();
+  const int lines = MamForm->MemoT->toPlainText().split('\n', Qt::SkipEmptyParts).size();
+  EXPECT_EQ(lines, std::min(60, MamForm->MemoLineCount));
+  QScrollBar* bar = MamForm->MemoT->verticalScrollBar();
+  const int shown = MamForm->MemoT->viewport()->height() / MamForm->MemoT->fontMetrics().lineSpacing();
+  if (lines > shown) EXPECT_TRUE(bar->isVisible() && bar->maximum() > 0) << lines << " lines, " << shown << " shown";
+  Look();
+  ExpectNoCuts();
+}
+
 TEST_P(WindowTextTest, AlertEditorWithItsGridPresetsAndHelpers) {
   Start();
   Entry("Alarm1")->trigger();
