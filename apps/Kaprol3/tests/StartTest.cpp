@@ -401,7 +401,9 @@ TEST(Kaprol3Start, ASharedProgramFolderKeepsEachUsersChoiceOverRestarts) {
     fs::remove(prog / "Kaprol3.txt");
     if (c.alarmOfBThere) WriteBytes(prog / "Kaprol3.txt", DueAlarm(kAlarmOfB));
     if (c.marker) WriteBytes(prog / "portable.ini", " \n");
-    if (c.markerOfOther) ASSERT_EQ(::chown((prog / "portable.ini").c_str(), 65534, 65534), 0);
+    if (c.markerOfOther) {
+      ASSERT_EQ(::chown((prog / "portable.ini").c_str(), 65534, 65534), 0);
+    }
 
     if (c.session) {
       // A's copy, running in D, takes its choice; then A quits.
@@ -416,7 +418,9 @@ TEST(Kaprol3Start, ASharedProgramFolderKeepsEachUsersChoiceOverRestarts) {
       SCOPED_TRACE("start " + std::to_string(start));
       if (c.expectP) ExpectAStartsIn(home, prog, prog, data);
       else ExpectAStartsIn(home, prog, data, prog);
-      if (c.alarmOfBThere && !c.expectP) EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), DueAlarm(kAlarmOfB));
+      if (c.alarmOfBThere && !c.expectP) {
+        EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), DueAlarm(kAlarmOfB));
+      }
     }
   }
 }

@@ -113,7 +113,9 @@ TEST_P(WindowTextTest, UpcomingAlertsMemoScrollsToEveryLine) {
   EXPECT_EQ(lines, std::min(60, MamForm->MemoLineCount));
   QScrollBar* bar = MamForm->MemoT->verticalScrollBar();
   const int shown = MamForm->MemoT->viewport()->height() / MamForm->MemoT->fontMetrics().lineSpacing();
-  if (lines > shown) EXPECT_TRUE(bar->isVisible() && bar->maximum() > 0) << lines << " lines, " << shown << " shown";
+  if (lines > shown) {
+    EXPECT_TRUE(bar->isVisible() && bar->maximum() > 0) << lines << " lines, " << shown << " shown";
+  }
   Look();
   ExpectNoCuts();
 }
