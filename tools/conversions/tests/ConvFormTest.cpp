@@ -124,10 +124,14 @@ TEST_F(ConvFormTest, ClosingFreesTheWindowAndPrintWritesAPage) {
 TEST_F(ConvFormTest, TheWindowFollowsTheValueShownNow) {
   TConvForm* f = TConvForm::ShowWindow(nullptr);
   QApplication::processEvents();
+  const int designedWidth = f->width();
+  QLineEdit* length = Get("edtLength");
+  length->setText("1");
+  QApplication::processEvents();
   const QSize designed = f->size();
+  EXPECT_EQ(designed.width(), designedWidth);
   const int panel = f->pnlResult(4)->width();
   const QRect room = f->screen()->availableGeometry();
-  QLineEdit* length = Get("edtLength");
   for (const char* text : {"1e308", "-1e308", "123456789012345678901234567"}) {
     length->setText(text);
     QApplication::processEvents();

@@ -428,8 +428,9 @@ void TMonvelForm::ShowRatePage(const kolvex::RatePage& page) {
 
 void TMonvelForm::ShowStatus(const std::string& text) {
   updateStatus_ = text;
-  std::string shown = text;
-  if (!refusal_.empty()) shown += (shown.empty() ? "" : "; ") + refusal_;
+  // A refusal first: a long update result runs past the bar's end.
+  std::string shown = refusal_;
+  if (!text.empty()) shown += (shown.empty() ? "" : "; ") + text;
   StatusText->setText(QString::fromStdString(shown));
   platform::WidenWindowFor(StatusBar1);
 }

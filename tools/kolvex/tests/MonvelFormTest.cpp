@@ -357,7 +357,7 @@ TEST_F(MonvelFormTest, SumsFollowDownloadedAndEditedRates) {
   ASSERT_EQ(Text("edcEur"), "2.0000");
   EXPECT_TRUE(notes_.messages.empty());
   EXPECT_EQ(Text("edUsd").toStdString(), "");
-  EXPECT_NE(StatusText().find("; EUR rate 2.0000 refused: Too Big Number"), std::string::npos) << StatusText();
+  EXPECT_EQ(StatusText().rfind("EUR rate 2.0000 refused: Too Big Number; Rates updated", 0), 0u) << StatusText();
 
   // With no amount there is no sum to follow the rates.
   Get("edFeed")->setText("");
@@ -582,8 +582,7 @@ TEST_F(MonvelFormTest, ARefusedDownloadedRateEmptiesItsSumAndSaysWhy) {
   EXPECT_EQ(Text("edUsd").toStdString(), "");
   EXPECT_EQ(Text("edJpy").toStdString(), "18123.46");
   EXPECT_TRUE(notes_.messages.empty());
-  EXPECT_EQ(StatusText().rfind("Rates updated", 0), 0u) << StatusText();
-  EXPECT_NE(StatusText().find("; USD rate 99999999999999999999.5000 refused: Too Big Number"), std::string::npos)
+  EXPECT_EQ(StatusText().rfind("USD rate 99999999999999999999.5000 refused: Too Big Number; Rates updated", 0), 0u)
       << StatusText();
   // A usable rate again: the refusal goes, the update's result stays.
   Get("edcUsd")->setText("1.2");
