@@ -211,6 +211,8 @@ BodyResult ComputeBodyUnguarded(const BodyRequest& Request) {
   if (kind == Kind::Star) {
     r.Name = FirstChars(Request.Star[0], 15);
     star = StarCatalogueOf(Request.Star);
+    // A star's magnitude is not computed: the star file gives it.
+    sink.ShowMagnitude(Request.Star[6]);
   }
   const Place p = PositionOf(body, r.TD, star, true);
   r.RA = p.RA;

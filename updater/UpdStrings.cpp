@@ -11,4 +11,9 @@ std::string UpdStr(int id) {
   }
 }
 
+std::string NoArchiveText(const std::filesystem::path& dir) {
+  return "No release found: " + UpdStr(65240) + " is not in " + dir.string() +
+         " (Update in Kaprol3 downloads it)";
+}
+
 }  // namespace updater

@@ -113,7 +113,8 @@ TJupiterForm::TJupiterForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
   Memo1->setReadOnly(true);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The bar comes only when the legend does not fit (a large font).
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   Memo1->setGeometry(x0, 172, 230, 110);
 
   Label14 = Caption(this, "Date", 24, 306, 70);

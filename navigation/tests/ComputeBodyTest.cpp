@@ -166,6 +166,9 @@ TEST(ComputeBody, StarAfterTheMoonKeepsItsPlace) {
   EXPECT_EQ(first.Dec, again.Dec);
   EXPECT_EQ(again.Name, "Sirius");
   EXPECT_EQ(again.Edit5, first.Edit5);
+  // Its magnitude, as the star file gives it, is shown as a planet's is.
+  EXPECT_TRUE(again.ShowMagnitude);
+  EXPECT_EQ(sink.magnitude, "-1.46");
 }
 
 // The window makes room for every title a computation can give: the body

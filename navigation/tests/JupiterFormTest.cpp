@@ -1,6 +1,8 @@
 #include "JupiterForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -43,6 +45,10 @@ TEST_F(JupiterFormTest, BookExampleInTheWindow) {
   const QStringList legend = f.Memo1->toPlainText().split('\n');
   EXPECT_EQ(legend, QStringList({QString::fromStdString(astro::ResStr(65133)), "1 = Io", "2 = Europa",
                                  "3 = Ganymedes", "4 = Callisto"}));
+  // The whole legend is seen, with no scroll bar beside it.
+  QApplication::processEvents();
+  EXPECT_FALSE(f.Memo1->verticalScrollBar()->isVisible());
+  EXPECT_EQ(f.Memo1->verticalScrollBar()->maximum(), 0);
   EXPECT_EQ(nav::StoredSatellites().X[1], nav::GalileanSatellites(2448972.5, 0.01632).X[1]);
 }
 

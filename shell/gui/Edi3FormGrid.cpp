@@ -140,7 +140,7 @@ void TEdi3Form::ClearGridCells() {
 bool TEdi3Form::SaveAlertFile(int skipRow) {
   shell::AlertSaveResult r = shell::SaveAlertRows(shell::AlertFilePath(), Rows(), skipRow, loaded_);
   if (r.status != shell::AlertSaveResult::Status::Saved) return false;
-  setWindowTitle(Q(astro::ResStr(65225) + astro::ResStr(65164)));
+  setWindowTitle(Q(astro::ResStr(65225) + " " + astro::ResStr(65164)));
   loaded_.clear();
   for (const auto& l : r.lines) loaded_.push_back(shell::CanonicalAlertLine(l));
   // The line buffer holds what was written, as the other users of it expect.

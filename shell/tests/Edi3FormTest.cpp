@@ -165,7 +165,7 @@ TEST_F(Edi3FormTest, EditSaveAndUndo) {
   EXPECT_EQ(form->Cells(2, 3), "06:45");
 
   form->Save1->trigger();
-  EXPECT_EQ(form->windowTitle(), "Kaprol3.txtsetting saved.");
+  EXPECT_EQ(form->windowTitle(), "Kaprol3.txt setting saved.");
   EXPECT_EQ(ReadBytes(backup), kFixture);
   EXPECT_EQ(Lines(file), (std::vector<std::string>{
                              "46097\t0800\tDaily\t1\tbird.wav\t\tWake",

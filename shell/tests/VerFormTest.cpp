@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include <memory>
 
 #include "AboutBox.h"
+#include "FakeOpener.h"
 #include "Folders.h"
 #include "HttpsFetcher.h"
 #include "HttpsTestServer.h"
@@ -277,6 +279,22 @@ TEST(AboutBox, ShowsTheBuildVersionAndItsLinks) {
   EXPECT_EQ(notes.messages, (std::vector<std::string>{"No program was found to open mailto:kaprol3@example.org",
                                                       "No program was found to open " +
                                                           box.lbUrl->text().trimmed().toStdString()}));
+}
+
+// The desktop's opener starts but finds no program for the link: the box
+// says so, as when no opener started at all, and the window did not wait.
+TEST(AboutBox, AnOpenerThatFailsLaterIsTold) {
+  platform::RecordingNotifier notes;
+  testsupport::FakeOpener opener(3);
+  TAboutBox box;  // opens links with the desktop's opener
+  Click(box.lbUrl);
+  EXPECT_TRUE(notes.messages.empty());
+  QElapsedTimer t;
+  t.start();
+  while (notes.messages.empty() && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(notes.messages, std::vector<std::string>{"No program was found to open " +
+                                                     box.lbUrl->text().trimmed().toStdString() +
+                                                     " (the opener ended with status 3)"});
 }
 
 }  // namespace

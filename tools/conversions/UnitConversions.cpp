@@ -31,7 +31,34 @@ const ExactNumber kOneHundred = N(100);
 
 // The exact value rounded once, at the decimals shown: a value rounded at
 // fewer places and padded, or rounded twice, would show digits it does not have.
-std::string Q(const ExactNumber& v, int decimals) { return v.ToFixed(decimals); }
+// A longer text is written with an exponent: no screen shows hundreds of
+// digits, and the window is never wider than the screen for one value.
+constexpr size_t kLongestFixed = 30;
+constexpr int kExponentDecimals = 14;
+
+// Only values of many whole digits come here: decimals are at most four.
+std::string WithExponent(const ExactNumber& v) {
+  const ExactNumber size = v.Abs();
+  const mpz_class whole = size.Fraction().get_num() / size.Fraction().get_den();
+  unsigned long exponent = whole.get_str().size() - 1;
+  mpz_class scale;
+  mpz_ui_pow_ui(scale.get_mpz_t(), 10, exponent);
+  std::string mantissa = (size / ExactNumber(mpq_class(scale))).ToFixed(kExponentDecimals);
+  if (mantissa.starts_with("10")) {  // 9.99... rounded up
+    ++exponent;
+    mantissa = "1";
+  }
+  if (mantissa.find('.') != std::string::npos) {
+    mantissa.erase(mantissa.find_last_not_of('0') + 1);
+    if (mantissa.back() == '.') mantissa.pop_back();
+  }
+  return (v.Sign() < 0 ? "-" : "") + mantissa + "e+" + std::to_string(exponent);
+}
+
+std::string Q(const ExactNumber& v, int decimals) {
+  std::string text = v.ToFixed(decimals);
+  return text.size() <= kLongestFixed ? text : WithExponent(v);
+}
 
 // Metres from one metre on, centimetres below. The size decides, so a
 // negative value takes the unit of its positive; 0 is shown in centimetres.

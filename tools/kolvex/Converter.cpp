@@ -1,5 +1,6 @@
 #include "Converter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -13,12 +14,19 @@ const platform::ExactNumber kCentsPerUnit(100L);
 // Sums are counted in 64-bit cents; a larger one is refused, not shown.
 const mpz_class kMostCents(std::to_string(std::numeric_limits<std::int64_t>::max()));
 
+constexpr size_t kShownRateWidth = 30;  // a pasted text is cut in the status
+
 // The sum in whole cents; nothing when the rate is not a positive number.
 std::optional<mpz_class> SumCents(const platform::ExactNumber& amount,
                                   const platform::ExactNumber& sourceRate, const std::string& rateText) {
   const auto rate = platform::ReadExactNumber(rateText);
   if (!rate || rate->Sign() <= 0) return std::nullopt;
   return (kCentsPerUnit * amount * *rate / sourceRate).RoundHalfEven();
+}
+
+void Refuse(std::vector<Refusal>* refused, int row, const std::string& text, const std::string& reason) {
+  if (refused && row >= 0 && !reason.empty())
+    refused->push_back({static_cast<size_t>(row), text, reason});
 }
 
 std::string CentsText(const mpz_class& cents) {
@@ -35,25 +43,50 @@ std::string CentsText(const mpz_class& cents) {
 
 std::string LongestSumText() { return CentsText(-kMostCents); }
 
-std::optional<RowTexts> CountSums(const platform::ExactNumber& amount, const platform::ExactNumber& sourceRate,
-                                  const RowTexts& rateTexts) {
+std::string RateRefusalReason(const std::string& rateText) {
+  if (rateText.find_first_not_of(' ') == std::string::npos) return "";
+  const auto rate = platform::ReadExactNumber(rateText);
+  if (!rate) {
+    std::string pointed = rateText;
+    std::replace(pointed.begin(), pointed.end(), ',', '.');
+    if (pointed != rateText && platform::ReadExactNumber(pointed)) return "the rate takes a point: " + pointed;
+    return "not a number";
+  }
+  if (rate->Sign() <= 0) return "a rate is above zero";
+  return "";
+}
+
+RowTexts CountSums(const platform::ExactNumber& amount, const platform::ExactNumber& sourceRate,
+                   const RowTexts& rateTexts, std::vector<Refusal>* refused) {
   RowTexts sums;
   for (size_t i = 0; i < sums.size(); ++i) {
     const auto cents = SumCents(amount, sourceRate, rateTexts[i]);
-    if (cents && abs(*cents) > kMostCents) return std::nullopt;
-    if (cents) sums[i] = CentsText(*cents);
+    if (!cents) Refuse(refused, static_cast<int>(i), rateTexts[i], RateRefusalReason(rateTexts[i]));
+    else if (abs(*cents) > kMostCents) Refuse(refused, static_cast<int>(i), rateTexts[i], kTooBigNumber);
+    else sums[i] = CentsText(*cents);
   }
   return sums;
 }
 
+std::string RefusalText(const std::vector<Refusal>& refused) {
+  if (refused.empty()) return "";
+  const Refusal& first = refused.front();
+  std::string shown = first.rateText;
+  if (shown.size() > kShownRateWidth) shown = shown.substr(0, kShownRateWidth) + "...";
+  std::string text = std::string(Currencies()[first.row].code) + " rate " + shown + " refused: " + first.reason;
+  if (refused.size() > 1) text += " (" + std::to_string(refused.size() - 1) + " more refused)";
+  return text;
+}
+
 ConversionResult ConvertFromSource(const std::string& amountText, const std::string& sourceRateText,
-                                   const RowTexts& rateTexts) {
+                                   const RowTexts& rateTexts, int sourceRow) {
   ConversionResult r;
   const auto amount = platform::ReadExactNumber(amountText);
   const auto source = platform::ReadExactNumber(sourceRateText);
   // Dividing by a missing or non-positive rate gives no sum worth showing.
   if (!amount || !source || source->Sign() <= 0) {
     r.kind = Conversion::Cleared;
+    Refuse(&r.refused, sourceRow, sourceRateText, RateRefusalReason(sourceRateText));
     return r;
   }
   if ((*amount * *source).Abs() > kLargestProduct) {
@@ -61,26 +94,33 @@ ConversionResult ConvertFromSource(const std::string& amountText, const std::str
     r.message = kTooBigNumber;
     return r;
   }
-  const auto sums = CountSums(*amount, *source, rateTexts);
-  if (!sums) {
-    r.kind = Conversion::TooBig;
-    r.message = kTooBigNumber;
-    return r;
-  }
   r.kind = Conversion::Sums;
-  r.sums = *sums;
+  r.sums = CountSums(*amount, *source, rateTexts, &r.refused);
+  return r;
+}
+
+ConversionResult ConvertAfterRateChange(const std::string& amountText, size_t sourceRow,
+                                        const RowTexts& rateTexts) {
+  const std::string& sourceRate = rateTexts[sourceRow];
+  ConversionResult r = ConvertFromSource(amountText, sourceRate, rateTexts, static_cast<int>(sourceRow));
+  if (r.kind == Conversion::TooBig) {
+    r = ConversionResult();
+    r.kind = Conversion::Cleared;
+    Refuse(&r.refused, static_cast<int>(sourceRow), sourceRate, kTooBigNumber);
+  }
   return r;
 }
 
 ConversionResult ConvertAmountChange(const std::string& amountText,
-                                     const std::string& sourceRateText, const RowTexts& rateTexts) {
+                                     const std::string& sourceRateText, const RowTexts& rateTexts,
+                                     int sourceRow) {
   if (amountText.empty()) {
     ConversionResult r;
     r.kind = Conversion::NoAmount;
     r.message = kGiveAmount;
     return r;
   }
-  return ConvertFromSource(amountText, sourceRateText, rateTexts);
+  return ConvertFromSource(amountText, sourceRateText, rateTexts, sourceRow);
 }
 
 }  // namespace kolvex

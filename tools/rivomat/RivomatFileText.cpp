@@ -233,10 +233,15 @@ void Walker::FindInFile(const fs::path& folder, const std::string& name, bool pl
   }
   if (fd < 0) throw RunError(ErrorText("Cannot read", file, errno));
   std::string line;
+  // Each line is read as every other text of the program: UTF-8, else
+  // Windows-1252; control bytes are left out of the listed line.
   auto test = [&] {
-    if (!needle_.empty() && astro::LowerCaseNordic(line).find(needle_) != std::string::npos) {
-      sink_.AddLine(line + "  (" + Label(folder, name) + ")");
-      ++state_.counter;
+    if (!needle_.empty() && !line.empty()) {
+      const std::string text = platform::DecodeText(line);
+      if (astro::LowerCaseNordic(text).find(needle_) != std::string::npos) {
+        sink_.AddLine(text + "  (" + Label(folder, name) + ")");
+        ++state_.counter;
+      }
     }
     line.clear();
   };
@@ -244,7 +249,7 @@ void Walker::FindInFile(const fs::path& folder, const std::string& name, bool pl
     for (size_t k = 0; k < n; ++k) {
       unsigned char c = static_cast<unsigned char>(buf[k]);
       if (c == '\r' || c == '\n') test();
-      else if (c >= 32 && c <= 125) line += static_cast<char>(c);
+      else if (c >= 32 && c != 127) line += static_cast<char>(c);
     }
   });
   if (code != 0) throw RunError(ErrorText("Cannot read", file, code));

@@ -93,6 +93,9 @@ void TUpdForm::btDownLoadClick() {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(dir / updater::UpdStr(65240), ec)) {
     btDownLoad->setEnabled(false);
+    // No box, but the user learns why nothing happens: the updater unpacks
+    // only what the main program's update check downloaded.
+    ShowStatus(QString::fromStdString(updater::NoArchiveText(dir)));
     return;
   }
   SetRunning(true);

@@ -63,6 +63,10 @@ TEST_F(UpdFormTest, NoArchiveDisablesLoadWithoutAMessage) {
   f.btDownLoad->click();
   EXPECT_FALSE(f.btDownLoad->isEnabled());
   EXPECT_TRUE(notes_.messages.empty());
+  // The status says what Load looked for and why it stopped.
+  EXPECT_EQ(f.StatusText->text().toStdString(),
+            "No release found: Kaprol3.zip is not in " + platform::ProgramDir() +
+                " (Update in Kaprol3 downloads it)");
   EXPECT_TRUE(f.isVisible());
   EXPECT_TRUE(starter_.started.empty());
   EXPECT_FALSE(fs::exists(other_ / "Kaprol3"));

@@ -175,6 +175,12 @@ TConvForm::TConvForm(QWidget* owner) : QMainWindow(owner) {
     platform::ReserveTexts(pnlResult(r), values[static_cast<size_t>(r - 1)]);
   }
   platform::FitToTexts(this);
+  // The fitted design: each recount starts from it, so the window narrows
+  // again when a long value is gone.
+  designed_.push_back({body, body->geometry(), body->minimumSize()});
+  for (QWidget* w : body->findChildren<QWidget*>()) designed_.push_back({w, w->geometry(), w->minimumSize()});
+  designedSize_ = size();
+  designedLeast_ = minimumSize();
 }
 
 TConvForm::~TConvForm() {
@@ -201,8 +207,18 @@ void TConvForm::Recompute(units::Group g) {
   // included: its box widens as the results do. A longer text scrolls.
   platform::ReserveTexts(edits_[at], {edits_[at]->text().left(kTypedRoom)});
   // A value longer than its panel widens the panel, moves the columns on and
-  // widens the window, which stays on the screen: no digit is hidden.
+  // widens the window, which stays on the screen: no digit is hidden. The
+  // fit starts from the design, so the window follows the values shown now.
+  for (const Designed& d : designed_) {
+    d.widget->setMinimumSize(d.least);
+    d.widget->setGeometry(d.geometry);
+  }
+  // The size the user gave stays; what the last long value added goes.
+  setMinimumSize(designedLeast_);
+  resize((size() - grown_).expandedTo(designedSize_));
+  const QSize before = size();
   platform::FitToTexts(this);
+  grown_ = (size() - before).expandedTo({0, 0});
   platform::KeepOnScreen(this);
   if (!r.message.empty()) platform::ShowMessage(r.message);
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include <QMainWindow>
 
+#include <QRect>
+#include <QSize>
+
 #include <array>
 #include <vector>
 
@@ -55,6 +58,14 @@ class TConvForm : public QMainWindow {
   std::array<std::vector<QRadioButton*>, kGroups> buttons_{};
   std::array<QLabel*, kRows> results_{};
   std::array<QLabel*, kRows> choices_{};
+  struct Designed {
+    QWidget* widget;
+    QRect geometry;
+    QSize least;
+  };
+  std::vector<Designed> designed_;  // the controls' fitted design
+  QSize designedSize_, designedLeast_;
+  QSize grown_{0, 0};  // what the last recount added to the window
 };
 
 // The program's conversions window, or nullptr.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScreen>
 
 #include <filesystem>
 
@@ -116,4 +117,36 @@ TEST_F(ConvFormTest, ClosingFreesTheWindowAndPrintWritesAPage) {
   TConvForm::ShowWindow(nullptr);
   EXPECT_EQ(Get("edtTemperature")->text(), "");
   EXPECT_TRUE(Get<QRadioButton>("RadioButton1")->isChecked());
+}
+
+// A value too long for the screen shows whole with an exponent, the window
+// stays on the screen, and it narrows to its design when the value goes.
+TEST_F(ConvFormTest, TheWindowFollowsTheValueShownNow) {
+  TConvForm* f = TConvForm::ShowWindow(nullptr);
+  QApplication::processEvents();
+  const int designedWidth = f->width();
+  QLineEdit* length = Get("edtLength");
+  length->setText("1");
+  QApplication::processEvents();
+  const QSize designed = f->size();
+  EXPECT_EQ(designed.width(), designedWidth);
+  const int panel = f->pnlResult(4)->width();
+  const QRect room = f->screen()->availableGeometry();
+  for (const char* text : {"1e308", "-1e308", "123456789012345678901234567"}) {
+    length->setText(text);
+    QApplication::processEvents();
+    EXPECT_LE(f->frameGeometry().width(), room.width()) << text;
+    EXPECT_TRUE(room.contains(f->frameGeometry())) << text;
+    for (int row : {4, 5, 15}) {
+      const QLabel* p = f->pnlResult(row);
+      EXPECT_LE(p->fontMetrics().horizontalAdvance(p->text()), p->contentsRect().width()) << text << " " << row;
+    }
+  }
+  length->setText("1e308");
+  EXPECT_EQ(Result(4).toStdString(), "1.2e+309");
+  length->setText("1");
+  QApplication::processEvents();
+  EXPECT_EQ(Result(4).toStdString(), "12.00");
+  EXPECT_EQ(f->size(), designed);
+  EXPECT_EQ(f->pnlResult(4)->width(), panel);
 }

@@ -190,3 +190,19 @@ TEST(UnitConversionsTest, EmptyOrInvalidTextEmptiesTheGroupAndHugeValuesStayExac
   }
   EXPECT_EQ(ConvertGroup(Group::Mass, 1, "1e25").rows[0].value, "160000000000000000000000000.0");
 }
+
+// A value whose digits no screen could show is written with an exponent, to
+// fifteen significant digits; up to 30 characters every digit stays.
+TEST(UnitConversionsTest, AValueTooLongForTheScreenHasAnExponent) {
+  const Case cases[] = {
+      {Group::Length, "feet", "1e308", {{"1.2e+309", "inches"}, {"3.048e+307", "m"}, {"1.64578833693305e+304", "NM"}}},
+      {Group::Length, "feet", "-1e40", {{"-1.2e+41", "inches"}, {"-3.048e+39", "m"}, {"-1.64578833693305e+36", "NM"}}},
+      {Group::Length, "inches", "9.9999999999999999e40", {{"8.33333333333333e+39", "feet"}, {"2.54e+39", "m"}, {"1.37149028077754e+36", "NM"}}},
+      {Group::Mass, "kilograms", "9.99999999999999999e30", {{"3.52739619495804e+32", "ounces"}, {"2.20462262184878e+31", "pounds"}}},
+      {Group::Temperature, "Celsius", "5.5555555555555555555555555555555e40", {{"1e+41", "Fahrenheit"}}},
+  };
+  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases)
+    for (const auto& row : ConvertGroup(c.group, UnitIndex(c.group, c.unit), c.input).rows)
+      EXPECT_LE(row.value.size(), 30u) << row.value;
+}

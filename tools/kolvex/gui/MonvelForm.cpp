@@ -320,6 +320,10 @@ void TMonvelForm::Apply(const kolvex::ConversionResult& r) {
     case kolvex::Conversion::Sums:
     case kolvex::Conversion::Cleared:
       for (size_t i = 0; i < ed_.size(); ++i) ed_[i]->setText(QString::fromStdString(r.sums[i]));
+      if (const std::string refusal = kolvex::RefusalText(r.refused); refusal != refusal_) {
+        refusal_ = refusal;
+        ShowStatus(updateStatus_);
+      }
       break;
     case kolvex::Conversion::TooBig:
     case kolvex::Conversion::NoAmount:
@@ -332,18 +336,22 @@ void TMonvelForm::SourceClick(int index) {
   const size_t i = static_cast<size_t>(index);
   lblFeed->setText(bt_[i]->text());
   Apply(kolvex::ConvertFromSource(edFeed->text().toStdString(), edc_[i]->text().toStdString(),
-                                  RateTexts()));
+                                  RateTexts(), index));
 }
 
-// As a click on the chosen source: no amount empties the sums, which would
-// otherwise stand for rates no longer shown.
-void TMonvelForm::RateChange() { SourceClick(SelectedIndex()); }
+// No amount empties the sums, which would otherwise stand for rates no
+// longer shown.
+void TMonvelForm::RateChange() {
+  const int i = SelectedIndex();
+  lblFeed->setText(bt_[static_cast<size_t>(i)]->text());
+  Apply(kolvex::ConvertAfterRateChange(edFeed->text().toStdString(), static_cast<size_t>(i), RateTexts()));
+}
 
 void TMonvelForm::CountThemClick() {
   const size_t i = static_cast<size_t>(SelectedIndex());
   if (!edFeed->text().isEmpty()) lblFeed->setText(bt_[i]->text());
   Apply(kolvex::ConvertAmountChange(edFeed->text().toStdString(), edc_[i]->text().toStdString(),
-                                    RateTexts()));
+                                    RateTexts(), static_cast<int>(i)));
 }
 
 void TMonvelForm::SaveSettings() {
@@ -419,7 +427,11 @@ void TMonvelForm::ShowRatePage(const kolvex::RatePage& page) {
 }
 
 void TMonvelForm::ShowStatus(const std::string& text) {
-  StatusText->setText(QString::fromStdString(text));
+  updateStatus_ = text;
+  // A refusal first: a long update result runs past the bar's end.
+  std::string shown = refusal_;
+  if (!text.empty()) shown += (shown.empty() ? "" : "; ") + text;
+  StatusText->setText(QString::fromStdString(shown));
   platform::WidenWindowFor(StatusBar1);
 }
 

@@ -81,7 +81,7 @@ class TMonvelForm : public QMainWindow {
   void lbRefreshClick();
   // The downloaded rates into the rate boxes, with the date and the result.
   void ShowRatePage(const kolvex::RatePage& page);
-  void ShowStatus(const std::string& text);  // the result of the last update
+  void ShowStatus(const std::string& text);  // the result of the last update, with refused rates
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -113,6 +113,8 @@ class TMonvelForm : public QMainWindow {
   std::array<QLineEdit*, kolvex::kCurrencyCount> edc_{};
   std::array<QLineEdit*, kolvex::kCurrencyCount> ed_{};
   int sumGrowth_ = 0;  // pixels the sum boxes are wider than designed
+  std::string updateStatus_;  // the last update's result
+  std::string refusal_;       // the rates the last count refused
 };
 
 // The program's converter window, or nullptr.

@@ -95,32 +95,80 @@ TEST(ConverterTest, ATargetRateThatIsNotPositiveLeavesItsSumEmpty) {
   EXPECT_EQ(Sum(r, "USD"), "11.65");
 }
 
-// Sums are shown up to what 64 bits of cents hold; beyond that the
-// conversion is refused like any other too big number, so no sum is ever
-// longer than LongestSumText().
+// Sums are shown up to what 64 bits of cents hold; a sum beyond that is
+// left empty and its rate refused, so no sum is ever longer than
+// LongestSumText() and none stays from another rate.
 TEST(ConverterTest, SumsEndAtSixtyFourBitsOfCents) {
   RowTexts rates;
   rates[static_cast<size_t>(CurrencyIndex("EUR"))] = "1";
   const std::string source = "0.000000001";
   const struct {
     const char* amount;
-    Conversion kind;
     const char* eur;
   } cases[] = {
-      {"92233720.36854775807", Conversion::Sums, "92233720368547758"},
-      {"-92233720.36854775807", Conversion::Sums, "-92233720368547758"},
-      {"92233720.36854775808", Conversion::TooBig, ""},
-      {"-92233720.36854775808", Conversion::TooBig, ""},
+      {"92233720.36854775807", "92233720368547758"},
+      {"-92233720.36854775807", "-92233720368547758"},
+      {"92233720.36854775808", ""},
+      {"-92233720.36854775808", ""},
   };
   for (const auto& c : cases) {
     const ConversionResult r = ConvertFromSource(c.amount, source, rates);
-    EXPECT_EQ(r.kind, c.kind) << c.amount;
-    if (c.kind == Conversion::Sums) EXPECT_EQ(Sum(r, "EUR"), c.eur) << c.amount;
-    else EXPECT_EQ(r.message, "Too Big Number") << c.amount;
+    ASSERT_EQ(r.kind, Conversion::Sums) << c.amount;
+    EXPECT_EQ(Sum(r, "EUR"), c.eur) << c.amount;
+    EXPECT_EQ(RefusalText(r.refused), *c.eur ? "" : "EUR rate 1 refused: Too Big Number") << c.amount;
   }
   EXPECT_EQ(LongestSumText(), "-92233720368547758");
-  // One row beyond the limit refuses the whole conversion.
+  // One row beyond the limit empties only its own sum.
   rates[static_cast<size_t>(CurrencyIndex("ITL"))] = "1936.27";
   EXPECT_EQ(ConvertFromSource("1", source, rates).kind, Conversion::Sums);
-  EXPECT_EQ(ConvertFromSource("100000", source, rates).kind, Conversion::TooBig);
+  const ConversionResult r = ConvertFromSource("100000", source, rates);
+  ASSERT_EQ(r.kind, Conversion::Sums);
+  EXPECT_EQ(Sum(r, "ITL"), "");
+  EXPECT_EQ(Sum(r, "EUR"), "100000000000000");
+  EXPECT_EQ(RefusalText(r.refused), "ITL rate 1936.27 refused: Too Big Number");
+}
+
+// A refused rate never leaves a sum of another rate behind: its own sum is
+// empty and the refusal says which rate and why.
+TEST(ConverterTest, RefusedRatesAreNamedWithTheirReason) {
+  const struct {
+    const char* usd;
+    const char* status;
+  } cases[] = {
+      {"1e308", "USD rate 1e308 refused: Too Big Number"},
+      {"99999999999999999999.5000", "USD rate 99999999999999999999.5000 refused: Too Big Number"},
+      {"abc", "USD rate abc refused: not a number"},
+      {"-1", "USD rate -1 refused: a rate is above zero"},
+      {"0", "USD rate 0 refused: a rate is above zero"},
+      {"1,5", "USD rate 1,5 refused: the rate takes a point: 1.5"},
+      {"1234567890123456789012345678901234x", "USD rate 123456789012345678901234567890... refused: not a number"},
+      {"", ""},  // no rate yet: no sum, no word
+  };
+  for (const auto& c : cases) {
+    RowTexts rates = kRates;
+    rates[static_cast<size_t>(CurrencyIndex("USD"))] = c.usd;
+    const ConversionResult typed = ConvertAfterRateChange("100", static_cast<size_t>(CurrencyIndex("EUR")), rates);
+    ASSERT_EQ(typed.kind, Conversion::Sums) << c.usd;
+    EXPECT_EQ(Sum(typed, "USD"), "") << c.usd;
+    EXPECT_EQ(Sum(typed, "FIM"), "594.57") << c.usd;
+    EXPECT_EQ(RefusalText(typed.refused), c.status) << c.usd;
+  }
+  // The source's own rate: every sum depends on it, so every sum is emptied.
+  RowTexts rates = kRates;
+  const size_t usd = static_cast<size_t>(CurrencyIndex("USD"));
+  for (const char* rate : {"1e308", "abc"}) {
+    rates[usd] = rate;
+    const ConversionResult r = ConvertAfterRateChange("100", usd, rates);
+    EXPECT_EQ(r.kind, Conversion::Cleared) << rate;
+    for (const auto& s : r.sums) EXPECT_EQ(s, "") << rate;
+    ASSERT_EQ(r.refused.size(), 1u) << rate;
+    EXPECT_EQ(r.refused[0].row, usd);
+  }
+  // Several refusals: the first is named, the others counted.
+  rates = kRates;
+  rates[usd] = "x";
+  rates[static_cast<size_t>(CurrencyIndex("GBP"))] = "-2";
+  rates[static_cast<size_t>(CurrencyIndex("CHF"))] = "1e40";
+  EXPECT_EQ(RefusalText(ConvertFromSource("1", "1", rates).refused),
+            "USD rate x refused: not a number (2 more refused)");
 }

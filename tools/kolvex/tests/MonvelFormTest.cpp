@@ -346,7 +346,8 @@ TEST_F(MonvelFormTest, SumsFollowDownloadedAndEditedRates) {
     for (const auto& [box, sum] : e.sums)
       EXPECT_EQ(Text(box).toStdString(), sum) << e.rateBox << " " << e.rate << ": " << box;
   }
-  // A page that makes the amount too big says so once, not once per rate.
+  // A page that makes the amount too big says so once, in the status,
+  // and leaves no sum of the old source rate.
   Get("edcEur")->setText("1");
   Get("edFeed")->setText("100000000");
   notes_.messages.clear();
@@ -354,7 +355,9 @@ TEST_F(MonvelFormTest, SumsFollowDownloadedAndEditedRates) {
   PageServer bigger({HttpResponse(page)});
   ASSERT_TRUE(GetRatesFrom(bigger.Url()));
   ASSERT_EQ(Text("edcEur"), "2.0000");
-  EXPECT_EQ(notes_.messages, std::vector<std::string>{"Too Big Number"});
+  EXPECT_TRUE(notes_.messages.empty());
+  EXPECT_EQ(Text("edUsd").toStdString(), "");
+  EXPECT_EQ(StatusText().rfind("EUR rate 2.0000 refused: Too Big Number; Rates updated", 0), 0u) << StatusText();
 
   // With no amount there is no sum to follow the rates.
   Get("edFeed")->setText("");
@@ -518,4 +521,72 @@ TEST_F(MonvelFormTest, AllValuesAndTheInfoBoxStayOnTheScreenAtAnyFont) {
     EXPECT_TRUE(testsupport::FindCutTexts(box).empty()) << scale;
     delete MonvelForm;
   }
+}
+
+namespace {
+// Types text into w key by key, as a user does.
+void Type(QWidget* w, const QString& text) {
+  for (QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &release);
+  }
+}
+}  // namespace
+
+// A typed rate that is refused empties its own sum and says why in the
+// status bar; no box opens while typing, which would take the next keys.
+TEST_F(MonvelFormTest, ARefusedTypedRateEmptiesItsSumAndSaysWhy) {
+  WriteIni(kStored);
+  Open();
+  Get("edFeed")->setText("100");
+  const struct {
+    const char* box;
+    const char* typed;
+    const char* status;
+    std::vector<std::pair<const char*, std::string>> sums;
+  } cases[] = {
+      {"edcUsd", "1e308", "USD rate 1e308 refused: Too Big Number", {{"edUsd", ""}, {"edGbp", "87.10"}}},
+      {"edcUsd", "abc", "USD rate abc refused: not a number", {{"edUsd", ""}, {"edGbp", "87.10"}}},
+      {"edcUsd", "-1", "USD rate -1 refused: a rate is above zero", {{"edUsd", ""}}},
+      {"edcUsd", "1,5", "USD rate 1,5 refused: the rate takes a point: 1.5", {{"edUsd", ""}}},
+      {"edcUsd", "1.5", "", {{"edUsd", "150.00"}}},
+      // The source's own rate: no sum can stand for it.
+      {"edcEur", "1e9", "EUR rate 1e9 refused: Too Big Number", {{"edUsd", ""}, {"edEur", ""}, {"edFim", ""}}},
+      {"edcEur", "2", "", {{"edUsd", "75.00"}, {"edEur", "100.00"}}},
+  };
+  for (const auto& c : cases) {
+    QLineEdit* box = Get(c.box);
+    box->clear();
+    box->setFocus();
+    Type(box, c.typed);
+    EXPECT_EQ(box->text().toStdString(), c.typed);
+    EXPECT_EQ(StatusText(), c.status) << c.typed;
+    for (const auto& [sum, text] : c.sums) EXPECT_EQ(Text(sum).toStdString(), text) << c.typed << " " << sum;
+  }
+  EXPECT_TRUE(notes_.messages.empty()) << notes_.messages.front();
+}
+
+TEST_F(MonvelFormTest, ARefusedDownloadedRateEmptiesItsSumAndSaysWhy) {
+  WriteIni(kStored);
+  QByteArray page = FixturePage();
+  page.replace("USD   1,1651", "USD 99999999999999999999,5");
+  PageServer server({HttpResponse(page)});
+  Open();
+  Get("edFeed")->setText("100");
+  Get("edcUsd")->setText("1.5");
+  ASSERT_EQ(Text("edUsd").toStdString(), "150.00");
+  ASSERT_TRUE(GetRatesFrom(server.Url()));
+  EXPECT_EQ(Text("edcUsd").toStdString(), "99999999999999999999.5000");
+  EXPECT_EQ(Text("edUsd").toStdString(), "");
+  EXPECT_EQ(Text("edJpy").toStdString(), "18123.46");
+  EXPECT_TRUE(notes_.messages.empty());
+  EXPECT_EQ(StatusText().rfind("USD rate 99999999999999999999.5000 refused: Too Big Number; Rates updated", 0), 0u)
+      << StatusText();
+  // A usable rate again: the refusal goes, the update's result stays.
+  Get("edcUsd")->setText("1.2");
+  EXPECT_EQ(Text("edUsd").toStdString(), "120.00");
+  EXPECT_EQ(StatusText().find("refused"), std::string::npos) << StatusText();
+  EXPECT_EQ(StatusText().rfind("Rates updated", 0), 0u) << StatusText();
 }

@@ -99,11 +99,36 @@ TEST(RivomatFind, LineRules) {
   EXPECT_EQ(out[0], "last needle  (f)");
   EXPECT_EQ(Find("one\ntwo needle\nthree\n", "needle", &out), "1 lines found");
   EXPECT_EQ(out[0], "two needle  (f)");
-  EXPECT_EQ(Find("k\xC3\xA4s\r\n", "\xC3\xA4", &out), "0 lines found");  // bytes from 127 up dropped
-  EXPECT_EQ(Find("a\tb~c\r\n", "ab", &out), "1 lines found");
-  EXPECT_EQ(out[0], "abc  (f)");
+  EXPECT_EQ(Find("a\tb~c\r\n", "ab", &out), "1 lines found");  // control bytes left out
+  EXPECT_EQ(out[0], "ab~c  (f)");
   EXPECT_EQ(Find("any\r\n", "", &out), "0 lines found");
   EXPECT_EQ(Find("", "x", &out), "0 lines found");
+}
+
+// Hit lines read as every text of the program: UTF-8, else Windows-1252;
+// their letters are listed and found whole.
+TEST(RivomatFind, LinesKeepTheirLettersInEitherEncoding) {
+  const struct {
+    const char* bytes;
+    const char* needle;
+    const char* listed;  // empty: no line found
+  } cases[] = {
+      {"caf\xE9 foo \xE4\xF6\r\n", "foo", "caf\xC3\xA9 foo \xC3\xA4\xC3\xB6  (f)"},  // Windows-1252
+      {"na\xEFve foo\n", "FOO", "na\xC3\xAFve foo  (f)"},
+      {"caf\xC3\xA9 foo \xC3\xA4\xC3\xB6\r\n", "foo", "caf\xC3\xA9 foo \xC3\xA4\xC3\xB6  (f)"},  // UTF-8
+      {"k\xC3\xA4s\r\n", "\xC3\xA4", "k\xC3\xA4s  (f)"},
+      {"K\xC4S\r\n", "\xC3\xA4", "K\xC3\x84S  (f)"},  // found without regard to case
+      {"\xE2\x82\xAC 5\n", "\xE2\x82\xAC", "\xE2\x82\xAC 5  (f)"},
+      {"\x80 5\n", "\xE2\x82\xAC", "\xE2\x82\xAC 5  (f)"},  // the euro sign of Windows-1252
+      {"caf\xE9\n", "cafe", ""},
+  };
+  for (const auto& c : cases) {
+    Lines out;
+    Find(c.bytes, c.needle, &out);
+    ASSERT_FALSE(out.empty()) << c.listed;
+    EXPECT_EQ(out.size(), *c.listed ? 2u : 1u) << c.listed;
+    if (*c.listed) EXPECT_EQ(out[0], c.listed);
+  }
 }
 
 TEST(RivomatReplace, ListedLinesAndCase) {
