@@ -63,9 +63,10 @@ TEST(ReleaseFileSystems, AnUpdateInAFatFolderReplacesTheFilesAndStartsTheProgram
   EXPECT_EQ(starter.started.size(), 1u);
 }
 
-// The same refusals through strace on the build's own disk: every mode the
-// update sets (files and folders) and every hard link is refused.
-TEST(ReleaseFileSystems, AnUpdateWhereModesAndLinksAreRefusedGoesThrough) {
+// The same refusals through strace on the build's own disk: every mode or
+// owner the update sets (files and folders), every hard link and every
+// rename with flags (no name swap, no rename that refuses to replace).
+TEST(ReleaseFileSystems, AnUpdateWhereModesLinksAndTheNameSwapAreRefusedGoesThrough) {
   ASSERT_TRUE(HaveStrace()) << "strace (a package the setup installs) is needed here";
   const fs::path dir = testsupport::MakeTempDir("program");
   PrepareRelease(dir);
@@ -74,11 +75,13 @@ TEST(ReleaseFileSystems, AnUpdateWhereModesAndLinksAreRefusedGoesThrough) {
   const std::vector<std::string> refused = {"-o",
                                             "/dev/null",
                                             "-e",
-                                            "trace=sched_yield,fchmod,chmod,fchmodat,link,linkat",
+                                            "trace=sched_yield,fchmod,chmod,fchmodat,fchown,link,renameat2",
                                             "-e",
-                                            "inject=fchmod,chmod,fchmodat:error=EPERM",
+                                            "inject=fchmod,chmod,fchmodat,fchown:error=EPERM",
                                             "-e",
-                                            "inject=link:error=EPERM"};
+                                            "inject=link:error=EPERM",
+                                            "-e",
+                                            "inject=renameat2:error=EINVAL"};
   EXPECT_FALSE(detail::RunCut(dir, first, refused));
   ExpectNewRelease(dir);
 }
