@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -23,16 +24,20 @@ bool Exchange(const fs::path& a, const fs::path& b) {
   return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
 }
 
-// from under a fresh temporary name of file, beside it.
-bool RenameToTemporary(const fs::path& from, const fs::path& file, fs::path& temporary) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
+// A second name for from: a fresh temporary name of file, beside it; a whole
+// copy under such a name where the file system has no hard links (FAT).
+// from keeps its own name throughout.
+bool KeepUnderTemporary(const fs::path& from, const fs::path& file, fs::path& temporary) {
+  int code = EEXIST;
+  for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
     temporary = file.parent_path() / TempNameOf(file.filename().string());
-    int code = 0;
-    if (RenameNoReplace(from, temporary, &code)) return true;
-    if (code != EEXIST) break;
+    if (::link(from.c_str(), temporary.c_str()) == 0) return true;
+    code = errno;
   }
   temporary.clear();
-  return false;
+  if (code != EPERM && code != EOPNOTSUPP && code != ENOSYS && code != EMLINK) return false;
+  std::string error;
+  return CopyToTemporary(from, file, CopyOptions{}, temporary, error);
 }
 
 }  // namespace
@@ -82,14 +87,16 @@ bool BackupTake::Take(const fs::path& file) {
       fs::remove(staged, ec);
       return false;
     }
-    // No swapping here: the previous backup steps aside, the new one takes its name.
-    if (!RenameToTemporary(backup_, file, previous_)) {
+    // No swapping here: the previous backup is kept under a second name and
+    // the new one replaces it in one rename, so the backup's name is never
+    // empty, not even for a moment.
+    if (!KeepUnderTemporary(backup_, file, previous_)) {
       fs::remove(staged, ec);
       return false;
     }
     if (!Rename(staged, backup_)) {
       fs::remove(staged, ec);
-      Rename(previous_, backup_);
+      fs::remove(previous_, ec);
       previous_.clear();
       return false;
     }

@@ -12,9 +12,11 @@ std::filesystem::path BackupFileName(const std::filesystem::path& file);
 // The backup half of a save: Take makes a whole copy of the file's current
 // content its backup, while the previous backup waits under a temporary name
 // of the file (one the start's cleanup knows); a backup is in place at every
-// moment where the file system can swap two names. Once the new content is in
-// place, Keep drops the previous backup; destroyed without Keep, the previous
-// backup comes back (or the new one goes when there was none).
+// moment, also where the file system cannot swap two names (the previous one
+// is then linked, or copied, aside before the new one is renamed over it).
+// Once the new content is in place, Keep drops the previous backup; destroyed
+// without Keep, the previous backup comes back (or the new one goes when
+// there was none).
 class BackupTake {
  public:
   BackupTake() = default;

@@ -57,6 +57,18 @@ class Fd {
 
 }  // namespace
 
+bool KeepsNoModes(int code) { return code == EPERM || code == ENOSYS || code == EOPNOTSUPP; }
+
+bool SetModeWhereKept(int fd, mode_t mode) {
+  if (::fchmod(fd, mode) == 0) return true;
+  return KeepsNoModes(errno);
+}
+
+bool SetModeWhereKept(const fs::path& path, mode_t mode) {
+  if (::chmod(path.c_str(), mode) == 0) return true;
+  return KeepsNoModes(errno);
+}
+
 bool SyncFolder(const fs::path& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return true;
@@ -331,7 +343,8 @@ CopyStatus WriteWholeCopy(const fs::path& from, const fs::path& to, const CopyOp
   if (!CopyBytes(in.get(), out.get(), srcStat.st_size, options.write, &code, &writing))
     return writing ? fail("Cannot write", to, code) : fail("Cannot read", from, code);
   // Mode and times before the name: a file under its real name is complete and stamped.
-  ::fchmod(out.get(), srcStat.st_mode & 07777 & ~S_ISUID & ~S_ISGID);
+  if (!SetModeWhereKept(out.get(), srcStat.st_mode & 07777 & ~S_ISUID & ~S_ISGID))
+    return fail("Cannot write", to, errno);
   if (options.keepTimes) {
     const timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
     ::futimens(out.get(), times);

@@ -26,6 +26,16 @@ bool SyncFolder(const std::filesystem::path& dir);
 // after many files instead of one per file.
 void SyncFileSystem(const std::filesystem::path& dir);
 
+// Gives a file its Unix mode where the file system keeps one. A file system
+// that keeps none (FAT or exFAT through FUSE) refuses with EPERM, ENOSYS or
+// EOPNOTSUPP: the file then has the mode the mount gives every file, and that
+// is no failure of a save, a copy or an update. False (errno set) only for a
+// real fault.
+bool SetModeWhereKept(int fd, mode_t mode);
+bool SetModeWhereKept(const std::filesystem::path& path, mode_t mode);
+// Whether a failed chmod's errno only says that the file system keeps no modes.
+bool KeepsNoModes(int code);
+
 // What an entry is, seen without following a symbolic link.
 enum class EntryKind { File, Folder, Link, Other };
 

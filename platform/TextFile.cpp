@@ -265,10 +265,16 @@ bool WriteBytesAtomic(const fs::path& file, const std::string& bytes, bool sync)
   // Through a link the target is saved: the link stays, and a synced or
   // shared target gets the new text.
   fs::path target = SaveTarget(file);
-  if (target.empty()) return false;
+  if (target.empty()) {
+    errno = ELOOP;
+    return false;
+  }
   struct stat old{};
   bool replacing = ::stat(target.c_str(), &old) == 0;
-  if (replacing && !S_ISREG(old.st_mode)) return false;
+  if (replacing && !S_ISREG(old.st_mode)) {
+    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
   // A new file gets the user's default mode; a replaced one keeps its own,
@@ -277,14 +283,29 @@ bool WriteBytesAtomic(const fs::path& file, const std::string& bytes, bool sync)
   int fd = CreateSaveTemp(target, replacing ? 0600 : 0666, tmp);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes);
+  int code = ok ? 0 : errno;
   if (ok && replacing) {
+    // The owner is kept as well as root can; a file system without owners
+    // or modes (FAT) refuses both, and the save stands all the same.
     if (::geteuid() == 0) (void)::fchown(fd, old.st_uid, old.st_gid);
-    ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = SetModeWhereKept(fd, old.st_mode & 07777);
+    if (!ok) code = errno;
   }
-  ok = ok && (!sync || ::fsync(fd) == 0);
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(tmp.c_str(), target.c_str()) != 0) {
+  if (ok && sync && ::fsync(fd) != 0) {
+    ok = false;
+    code = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    code = errno;
+  }
+  if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    code = errno;
+  }
+  if (!ok) {
     ::unlink(tmp.c_str());
+    errno = code;  // the caller tells the reason
     return false;
   }
   return !sync || SyncFolder(dir);

@@ -34,13 +34,15 @@ bool ReadTextFile(const std::filesystem::path& file, std::string& text);
 
 // UTF-8, each line ended by LF. The file is replaced atomically: a crash or a
 // full disk leaves either the old or the new content, never a mix. A replaced
-// file keeps its mode (and, for root, its owner); a new one gets the user's
-// default. A symbolic link is saved through to its target and stays a link.
+// file keeps its mode where the file system keeps one (and, for root, its
+// owner); a new one gets the user's default. A symbolic link is saved through
+// to its target and stays a link.
 // The folder is flushed after the rename, so "saved" survives a power loss.
 bool WriteTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 bool WriteTextFile(const std::filesystem::path& file, const std::string& text);
 // Without sync the file and its folder are not flushed one by one: a caller
-// rewriting many files flushes the file system once when done.
+// rewriting many files flushes the file system once when done. On failure
+// errno says why.
 bool WriteBytesAtomic(const std::filesystem::path& file, const std::string& bytes, bool sync = true);
 
 // The file a save of file writes: the final target of its symbolic links

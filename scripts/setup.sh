@@ -13,6 +13,9 @@ packages+=(rsync)
 packages+=(python3)
 # The kill tests of the saves and of the updater stop them inside system calls.
 packages+=(strace)
+# The same tests on a real FAT folder, as on a stick: an image made by
+# mkfs.vfat and mounted through FUSE (skipped where /dev/fuse is missing).
+packages+=(fusefat dosfstools)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

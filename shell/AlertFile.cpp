@@ -1,6 +1,7 @@
 #include "AlertFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <system_error>
 
@@ -111,8 +112,10 @@ std::string AlertReadFailText(const fs::path& file) {
   return astro::ResStr(65215) + ": " + file.string();
 }
 
-std::string AlertSaveFailText(const fs::path& file) {
-  return "File could not be saved: " + file.string();
+std::string AlertSaveFailText(const fs::path& file, int code) {
+  std::string text = "File could not be saved: " + file.string();
+  if (code != 0) text += "\n" + std::string(std::strerror(code));
+  return text;
 }
 
 fs::path AlertFilePath() { return fs::path(platform::DataDir + astro::ResStr(65225)); }

@@ -59,7 +59,8 @@ using platform::BackupFileName;
 
 // What a message box says when the file cannot be read or written.
 std::string AlertReadFailText(const std::filesystem::path& file);
-std::string AlertSaveFailText(const std::filesystem::path& file);
+// With an errno code the reason follows on a line of its own.
+std::string AlertSaveFailText(const std::filesystem::path& file, int code = 0);
 
 // Reads the file's lines (UTF-8 or Windows-1252); false when it is not a
 // readable regular file.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <exception>
 #include <system_error>
@@ -468,12 +469,14 @@ AlertPassResult AmCounter(const fs::path& file, const LocalDateTime& now, AlertP
   // Written only when a line changed: an idle minute leaves the file, its
   // encoding and its time stamp alone. The write replaces it atomically.
   if (!r.changed) return r;
-  std::string saveError = AlertSaveFailText(file);
   if (platform::WriteTextLines(file, r.lines)) {
     state.firedUnsaved.clear();
-    state.reported.erase(saveError);
+    state.saveFailTold.clear();
   } else {
-    ReportOnce(state, r.actions, saveError);
+    // Told again only when the reason changes: the pass runs every minute.
+    const std::string text = AlertSaveFailText(file, errno);
+    if (text != state.saveFailTold) r.actions.push_back({AlertAction::Kind::ReportError, text, {}});
+    state.saveFailTold = text;
   }
   return r;
 }

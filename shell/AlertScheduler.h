@@ -106,6 +106,7 @@ struct AlertPassState {
   std::string lastError;               // lbError: "1" after a date error, else the last bad time
   std::set<std::string> reported;      // errors shown once
   std::set<std::string> firedUnsaved;  // lines fired since the last successful save
+  std::string saveFailTold;            // the failed save told, until a save succeeds
 };
 
 struct AlertPassResult {
@@ -131,7 +132,9 @@ AlertPassResult RunAlertPass(const std::vector<std::string>& lines, const LocalD
 // The pass on the alert file: a missing file ends it quietly; a file that
 // cannot be read is reported once and never written. The file is replaced
 // atomically, and only when the pass changed a line; a failed save is
-// reported once and leaves the old file whole.
+// reported once, with the file and the reason, and leaves the old file whole.
+// A line that fired keeps firing no more until a save succeeds, and keeps its
+// day in the file (a restart meanwhile fires it again rather than lose it).
 AlertPassResult AmCounter(const std::filesystem::path& file, const LocalDateTime& now,
                           AlertPassState& state);
 

@@ -14,6 +14,7 @@
 #include <set>
 #include <system_error>
 
+#include "FileOps.h"
 #include "ReleaseMove.h"
 
 namespace updater {
@@ -353,7 +354,8 @@ bool ReleaseArchive::Extract(const ReleaseEntry& e, const fs::path& target, mode
     ok = false;
   }
   // Flushed all at once before the move, not file by file.
-  if (ok && ::fchmod(fd, mode) != 0) {
+  // A file system without modes (FAT) takes the file as it is.
+  if (ok && !platform::SetModeWhereKept(fd, mode)) {
     why = "cannot write " + e.path;
     ok = false;
   }

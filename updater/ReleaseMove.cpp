@@ -14,6 +14,7 @@
 
 #include "FileOps.h"
 #include "ProgramStarter.h"
+#include "TextFile.h"
 
 namespace updater {
 namespace fs = std::filesystem;
@@ -71,13 +72,22 @@ bool WriteAllTo(int fd, const std::string& bytes) {
 
 // Appends records to the journal and makes them durable.
 bool Append(const fs::path& dir, const std::string& records, bool create = false) {
+  const fs::path journal = dir / kJournalName;
   const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT | O_EXCL : 0);
-  const int fd = ::open((dir / kJournalName).c_str(), flags, 0600);
+  const int fd = ::open(journal.c_str(), flags, 0600);
   if (fd < 0) return false;
+  struct stat st{};
+  const bool sized = ::fstat(fd, &st) == 0;
   bool ok = WriteAllTo(fd, records) && ::fdatasync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   if (ok && create) platform::SyncFolder(dir);
-  return ok;
+  if (ok || create || !sized) return ok;
+  // Some file systems cannot grow a file once written (FAT through FUSE):
+  // the journal as it stood, and the records, replace it in one rename.
+  std::string bytes;
+  if (!platform::ReadBytes(journal, bytes) || bytes.size() < std::size_t(st.st_size)) return false;
+  bytes.resize(std::size_t(st.st_size));
+  return platform::WriteBytesAtomic(journal, bytes + records);
 }
 
 std::string Record(const std::string& text) { return text + '\0'; }
@@ -159,6 +169,7 @@ void CleanUp(const fs::path& dir) {
     if (IsWorkName(name) && name != kJournalName) work.push_back(it->path());
   }
   for (const fs::path& p : work) fs::remove_all(p, ec);
+  platform::RemoveSaveLeftovers(dir, kJournalName);  // a rewrite of the journal cut off
   ::unlink((dir / kJournalName).c_str());
   platform::SyncFolder(dir);
 }
@@ -264,7 +275,7 @@ bool ReleaseMove::Place(std::string& why, const std::function<void()>& step) {
     const fs::path at = dir_ / f.path;
     struct stat st;
     if (::lstat(at.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-    if (::mkdir(at.c_str(), 0700) != 0 || ::chmod(at.c_str(), f.mode) != 0) {
+    if (::mkdir(at.c_str(), 0700) != 0 || !platform::SetModeWhereKept(at, f.mode)) {
       why = "cannot create " + f.path;
       return false;
     }

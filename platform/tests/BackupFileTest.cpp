@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "BackupFile.h"
+#include "FatFolder.h"
+#include "FileOps.h"
 #include "FileSizeLimit.h"
 #include "TempHome.h"
+#include "TextFile.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -122,4 +127,55 @@ TEST(BackupFile, UndoThroughALinkKeepsTheLinkAndRestoresItsTarget) {
   EXPECT_EQ(ReadBytes(shared / "notes.txt"), "first\n");
   EXPECT_FALSE(fs::exists(dir / "notes.~txt"));
   EXPECT_EQ(RestoreBackup(file), BackupRestoreStatus::NoBackup);
+}
+
+// A folder on a FAT stick keeps no Unix modes or owners (chmod gives ENOSYS),
+// has no hard links and cannot swap two names: every save, backup, restore
+// and copy must work there as on the developer's own disk.
+TEST(FatSave, SavesBackupsRestoresAndCopiesWorkWhereTheFileSystemKeepsNoModes) {
+  testsupport::FatFolder fat;
+  if (!fat.mounted()) GTEST_SKIP() << fat.why();
+  const fs::path dir = fat.path();
+  const fs::path file = dir / "Kaprol3.txt", backup = dir / "Kaprol3.~txt";
+  // The mount refuses a mode: the saves below meet that refusal.
+  WriteBytes(file, "first\n");
+  ASSERT_NE(::chmod(file.c_str(), 0644), 0);
+
+  EXPECT_TRUE(WriteBytesAtomic(file, "second\n"));
+  EXPECT_EQ(ReadBytes(file), "second\n");
+  EXPECT_EQ(SaveWithBackup(file, "third\n"), BackupSaveStatus::Saved);
+  EXPECT_EQ(SaveWithBackup(file, "fourth\n"), BackupSaveStatus::Saved);
+  EXPECT_EQ(ReadBytes(file), "fourth\n");
+  EXPECT_EQ(ReadBytes(backup), "third\n");
+
+  EXPECT_EQ(RestoreBackup(file), BackupRestoreStatus::Restored);
+  EXPECT_EQ(ReadBytes(file), "third\n");
+
+  const fs::path copy = dir / "copy.txt";
+  std::string error;
+  CopyOptions options;
+  EXPECT_EQ(CopyFileSafe(file, copy, options, error), CopyStatus::Copied) << error;
+  WriteBytes(file, "fifth\n");
+  options.overwrite = true;
+  EXPECT_EQ(CopyFileSafe(file, copy, options, error), CopyStatus::Copied) << error;
+  EXPECT_EQ(ReadBytes(copy), "fifth\n");
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"Kaprol3.txt", "copy.txt"}));
+}
+
+TEST(FatSave, AFailedWriteAfterTheBackupBringsThePreviousBackupBack) {
+  testsupport::FatFolder fat;
+  if (!fat.mounted()) GTEST_SKIP() << fat.why();
+  const fs::path file = fat.path() / "Kaprol3.txt", backup = fat.path() / "Kaprol3.~txt";
+  WriteBytes(file, "current\n");
+  WriteBytes(backup, "older\n");
+  BackupSaveStatus status;
+  {
+    // No assertion inside: its output could hit the limit too.
+    testsupport::FileSizeLimit limit(64);
+    status = SaveWithBackup(file, std::string(1000, 'x'));
+  }
+  EXPECT_EQ(status, BackupSaveStatus::WriteFailed);
+  EXPECT_EQ(ReadBytes(file), "current\n");
+  EXPECT_EQ(ReadBytes(backup), "older\n");
+  EXPECT_EQ(Entries(fat.path()), (std::vector<std::string>{"Kaprol3.txt", "Kaprol3.~txt"}));
 }

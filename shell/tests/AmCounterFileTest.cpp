@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "AlertFile.h"
 #include "AlertPassTestSupport.h"
 #include "AlertScheduler.h"
+#include "FatFolder.h"
 #include "FileSizeLimit.h"
 #include "Locale.h"
 #include "TempHome.h"
@@ -128,7 +130,9 @@ TEST(AmCounterFile, AFailedSaveIsReportedAndTheFileStaysWhole) {
   std::vector<AlertAction> reports;
   for (const auto& a : first.actions)
     if (a.kind == K::ReportError) reports.push_back(a);
-  EXPECT_EQ(reports, (std::vector<AlertAction>{{K::ReportError, "File could not be saved: " + file.string(), ""}}));
+  // The file and the reason.
+  EXPECT_EQ(reports, (std::vector<AlertAction>{
+                         {K::ReportError, "File could not be saved: " + file.string() + "\nFile too large", ""}}));
   EXPECT_EQ(bytesAfterFirst, bytes);
   EXPECT_EQ(entries, (std::vector<std::string>{"Kaprol3.txt"}));
   // The next minute the alert does not come again and the failure is not repeated.
@@ -141,6 +145,52 @@ TEST(AmCounterFile, AFailedSaveIsReportedAndTheFileStaysWhole) {
   EXPECT_EQ(ReadBytes(file), S(kMon, 1) + "\t0730\tDaily\t1\tb.wav\t\tWake\n" + S(kMon, 4) +
                                  "\t0800\tFriday\t1\tb.wav\t\tGym\n");
   EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"Kaprol3.txt"}));
+}
+
+TEST(AmCounterFile, AFailureIsToldAgainOnlyAfterASaveSucceededOrForAnotherReason) {
+  platform::FixedLocale en{"d.M.yyyy"};
+  auto dir = MakeTempDir("failTold");
+  auto file = dir / "Kaprol3.txt";
+  WriteBytes(file, S(kMon) + "\t0730\tDaily\t1\tb.wav\t\tWake\n" + S(kMon) + "\t0745\tDaily\t1\tb.wav\t\tTea\n" +
+                       S(kMon) + "\t0800\tDaily\t1\tb.wav\t\tBus\n");
+  AlertPassState state;
+  std::vector<int> told;
+  std::vector<std::size_t> fired;
+  auto pass = [&](int hour, int minute, bool full) {
+    std::optional<FileSizeLimit> limit;
+    if (full) limit.emplace(16);
+    auto r = AmCounter(file, AtMon(hour, minute), state);
+    limit.reset();
+    told.push_back(Count(r, K::ReportError));
+    fired.push_back(r.fired.size());
+  };
+  pass(7, 30, true);   // Wake fires, the save fails: told
+  pass(7, 45, true);   // Tea fires, the same failure: not told again
+  pass(7, 46, true);   // nothing fires twice
+  pass(7, 47, false);  // saved
+  pass(8, 0, true);    // Bus fires, the save fails again: told again
+  EXPECT_EQ(told, (std::vector<int>{1, 0, 0, 0, 1}));
+  EXPECT_EQ(fired, (std::vector<std::size_t>{1, 1, 0, 0, 1}));
+  EXPECT_EQ(FileLines(file), (std::vector<std::string>{S(kMon) + "\t0800\tDaily\t1\tb.wav\t\tBus",
+                                                       S(kMon, 1) + "\t0730\tDaily\t1\tb.wav\t\tWake",
+                                                       S(kMon, 1) + "\t0745\tDaily\t1\tb.wav\t\tTea"}));
+}
+
+// A data folder on a stick: FAT keeps no modes, and the pass's rewrite must
+// not fail for that.
+TEST(AmCounterFile, AnAlertInAFatFolderFiresOnceAndMovesOn) {
+  testsupport::FatFolder fat;
+  if (!fat.mounted()) GTEST_SKIP() << fat.why();
+  platform::FixedLocale en{"d.M.yyyy"};
+  auto file = fat.path() / "Kaprol3.txt";
+  WriteBytes(file, S(kMon) + "\t0432\tDaily\t1\tb.wav\t\tStick\n");
+  AlertPassState state;
+  auto r = AmCounter(file, AtMon(4, 32), state);
+  EXPECT_EQ(Messages(r), (std::vector<std::string>{"Stick"}));
+  EXPECT_EQ(Count(r, K::ReportError), 0);
+  EXPECT_EQ(FileLines(file), (std::vector<std::string>{S(kMon, 1) + "\t0432\tDaily\t1\tb.wav\t\tStick"}));
+  EXPECT_TRUE(AmCounter(file, AtMon(4, 33), state).fired.empty());
+  EXPECT_EQ(FolderEntries(fat.path()), (std::vector<std::string>{"Kaprol3.txt"}));
 }
 
 TEST(AmCounterFile, AYearlyAlertMissedForAYearWaitsForItsMinuteToday) {

@@ -1,10 +1,12 @@
 // Saves that keep a backup, killed at each system call that writes, then a
 // start: only whole, right files remain under their own names, and no
-// temporary.
+// temporary. The same on the file systems users carry: where modes, owners,
+// hard links and the swap of two names are refused, and on a real FAT folder.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -12,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "FatFolder.h"
 #include "Folders.h"
 #include "SingleInstance.h"
 #include "TempHome.h"
@@ -24,16 +27,30 @@ namespace fs = std::filesystem;
 namespace {
 
 // Every call by which a save changes a file or a name.
-const char* const kWritingCalls[] = {"write",  "copy_file_range", "fchmod", "fchown",   "fsync",  "fdatasync",
+const char* const kWritingCalls[] = {"write", "copy_file_range", "fchmod", "fchown",   "fsync",     "fdatasync", "link",
                                      "linkat", "rename",          "renameat", "renameat2", "unlink", "unlinkat"};
+
+// Where the saves run, and the calls its file system refuses (as strace
+// makes the kernel answer them).
+struct FileSystemKind {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> refused;  // call, errno name
+  bool fat = false;                                          // a real FAT folder
+  bool Refuses(const std::string& call) const {
+    return std::any_of(refused.begin(), refused.end(), [&](const auto& r) { return r.first == call; });
+  }
+};
 
 enum class Probe { Killed, Ended, Broken };
 
 // The probe under strace, which kills it (SIGKILL) at the n-th call of call.
-Probe ProbeKilledAt(const std::string& call, int n, const std::vector<std::string>& args) {
-  std::vector<std::string> command = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
-                                      "-e", "inject=" + call + ":signal=SIGKILL:when=" + std::to_string(n),
-                                      KAPROL_SAVE_PROBE};
+Probe ProbeKilledAt(const FileSystemKind& kind, const std::string& call, int n, const std::vector<std::string>& args) {
+  std::string traced = call;
+  for (const auto& r : kind.refused) traced += "," + r.first;
+  std::vector<std::string> command = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + traced,
+                                      "-e", "inject=" + call + ":signal=SIGKILL:when=" + std::to_string(n)};
+  for (const auto& r : kind.refused) command.insert(command.end(), {"-e", "inject=" + r.first + ":error=" + r.second});
+  command.push_back(KAPROL_SAVE_PROBE);
   command.insert(command.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : command) argv.push_back(a.data());
@@ -77,9 +94,16 @@ struct SaveCase {
   enum { Save, RestoreFromBackup, RestoreFromElsewhere } kind;
 };
 
-}  // namespace
-
-TEST(SaveKill, KilledAtEachStepOfABackupSaveThenAStartLeavesWholeFilesAndNoTemporary) {
+// Kills each save at every writing call in turn (those the file system
+// refuses aside), then makes a start's cleanup.
+void SweepKills(const FileSystemKind& kind, const std::filesystem::path& base = {}) {
+  int made = 0;
+  const auto tempDir = [&](const std::string& hint) {
+    if (base.empty()) return MakeTempDir(hint);
+    const fs::path dir = base / (hint + std::to_string(++made));
+    fs::create_directory(dir);
+    return dir;
+  };
   // Large enough for the copies to take more than one call.
   const std::string current = Lines("Current", 4000), backup = Lines("Backup", 3000), fresh = Lines("New", 5000);
   const SaveCase cases[] = {
@@ -93,10 +117,12 @@ TEST(SaveKill, KilledAtEachStepOfABackupSaveThenAStartLeavesWholeFilesAndNoTempo
   const std::string savedDataDir = platform::DataDir;
   int killed = 0;
   for (const SaveCase& c : cases) {
+    if (kind.fat && c.throughLink) continue;  // FAT holds no symbolic links
     for (const char* call : kWritingCalls) {
+      if (kind.Refuses(call)) continue;  // a refused call changes nothing
       for (int n = 1;; ++n) {
         SCOPED_TRACE(std::string(c.what) + ", killed at " + call + " number " + std::to_string(n));
-        const fs::path data = MakeTempDir("data"), elsewhere = MakeTempDir("elsewhere");
+        const fs::path data = tempDir("data"), elsewhere = tempDir("elsewhere");
         const fs::path file = data / c.name;
         const fs::path backupFile = data / (std::string(c.name) == "settings.ini" ? "settings.~ini" : "Kaprol3.~txt");
         const fs::path target = c.throughLink ? elsewhere / c.name : file;
@@ -110,7 +136,7 @@ TEST(SaveKill, KilledAtEachStepOfABackupSaveThenAStartLeavesWholeFilesAndNoTempo
         if (c.kind == SaveCase::RestoreFromElsewhere) args = {"restore", file.string(), incoming.string()};
         if (c.kind == SaveCase::RestoreFromBackup) args = {"restore", file.string(), backupFile.string()};
 
-        const Probe run = ProbeKilledAt(call, n, args);
+        const Probe run = ProbeKilledAt(kind, call, n, args);
         ASSERT_NE(run, Probe::Broken) << "strace (a package the setup installs) did not run the probe";
         killed += run == Probe::Killed;
         platform::DataDir = data.string() + "/";
@@ -136,10 +162,37 @@ TEST(SaveKill, KilledAtEachStepOfABackupSaveThenAStartLeavesWholeFilesAndNoTempo
         if (c.throughLink) {
           EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
         }
-        if (run == Probe::Ended || HasFailure()) break;
+        fs::remove_all(data);
+        fs::remove_all(elsewhere);
+        if (run == Probe::Ended || ::testing::Test::HasFailure()) break;
       }
     }
   }
   platform::DataDir = savedDataDir;
-  EXPECT_GT(killed, 30);
+  EXPECT_GT(killed, 30) << kind.what;
+}
+
+}  // namespace
+
+TEST(SaveKill, KilledAtEachStepOfABackupSaveThenAStartLeavesWholeFilesAndNoTemporary) {
+  SweepKills({"the build's own folder", {}});
+}
+
+// As on exFAT, NFS or CIFS, or FAT through FUSE: no mode or owner kept, no
+// name swap (RENAME_EXCHANGE and RENAME_NOREPLACE), no hard link.
+TEST(SaveKill, TheSameWhereModesOwnersLinksAndTheNameSwapAreRefused) {
+  SweepKills({"a file system that refuses them",
+              {{"fchmod", "EPERM"}, {"fchown", "EPERM"}, {"renameat2", "EINVAL"}, {"link", "EPERM"}}});
+}
+
+// exFAT, NFS and CIFS cannot swap two names: the previous backup must not
+// leave its name empty on the way aside.
+TEST(SaveKill, TheSameWhereTwoNamesCannotBeSwapped) {
+  SweepKills({"a file system without the name swap", {{"renameat2", "EINVAL"}}});
+}
+
+TEST(SaveKill, TheSameInAFatFolder) {
+  testsupport::FatFolder fat;
+  if (!fat.mounted()) GTEST_SKIP() << fat.why();
+  SweepKills({"a FAT folder", {}, true}, fat.path());
 }
