@@ -127,7 +127,9 @@ TEST(RivomatFind, LinesKeepTheirLettersInEitherEncoding) {
     Find(c.bytes, c.needle, &out);
     ASSERT_FALSE(out.empty()) << c.listed;
     EXPECT_EQ(out.size(), *c.listed ? 2u : 1u) << c.listed;
-    if (*c.listed) EXPECT_EQ(out[0], c.listed);
+    if (*c.listed) {
+      EXPECT_EQ(out[0], c.listed);
+    }
   }
 }
 
