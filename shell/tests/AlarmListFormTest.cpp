@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "FreshFolders.h"
 #include "AlertFile.h"
 #include "CalForm.h"
 #include "Clock.h"
@@ -41,11 +42,9 @@ std::string S(year_month_day d) { return std::to_string(shell::DaySerial(d)); }
 class AlarmListFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    prog = MakeTempDir("prog");
-    platform::SetProgramDir(prog.string());
-    fs::path xdg = MakeTempDir("xdg");
-    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    data = xdg / "Tursoli" / "Kaprol3";
+    const FreshFolders f = UseFreshFolders();
+    prog = f.prog;
+    data = f.data;
     fs::create_directories(data);
     WriteBytes(data / "Kaprol3.txt",
                S(2026y / March / 15) + "\t1400\t15.3.2026*\t1\tb.wav\t1400\tMeeting Smith\n" +

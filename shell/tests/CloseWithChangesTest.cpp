@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <filesystem>
 
+#include "FreshFolders.h"
 #include "Edi3Form.h"
 #include "EdiForm.h"
 #include "Folders.h"
@@ -37,11 +38,8 @@ void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Deferr
 class CloseWithChangesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const fs::path prog = MakeTempDir("prog");
+    const fs::path prog = UseFreshFolders().prog;
     WriteBytes(prog / "Kaprol3.txt", kFourAlerts);
-    platform::SetProgramDir(prog.string());
-    const fs::path xdg = MakeTempDir("xdg");
-    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
     CreateStartupForms();
     file = fs::path(platform::DataDir) / "Kaprol3.txt";
   }

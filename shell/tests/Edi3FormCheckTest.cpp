@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <filesystem>
 
+#include "FreshFolders.h"
 #include "Edi3Form.h"
 #include "EdiFormFixture.h"
 #include "IniFile.h"
@@ -25,10 +26,7 @@ using EdiFormTest = EdiFormFixture;
 }  // namespace
 
 TEST_F(EdiFormTest, CheckOpensOneEditorAndClosingWritesItsSettings) {
-  const fs::path prog = MakeTempDir("prog");
-  platform::SetProgramDir(prog.string());
-  const fs::path xdg = MakeTempDir("xdg");
-  setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  const fs::path prog = UseFreshFolders().prog;
   CreateStartupForms();
   const fs::path loc4 = fs::path(platform::DataDir) / "loc4.ini";
   WriteBytes(loc4, "[VerForm]\nNewVersion=3.1\nServer=mirror1\n");

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "FreshFolders.h"
 #include "Edi3Form.h"
 #include "Folders.h"
 #include "Locale.h"
@@ -75,11 +76,8 @@ void ClickRow(QTableWidget* grid, int row, int column) {
 class ListKeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const fs::path prog = MakeTempDir("prog");
+    const fs::path prog = UseFreshFolders().prog;
     WriteBytes(prog / "Kaprol3.txt", kAlerts);
-    platform::SetProgramDir(prog.string());
-    const fs::path xdg = MakeTempDir("xdg");
-    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
     CreateStartupForms();
     const fs::path seed = fs::path(KAPROL_SEED_DIR) / "Mstars.dat";
     fs::copy_file(seed, fs::path(platform::DataDir) / "Mstars.dat", fs::copy_options::overwrite_existing);

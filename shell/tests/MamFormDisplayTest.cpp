@@ -21,6 +21,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "FreshFolders.h"
 #include "AMClock.h"
 #include "AboutBox.h"
 #include "AlmForm.h"
@@ -67,11 +68,9 @@ class MamFormDisplayTest : public ::testing::Test {
   void SetUp() override {
     setenv("TZ", "UTC", 1);
     tzset();
-    prog = MakeTempDir("prog");
-    platform::SetProgramDir(prog.string());
-    fs::path xdg = MakeTempDir("xdg");
-    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    data = xdg / "Tursoli" / "Kaprol3";
+    const FreshFolders f = UseFreshFolders();
+    prog = f.prog;
+    data = f.data;
     fs::create_directories(data);
     WriteBytes(data / "Kaprol3.txt", "");
     WriteBytes(data / "Positiot.txt", "");

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "FreshFolders.h"
 #include "AlmForm.h"
 #include "AlmaSettings.h"
 #include "Clock.h"
@@ -44,11 +45,9 @@ class SetFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedXdg = getenv("XDG_DATA_HOME");
-    prog = MakeTempDir("prog");
-    platform::SetProgramDir(prog.string());
-    fs::path xdg = MakeTempDir("xdg");
-    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    data = xdg / "Tursoli" / "Kaprol3";
+    const FreshFolders f = UseFreshFolders();
+    prog = f.prog;
+    data = f.data;
     fs::create_directories(data);
     WriteBytes(data / "Kaprol3.txt", "");
   }

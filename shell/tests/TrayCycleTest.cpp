@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "FreshFolders.h"
 #include "AMClock.h"
 #include "AlertFile.h"
 #include "AlmForm.h"
@@ -44,11 +45,9 @@ std::string S(year_month_day d) { return std::to_string(shell::DaySerial(d)); }
 class TrayCycleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    prog = MakeTempDir("prog");
-    platform::SetProgramDir(prog.string());
-    fs::path xdg = MakeTempDir("xdg");
-    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    data = xdg / "Tursoli" / "Kaprol3";
+    const FreshFolders f = UseFreshFolders();
+    prog = f.prog;
+    data = f.data;
     fs::create_directories(data);
     WriteBytes(data / "Kaprol3.txt", "");
     WriteBytes(data / "Positiot.txt", "");
