@@ -13,6 +13,8 @@ packages+=(rsync)
 packages+=(python3)
 # The kill tests of the saves and of the updater stop them inside system calls.
 packages+=(strace)
+# The window place test draws real frames: its own X server with openbox.
+packages+=(xvfb xauth openbox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
