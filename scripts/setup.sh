@@ -13,8 +13,9 @@ packages+=(rsync)
 packages+=(python3)
 # The kill tests of the saves and of the updater stop them inside system calls.
 packages+=(strace)
-# The window place test draws real frames: its own X server with openbox.
-packages+=(xvfb xauth openbox)
+# The window place tests draw real frames: their own X server with openbox,
+# the program driven and its windows read with xdotool and wmctrl.
+packages+=(xvfb xauth openbox xdotool wmctrl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -105,7 +106,83 @@ Placed Start(const Display& display, const fs::path& home, const fs::path& progr
   return r;
 }
 
+// Runs a tool on the display; its standard output.
+std::string Tool(const Display& display, const QString& program, const QStringList& args) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", QString::fromStdString(display.name()));
+  p.setProcessEnvironment(env);
+  p.start(program, args);
+  p.waitForFinished(10000);
+  return p.readAllStandardOutput().trimmed().toStdString();
+}
+
+// The shown window whose title is `title`, once it is there.
+QString WaitWindow(const Display& display, const QString& title) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 20000) {
+    const std::string found = Tool(display, "xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
+    if (!found.empty()) return QString::fromStdString(found.substr(0, found.find('\n')));
+    QThread::msleep(100);
+  }
+  return {};
+}
+
+// Where the window stands, once it stands still.
+std::string StillAt(const Display& display, const QString& window) {
+  std::string last;
+  for (int i = 0; i < 50; ++i) {
+    QThread::msleep(200);
+    std::string at = Tool(display, "xdotool", {"getwindowgeometry", window});
+    at = at.substr(std::min(at.size(), at.find("Position:")));
+    at = at.substr(0, at.find(" (screen"));
+    if (at == last) return at;
+    last = at;
+  }
+  return "moving: " + last;
+}
+
 }  // namespace
+
+// The program itself: Alma opened from the menu, moved, closed, the program
+// ended; at each of three starts after, Alma opens where it was left.
+TEST(WindowPlaces, AlmaOpensWhereItWasLeftAtEveryStart) {
+  Display display;
+  ASSERT_TRUE(display.ready()) << "Xvfb and openbox are needed (scripts/setup.sh installs them)";
+  const fs::path home = MakeTempDir("alma-home");
+  std::string left;
+  for (int start = 0; start <= 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(home.string()));
+    env.insert("XDG_DATA_HOME", QString::fromStdString((home / ".local/share").string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / ".config").string()));
+    env.insert("DISPLAY", QString::fromStdString(display.name()));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    program.setProcessEnvironment(env);
+    program.start(KAPROL3_EXE, QStringList{});
+    const QString main = WaitWindow(display, "Kaprol3");
+    ASSERT_FALSE(main.isEmpty());
+    StillAt(display, main);
+    // The menu's "A&lma": its key is also "C&lose"'s, so the key picks and Enter chooses.
+    Tool(display, "xdotool", {"mousemove", "--window", main, "60", "150", "click", "3"});
+    QThread::msleep(500);
+    Tool(display, "xdotool", {"key", "l"});
+    Tool(display, "xdotool", {"key", "Return"});
+    const QString alma = WaitWindow(display, "Alma");
+    ASSERT_FALSE(alma.isEmpty());
+    if (start == 0) Tool(display, "xdotool", {"windowmove", alma, "300", "200"});
+    const std::string at = StillAt(display, alma);
+    if (start == 0) left = at;
+    else EXPECT_EQ(at, left);
+    Tool(display, "wmctrl", {"-F", "-c", "Alma"});
+    QThread::msleep(300);
+    Tool(display, "wmctrl", {"-F", "-c", "Kaprol3"});
+    ASSERT_TRUE(program.waitForFinished(20000));
+  }
+}
 
 // Every window that keeps its place, opened, moved and closed, opens where it
 // was left, to the pixel, at each of three starts after; the file utility's
