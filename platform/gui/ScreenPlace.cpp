@@ -40,13 +40,14 @@ class CheckAtShow : public QObject {
   }
 
  private:
-  static constexpr int kFrameWaitMs = 3000, kLookAgainMs = 40;
+  // Looks for the frame 75 times 40 ms apart: a window whose showing keeps
+  // the program busy a while still gets its three seconds.
+  static constexpr int kLooks = 75, kLookAgainMs = 40;
   QWidget* Window() const { return static_cast<QWidget*>(parent()); }
   void Start() {
     if (started_) return;
     started_ = true;
     QTimer::singleShot(0, this, [this] { Check(); });
-    QTimer::singleShot(kFrameWaitMs, this, [this] { Done(); });
   }
   void Check() {
     if (done_) return;
@@ -60,7 +61,8 @@ class CheckAtShow : public QObject {
     if (!kept_) KeepOnScreen(w);
     kept_ = true;
     // The frame comes when the window manager takes the window: look again.
-    QTimer::singleShot(kLookAgainMs, this, [this] { Check(); });
+    if (++looks_ < kLooks) QTimer::singleShot(kLookAgainMs, this, [this] { Check(); });
+    else Done();
   }
   void Done() {
     if (done_) return;
@@ -69,6 +71,7 @@ class CheckAtShow : public QObject {
     deleteLater();
   }
   QPoint wanted_;
+  int looks_ = 0;
   bool started_ = false, kept_ = false, done_ = false;
 };
 
@@ -118,8 +121,8 @@ void MoveOnScreen(QWidget* window, const QPoint& topLeft, std::optional<QPoint> 
 }
 
 void KeepOnScreen(QWidget* window) {
-  if (!window->isVisible()) {
-    // A window placed before its showing: by its frame's place, not its client area's.
+  if (!window->isVisible() || !Framed(window)) {
+    // A window placed before it was framed: by its frame's place, not its client area's.
     if (CheckAtShow* check = PendingCheck(window)) {
       const QPoint kept = KeptOnScreen(Outline(window, check->Wanted()));
       if (kept != check->Wanted()) MoveOnScreen(window, kept);

@@ -69,6 +69,17 @@ class Display {
   bool ready_ = false;
 };
 
+// A start of the program on the display, with a home of its own.
+QProcessEnvironment ProgramEnvironment(const Display& display, const fs::path& home) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", QString::fromStdString(home.string()));
+  env.insert("XDG_DATA_HOME", QString::fromStdString((home / ".local/share").string()));
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / ".config").string()));
+  env.insert("DISPLAY", QString::fromStdString(display.name()));
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  return env;
+}
+
 struct Placed {
   std::map<std::string, std::pair<int, int>> places;
   std::string faults;
@@ -77,12 +88,7 @@ struct Placed {
 // One start of the program with the windows opened as a user does.
 Placed Start(const Display& display, const fs::path& home, const fs::path& program, bool move) {
   QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("HOME", QString::fromStdString(home.string()));
-  env.insert("XDG_DATA_HOME", QString::fromStdString((home / ".local/share").string()));
-  env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / ".config").string()));
-  env.insert("DISPLAY", QString::fromStdString(display.name()));
-  env.insert("QT_QPA_PLATFORM", "xcb");
+  QProcessEnvironment env = ProgramEnvironment(display, home);
   env.insert("TZ", "UTC");
   env.insert("KAPROL_PLACE_PROGRAM_DIR", QString::fromStdString(program.string() + "/"));
   p.setProcessEnvironment(env);
@@ -118,10 +124,10 @@ std::string Tool(const Display& display, const QString& program, const QStringLi
 }
 
 // The shown window whose title is `title`, once it is there.
-QString WaitWindow(const Display& display, const QString& title) {
+QString WaitWindow(const Display& display, const QString& title, int ms = 20000) {
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < 20000) {
+  while (t.elapsed() < ms) {
     const std::string found = Tool(display, "xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
     if (!found.empty()) return QString::fromStdString(found.substr(0, found.find('\n')));
     QThread::msleep(100);
@@ -155,23 +161,22 @@ TEST(WindowPlaces, AlmaOpensWhereItWasLeftAtEveryStart) {
   for (int start = 0; start <= 3; ++start) {
     SCOPED_TRACE("start " + std::to_string(start));
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", QString::fromStdString(home.string()));
-    env.insert("XDG_DATA_HOME", QString::fromStdString((home / ".local/share").string()));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / ".config").string()));
-    env.insert("DISPLAY", QString::fromStdString(display.name()));
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(ProgramEnvironment(display, home));
     program.start(KAPROL3_EXE, QStringList{});
     const QString main = WaitWindow(display, "Kaprol3");
     ASSERT_FALSE(main.isEmpty());
     StillAt(display, main);
-    // The menu's "A&lma": its key is also "C&lose"'s, so the key picks and Enter chooses.
-    Tool(display, "xdotool", {"mousemove", "--window", main, "60", "150", "click", "3"});
-    QThread::msleep(500);
-    Tool(display, "xdotool", {"key", "l"});
-    Tool(display, "xdotool", {"key", "Return"});
-    const QString alma = WaitWindow(display, "Alma");
+    // The menu's "A&lma": its key is also "C&lose"'s, so the key picks and Enter
+    // chooses; a menu not yet up when the keys came is opened again.
+    QString alma;
+    for (int attempt = 0; attempt < 3 && alma.isEmpty(); ++attempt) {
+      Tool(display, "xdotool", {"key", "Escape"});
+      Tool(display, "xdotool", {"mousemove", "--window", main, "60", "150", "click", "3"});
+      QThread::msleep(700);
+      Tool(display, "xdotool", {"key", "l"});
+      Tool(display, "xdotool", {"key", "Return"});
+      alma = WaitWindow(display, "Alma", 8000);
+    }
     ASSERT_FALSE(alma.isEmpty());
     if (start == 0) Tool(display, "xdotool", {"windowmove", alma, "300", "200"});
     const std::string at = StillAt(display, alma);
