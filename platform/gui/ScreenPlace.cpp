@@ -2,12 +2,17 @@
 
 #include "ScreenBound.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -149,6 +154,22 @@ QPoint BesideWindow(const QWidget* window, const QWidget* owner) {
   for (int i = 0; i < 4; ++i) {
     const int need = i < 2 ? size.width() : size.height();
     if (sides[i].room >= need) return KeptOnScreen(QRect(sides[i].at, size));
+  }
+  // No side has room: a corner of the screen where it covers none of owner's
+  // buttons, boxes and edits (a list may lie under it).
+  std::vector<QRect> controls;
+  for (const QWidget* w : owner->findChildren<QWidget*>())
+    if (w->isVisible() && (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+                           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)))
+      controls.emplace_back(w->mapToGlobal(QPoint(0, 0)), w->size());
+  const QPoint corners[] = {{area.right() + 1 - size.width(), area.top()},
+                            {area.left(), area.top()},
+                            {area.right() + 1 - size.width(), area.bottom() + 1 - size.height()},
+                            {area.left(), area.bottom() + 1 - size.height()}};
+  for (const QPoint& corner : corners) {
+    const QRect r(corner, size);
+    if (std::none_of(controls.begin(), controls.end(), [&](const QRect& c) { return c.intersects(r); }))
+      return corner;
   }
   const Side* best = &sides[0];
   for (const Side& s : sides)

@@ -24,7 +24,8 @@ void MoveOnScreen(QWidget* window, const QPoint& topLeft, std::optional<QPoint> 
 
 // Where window's frame goes to lie beside owner's frame and cover none of
 // it: right of it, else left of it, else below or above it, on the free area
-// of owner's screen; where no side has room, the side with most room.
+// of owner's screen; where no side has room (owner fills the screen), a
+// corner of the screen where it covers none of owner's buttons, boxes and edits.
 QPoint BesideWindow(const QWidget* window, const QWidget* owner);
 
 // Moves a window that grew or was placed past a screen's edge back onto it.

@@ -6,9 +6,11 @@
 //
 // Lines written: "place <window> <x> <y>" (the frame's top left corner) and
 // "fault <text>" for a designed place that is wrong.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -139,7 +141,16 @@ int main(int argc, char** argv) {
   else Fault("no Replace String option");
   if (Form2 && Form2->isVisible()) {
     WaitFramed(Form2);
-    if (Form2->frameGeometry().intersects(MainForm->frameGeometry())) Fault("Replace covers the file utility");
+    const QRect area = Form2->screen()->availableGeometry();
+    // Beside the utility; where the utility fills the screen, at least off its buttons and edits.
+    const QRect box = Form2->frameGeometry(), utility = MainForm->frameGeometry();
+    const bool roomBeside = utility.left() - area.left() >= box.width() || area.right() - utility.right() >= box.width() ||
+                            utility.top() - area.top() >= box.height() || area.bottom() - utility.bottom() >= box.height();
+    if (roomBeside && box.intersects(utility)) Fault("Replace covers the file utility");
+    for (QWidget* w : MainForm->findChildren<QWidget*>())
+      if (w->isVisible() && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)) &&
+          box.intersects(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())))
+        Fault("Replace covers " + w->objectName().toStdString());
     if (!Form2->screen()->availableGeometry().contains(Form2->frameGeometry())) Fault("Replace off the screen");
   } else {
     Fault("Replace did not open");

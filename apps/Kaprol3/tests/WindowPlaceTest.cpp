@@ -178,7 +178,8 @@ TEST(WindowPlaces, AlmaOpensWhereItWasLeftAtEveryStart) {
       alma = WaitWindow(display, "Alma", 8000);
     }
     ASSERT_FALSE(alma.isEmpty());
-    if (start == 0) Tool(display, "xdotool", {"windowmove", alma, "300", "200"});
+    // High on the screen: whole on it at any font, so no start has to pull it back.
+    if (start == 0) Tool(display, "xdotool", {"windowmove", alma, "300", "40"});
     const std::string at = StillAt(display, alma);
     if (start == 0) left = at;
     else EXPECT_EQ(at, left);
