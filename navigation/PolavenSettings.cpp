@@ -95,27 +95,32 @@ int ScreenClass(double dpi, int width) {
   return width > 1000 ? 1 : 0;
 }
 
-void WriteDefaultLayout(platform::IniFile& ini, int cls, const platform::IniValues& more) {
+void WriteDefaultLayout(platform::IniFile& ini, int cls, const platform::IniValues& more, bool keepPlaces) {
   const bool large = cls == 2;
-  platform::IniValues values = {{"ResFonts", large ? "2" : "1"},
-                                {"fPolaven", "1,-1,3"},
-                                {"fPlanet", large ? "0,-1,424" : "0,-1,349"},
-                                {"fJupiter", large ? "0,-2,426" : "0,2,394"},
-                                {"fAlmanac", "0,-2,348"},
-                                {"fStar", large ? "0,9,1" : "0,43,4"},
-                                {"fIdentify", "1,21,1"}};
+  const platform::IniValues places = {{"fPolaven", "1,-1,3"},
+                                      {"fPlanet", large ? "0,-1,424" : "0,-1,349"},
+                                      {"fJupiter", large ? "0,-2,426" : "0,2,394"},
+                                      {"fAlmanac", "0,-2,348"},
+                                      {"fStar", large ? "0,9,1" : "0,43,4"},
+                                      {"fIdentify", "1,21,1"}};
+  platform::IniValues values = {{"ResFonts", large ? "2" : "1"}};
+  for (const auto& [key, value] : places)
+    if (!keepPlaces || !ini.ValueExists(kPolavenSection, key)) values.emplace_back(key, value);
   values.insert(values.end(), more.begin(), more.end());
   ini.RewriteSection(kPolavenSection, values);
 }
 
 bool UpdateLayout(platform::IniFile& ini, int cls) {
   const std::string v = cls == 2 ? "2" : "1";
-  if (ini.ReadString(kPolavenSection, "ResFonts", "-1") != v) {
-    WriteDefaultLayout(ini, cls);
+  const std::string stored = ini.ReadString(kPolavenSection, "ResFonts", "-1");
+  if (stored != v) {
+    // Another screen class gets its own places; the first layout keeps the
+    // places the user left the windows at.
+    WriteDefaultLayout(ini, cls, {}, stored == "-1");
     return true;
   }
   if (!ini.ValueExists(kPolavenSection, "NewSet")) {
-    WriteDefaultLayout(ini, cls, {{"NewSet", "1"}});
+    WriteDefaultLayout(ini, cls, {{"NewSet", "1"}}, true);
     return true;
   }
   return false;

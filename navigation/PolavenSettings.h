@@ -56,10 +56,12 @@ bool WriteObserverLocation(platform::IniFile& Ini, const PolavenSettings& S);
 // 2 from 101 pixels per inch on, else 1 on a screen wider than 1000 pixels, else 0.
 int ScreenClass(double DotsPerInch, int ScreenWidth);
 // The default positions of the navigation windows for the screen class, and
-// the keys of More in the same write.
-void WriteDefaultLayout(platform::IniFile& Ini, int Class, const platform::IniValues& More = {});
-// Writes the default layout at the first two starts with a stored observer and
-// whenever the class moves between 2 and the others; true when it wrote.
+// the keys of More in the same write; KeepPlaces leaves positions stored.
+void WriteDefaultLayout(platform::IniFile& Ini, int Class, const platform::IniValues& More = {},
+                        bool KeepPlaces = false);
+// Writes the default layout at the first two starts with a stored observer,
+// keeping the positions already stored, and whenever the class moves between
+// 2 and the others, in place of them; true when it wrote.
 bool UpdateLayout(platform::IniFile& Ini, int Class);
 
 // "flag,Top,Left": false (nothing changed) when the text is absent ("-1") or

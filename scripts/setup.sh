@@ -16,6 +16,9 @@ packages+=(strace)
 # The same tests on a real FAT folder, as on a stick: an image made by
 # mkfs.vfat and mounted through FUSE (skipped where /dev/fuse is missing).
 packages+=(fusefat dosfstools)
+# The window place tests draw real frames: their own X server with openbox,
+# the program driven and its windows read with xdotool and wmctrl.
+packages+=(xvfb xauth openbox xdotool wmctrl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

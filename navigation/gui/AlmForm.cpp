@@ -246,7 +246,7 @@ void TAlmForm::cbPlanetClick() { Panel2->setVisible(cbPlanet->isChecked()); }
 void TAlmForm::SaveAlmaSettings() {
   platform::IniFile ini(nav::SettingsPath());
   nav::AlmaSettings s;
-  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+  if (platform::PlaceToStore(this))
     s.Position = nav::WindowPosText(false, y(), x());
   s.Show = astro::ShortDateText(platform::LocalToday());
   s.Az = S(edAz->text());

@@ -25,8 +25,7 @@ bool PlaceFromSettings(QWidget* Window, const char* Key) {
 }
 
 void SavePlace(QWidget* Window, const char* Key, bool Flag) {
-  if (Window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-    return;
+  if (!platform::PlaceToStore(Window)) return;
   platform::IniFile ini(SettingsPath());
   ini.WriteString(kPolavenSection, Key, WindowPosText(Flag, Window->y(), Window->x()));
 }

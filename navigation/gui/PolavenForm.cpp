@@ -364,7 +364,7 @@ nav::PolavenSettings TPolavenForm::ControlTexts() const {
 void TPolavenForm::SavePolavenSettings() {
   platform::IniFile ini(nav::SettingsPath());
   platform::IniValues place;
-  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+  if (platform::PlaceToStore(this))
     place.emplace_back("fPolaven", nav::WindowPosText(true, y(), x()));
   nav::WritePolavenSettings(ini, ControlTexts(), place);
   emit Closed();

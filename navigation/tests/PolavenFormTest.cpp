@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -136,7 +137,8 @@ TEST_F(PolavenFormTest, RestoresAndSavesItsSettings) {
     EXPECT_EQ(T(form.edtPressure), "990");
     EXPECT_EQ(T(form.edDelta), "69");
     EXPECT_EQ(Key("ResFonts"), "1");  // the offscreen screen has 96 dpi
-    EXPECT_EQ(Key("fStar"), "0,43,4");
+    EXPECT_EQ(Key("fStar"), "0,100,200");  // the place left stays
+    EXPECT_EQ(Key("fPlanet"), "0,-1,349");
 
     form.Edit1->setText("33");
     form.RadioButton2->setChecked(true);
@@ -167,6 +169,26 @@ TEST_F(PolavenFormTest, RestoresAndSavesItsSettings) {
     EXPECT_EQ(T(form.Edit5), "3");
   }
   EXPECT_EQ(Key("fStar"), "0,100,200");
+}
+
+// The window made at start and closed unseen holds no place of the user's:
+// the stored one stays as it was, also when it lay off the screen.
+TEST_F(PolavenFormTest, AWindowNeverShownStoresNoPlace) {
+  WriteBytes(SettingsFile(), "[PolavenForm]\nfPolaven=1,-3000,-4000\n");
+  {
+    TPolavenForm form;
+    EXPECT_TRUE(form.screen()->availableGeometry().contains(form.pos()));
+    form.close();
+  }
+  EXPECT_EQ(Key("fPolaven"), "1,-3000,-4000");
+  {
+    TPolavenForm form;
+    form.show();
+    form.move(90, 80);
+    form.showMinimized();
+    form.close();
+  }
+  EXPECT_EQ(Key("fPolaven"), "1,-3000,-4000");
 }
 
 TEST_F(PolavenFormTest, OutOfRangeInputsBeepShowTheRangeAndSelect) {

@@ -141,10 +141,12 @@ TEST_F(SettingsTest, LayoutIsWrittenTwiceThenOnlyWhenTheClassMoves) {
   EXPECT_EQ(Key("fStar"), "0,43,4");
   EXPECT_EQ(Key("fIdentify"), "1,21,1");
 
+  // A place the user left the star list at stays at the next start.
   ini.WriteString("PolavenForm", "fStar", "0,100,200");
   EXPECT_TRUE(nav::UpdateLayout(ini, 1));  // same class, no NewSet yet
   EXPECT_EQ(Key("NewSet"), "1");
-  EXPECT_EQ(Key("fStar"), "0,43,4");
+  EXPECT_EQ(Key("fStar"), "0,100,200");
+  EXPECT_EQ(Key("fPlanet"), "0,-1,349");
 
   ini.WriteString("PolavenForm", "fStar", "0,100,200");
   EXPECT_FALSE(nav::UpdateLayout(ini, 0));  // classes 0 and 1 share the layout
@@ -156,6 +158,21 @@ TEST_F(SettingsTest, LayoutIsWrittenTwiceThenOnlyWhenTheClassMoves) {
   EXPECT_EQ(Key("fJupiter"), "0,-2,426");
   EXPECT_EQ(Key("fStar"), "0,9,1");
   EXPECT_FALSE(nav::UpdateLayout(ini, 2));
+}
+
+// The first layout comes at the start after the navigation window was first
+// closed: the places left then stay; a new screen class replaces them.
+TEST_F(SettingsTest, FirstLayoutKeepsThePlacesLeft) {
+  Section("LatDeg=60\nfPolaven=1,250,600\nfAlmanac=0,300,400\n");
+  platform::IniFile ini = Ini();
+  EXPECT_TRUE(nav::UpdateLayout(ini, 1));
+  EXPECT_EQ(Key("fPolaven"), "1,250,600");
+  EXPECT_EQ(Key("fAlmanac"), "0,300,400");
+  EXPECT_EQ(Key("fStar"), "0,43,4");
+  EXPECT_EQ(Key("LatDeg"), "60");
+  EXPECT_TRUE(nav::UpdateLayout(ini, 2));
+  EXPECT_EQ(Key("fPolaven"), "1,-1,3");
+  EXPECT_EQ(Key("fAlmanac"), "0,-2,348");
 }
 
 TEST(WindowPos, TopAndLeftFromFieldsOneAndTwo) {

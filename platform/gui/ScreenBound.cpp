@@ -64,8 +64,10 @@ QMargins FrameMargins(const QWidget* window) {
     return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                     frame.bottom() - inner.bottom());
   };
-  if (window->isVisible()) return margins(window);
-  // The window system draws every window's frame alike.
+  const bool frameless = window->windowFlags() & Qt::FramelessWindowHint || window->windowType() == Qt::Popup ||
+                         window->windowType() == Qt::ToolTip;
+  if (window->isVisible() && (frameless || window->frameGeometry() != window->geometry())) return margins(window);
+  // The window system draws every window's frame alike (also one it has not framed yet).
   for (const QWidget* w : QApplication::topLevelWidgets())
     if (w != window && w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
         w->frameGeometry() != w->geometry())

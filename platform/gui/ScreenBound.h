@@ -21,7 +21,7 @@ QRect FreeAreaFor(const QRect& r);
 // The free area of the screen `w` is on, or that its window opens on.
 QRect FreeArea(const QWidget* w);
 // What the window system draws around `window` (title bar, borders): its own
-// frame once shown, before that the frame of another shown window, else none.
+// frame once framed, before that the frame of another framed window, else none.
 QMargins FrameMargins(const QWidget* window);
 // The largest size `window` can take and still lie whole, frame included, on
 // the free area of its screen.

@@ -299,13 +299,16 @@ void TEdi3Form::FormCreate() {
   constexpr int kColumnMargin = 4;
   const int over = commands_->x() + commands_->width() + kColumnMargin - Panel1->contentsRect().right() - 1;
   if (over > 0) resize(std::min(width() + over, std::max(width(), platform::RoomOnScreen(this).width())), height());
-  // A stored size replaces the fitted one (it holds the texts' room already).
-  if (fEdi != "-1" && large_) {
+  // The window opens where it was left. On a large-font screen a stored size
+  // replaces the fitted one (it holds the texts' room already).
+  if (fEdi != "-1") {
     int top = platform::StrToIntDef(astro::GetFields(fEdi, ",", 2, 1), y());
     int left = platform::StrToIntDef(astro::GetFields(fEdi, ",", 3, 1), x());
-    int h = platform::StrToIntDef(astro::GetFields(fEdi, ",", 4, 1), height());
-    int w = platform::StrToIntDef(astro::GetFields(fEdi, ",", 5, 1), width());
-    resize(QSize(w, h).boundedTo(platform::RoomOnScreen(this)));
+    if (large_) {
+      int h = platform::StrToIntDef(astro::GetFields(fEdi, ",", 4, 1), height());
+      int w = platform::StrToIntDef(astro::GetFields(fEdi, ",", 5, 1), width());
+      resize(QSize(w, h).boundedTo(platform::RoomOnScreen(this)));
+    }
     platform::MoveOnScreen(this, QPoint(left, top));
   }
   // The message column follows the message box as the texts left it.
@@ -391,7 +394,7 @@ bool TEdi3Form::HasUnsavedWork() const { return !shell::SameGridContent(Rows(), 
 void TEdi3Form::Settings() {
   platform::IniFile ini(platform::MainSettingsFile());
   platform::IniValues main;
-  if (windowState() == Qt::WindowNoState)
+  if (platform::PlaceToStore(this))
     main.emplace_back("fEdi", "0," + std::to_string(y()) + "," + std::to_string(x()) + "," +
                                   std::to_string(height()) + "," + std::to_string(width()));
   main.emplace_back("Set", Set);

@@ -167,7 +167,7 @@ void TTimeForm::Init() {
 
 void TTimeForm::Settings() {
   platform::IniFile ini(platform::MainSettingsFile());
-  if (windowState() == Qt::WindowNoState) {
+  if (platform::PlaceToStore(this)) {
     const QString pos = QString("0,%1,%2,%3,%4").arg(y()).arg(x()).arg(height()).arg(width());
     ini.WriteString("MamForm", "fTim", pos.toStdString());
   }

@@ -249,6 +249,7 @@ TEST_F(TimeFormTest, SettingsReadAndWritten) {
   EXPECT_EQ(Get<QComboBox>("cbHost1")->currentText(), "time.example.org");
 
   Get<QComboBox>("cbHost1")->setEditText("127.0.0.1");
+  f->show();
   f->move(50, 60);
   f->resize(600, 300);
   f->close();

@@ -279,7 +279,7 @@ void TEdiForm::Settings() {
   s.fEdi = editor::PositionText({y(), x(), height(), width()});
   s.font = S(cbFont->currentText());
   s.fontSize = S(cbSize->currentText());
-  if (!editor::WriteEditorSettings(s, windowState() == Qt::WindowNoState))
+  if (!editor::WriteEditorSettings(s, platform::PlaceToStore(this)))
     platform::ShowMessage(astro::ResStr(kDirectoryError) + ": " +
                           editor::EditorSettingsFile().string());
 }

@@ -362,7 +362,7 @@ void TMonvelForm::SaveSettings() {
     s.rates[std::string(code)] = RateEdit(std::string(code))->text().toStdString();
   s.show = kolvex::TodayText();
   s.update = cbUpdate->isChecked();
-  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+  if (platform::PlaceToStore(this))
     s.form = std::make_pair(y(), x());
   platform::IniFile ini(kolvex::SettingsPath());
   if (!kolvex::WriteSavedState(ini, s)) platform::ShowMessage("Cannot save " + ini.FileName().string());

@@ -66,7 +66,7 @@ void TCopyForm::Reread() {
 
 void TCopyForm::WriteSettings() {
   platform::IniValues values;
-  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+  if (platform::PlaceToStore(this))
     values.emplace_back("fCopy", rivomat::GeometryText({y(), x(), height(), width()}));
   values.emplace_back("Drive2", boxes_->Drive().toStdString());
   values.emplace_back("Directory2", Folder().toStdString());

@@ -3,13 +3,17 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "ScreenPlace.h"
+
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(QWidget* parent) : QDialog(parent) {
   setObjectName("Form1");
   setWindowTitle("Handled Folders and Files");
   setWindowFlags(Qt::Window);
-  setGeometry(392, 0, 326, 318);
+  resize(326, 318);
+  // The designed place is the frame's: its title bar stays on the screen.
+  platform::MoveOnScreen(this, QPoint(392, 0));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   Memo1 = new QPlainTextEdit(this);

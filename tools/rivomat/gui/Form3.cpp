@@ -56,7 +56,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm3::WriteSettings() {
-  if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
+  if (!platform::PlaceToStore(this)) return;
   platform::IniFile ini(rivomat::SettingsFile());
   ini.WriteString("Form3", "fMemo", rivomat::GeometryText({y(), x(), height(), width()}));
 }

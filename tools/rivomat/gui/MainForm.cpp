@@ -321,6 +321,9 @@ void TMainForm::OptionClick(rivomat::Option o) {
   if (!v.searchCaption.empty()) lbSearchStr->setText(QString::fromStdString(v.searchCaption));
   SetShown(lbDate, v.date);
   SetShown(DTPicker1, v.date);
+  // Always on top: beside the window, never over its buttons.
+  if (Form2 && v.replace == rivomat::Show::Show && !Form2->isVisible())
+    platform::MoveOnScreen(Form2, platform::BesideWindow(Form2, this));
   SetShown(Form2, v.replace);
   if (Form2 && v.replace == rivomat::Show::Show) Form2->cbCase->setVisible(v.replaceCase);
   SetShown(CopyForm, v.copy);
@@ -378,7 +381,7 @@ void TMainForm::WriteSettings() {
   platform::IniValues values = {{"Drive", boxes_->Drive().toStdString()},
                                 {"Directory", Folder().toStdString()},
                                 {"Lbls", cbxLbls->currentText().toStdString()}};
-  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+  if (platform::PlaceToStore(this))
     values.emplace_back("fFiles", rivomat::GeometryText({y(), x(), height(), width()}));
   platform::IniFile(rivomat::SettingsFile()).RewriteSection("MainForm", values);
 }

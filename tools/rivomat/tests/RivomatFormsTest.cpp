@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTimer>
 #include <algorithm>
@@ -184,6 +185,25 @@ TEST_F(RivomatForms, OptionsShowHideAndClear) {
   EXPECT_TRUE(f->edString->text().isEmpty());
   EXPECT_EQ(dialogs, 1);
   EXPECT_FALSE(f->cbAll->isChecked());
+}
+
+// The always-on-top Replace box opens beside the utility, whole on the
+// screen, wherever the utility stands: it never covers OK or Cancel.
+TEST_F(RivomatForms, ReplaceBoxOpensBesideTheWindow) {
+  TMainForm* f = Open();
+  const QRect area = f->screen()->availableGeometry();
+  const QPoint places[] = {area.topLeft(), {area.right() + 1 - f->frameGeometry().width(), area.top()},
+                           {area.center().x() - f->width() / 2, area.top() + 40}};
+  for (const QPoint& at : places) {
+    SCOPED_TRACE(std::to_string(at.x()) + "," + std::to_string(at.y()));
+    Form2->hide();
+    f->findChild<QRadioButton*>(InfoOf(Option::Find).button)->click();
+    f->move(at);
+    f->findChild<QRadioButton*>(InfoOf(Option::Replace).button)->click();
+    ASSERT_TRUE(Form2->isVisible());
+    EXPECT_FALSE(Form2->frameGeometry().intersects(f->frameGeometry()));
+    EXPECT_TRUE(area.contains(Form2->frameGeometry()));
+  }
 }
 
 TEST_F(RivomatForms, SubfolderSwitchRefusedForCopy) {

@@ -262,7 +262,7 @@ void TVantorForm::closeEvent(QCloseEvent* e) {
 
 void TVantorForm::Settings() {
   platform::IniValues values;
-  if (windowState() == Qt::WindowNoState)
+  if (platform::PlaceToStore(this))
     values.emplace_back("fSprunta", std::to_string(y()) + "," + std::to_string(x()));
   values.emplace_back("FromBox", S(FromBox->currentText()));
   values.emplace_back("ToFolder", S(ToFolder->currentText()));
