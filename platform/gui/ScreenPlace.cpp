@@ -41,13 +41,16 @@ class CheckAtShow : public QObject {
   QPoint Wanted() const { return wanted_; }
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::Show) Start();
+    // The window manager's framing moves the window: look at once.
+    if (started_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
+      QTimer::singleShot(0, this, [this] { Check(); });
     return false;
   }
 
  private:
-  // Looks for the frame 75 times 40 ms apart: a window whose showing keeps
-  // the program busy a while still gets its three seconds.
-  static constexpr int kLooks = 75, kLookAgainMs = 40;
+  // Looks for the frame 250 times 40 ms apart: a window whose showing keeps
+  // a busy machine waiting still gets its ten seconds.
+  static constexpr int kLooks = 250, kLookAgainMs = 40;
   QWidget* Window() const { return static_cast<QWidget*>(parent()); }
   void Start() {
     if (started_) return;

@@ -135,6 +135,15 @@ QString WaitWindow(const Display& display, const QString& title, int ms = 20000)
   return {};
 }
 
+// The titles of the shown windows, for a failure's message.
+std::string ShownTitles(const Display& display) {
+  std::string titles;
+  std::istringstream ids(Tool(display, "xdotool", {"search", "--onlyvisible", "--name", "."}));
+  for (std::string id; std::getline(ids, id);)
+    titles += "\"" + Tool(display, "xdotool", {"getwindowname", QString::fromStdString(id)}) + "\" ";
+  return titles;
+}
+
 // Where the window stands, once it stands still.
 std::string StillAt(const Display& display, const QString& window) {
   std::string last;
@@ -164,7 +173,8 @@ TEST(WindowPlaces, AlmaOpensWhereItWasLeftAtEveryStart) {
     program.setProcessEnvironment(ProgramEnvironment(display, home));
     program.start(KAPROL3_EXE, QStringList{});
     const QString main = WaitWindow(display, "Kaprol3");
-    ASSERT_FALSE(main.isEmpty());
+    ASSERT_FALSE(main.isEmpty()) << "shown: " << ShownTitles(display) << "; program: "
+                                 << program.readAllStandardError().toStdString();
     StillAt(display, main);
     // The menu's "A&lma": its key is also "C&lose"'s, so the key picks and Enter
     // chooses; a menu not yet up when the keys came is opened again.
@@ -177,7 +187,7 @@ TEST(WindowPlaces, AlmaOpensWhereItWasLeftAtEveryStart) {
       Tool(display, "xdotool", {"key", "Return"});
       alma = WaitWindow(display, "Alma", 8000);
     }
-    ASSERT_FALSE(alma.isEmpty());
+    ASSERT_FALSE(alma.isEmpty()) << "shown: " << ShownTitles(display);
     // High on the screen: whole on it at any font, so no start has to pull it back.
     if (start == 0) Tool(display, "xdotool", {"windowmove", alma, "300", "40"});
     const std::string at = StillAt(display, alma);
