@@ -2,8 +2,27 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <set>
 
 namespace platform {
+namespace {
+
+// The held boxes standing now, by their text.
+std::set<std::string>& Standing() {
+  static std::set<std::string> texts;
+  return texts;
+}
+
+void ShowHeld(const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) {
+    // The same failure told every minute while nobody is at the desk: one box.
+    if (!Standing().insert(text).second) continue;
+    platform::ShowMessage(text);
+    Standing().erase(text);
+  }
+}
+
+}  // namespace
 
 HeldMessages::HeldMessages() : previous_(SetNotifier(this)) {}
 
@@ -15,15 +34,11 @@ HeldMessages::~HeldMessages() {
     return;
   }
   if (!QCoreApplication::instance()) {
-    for (const std::string& text : held_) platform::ShowMessage(text);
+    ShowHeld(held_);
     return;
   }
   QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [texts = std::move(held_)] {
-        for (const std::string& text : texts) platform::ShowMessage(text);
-      },
-      Qt::QueuedConnection);
+      QCoreApplication::instance(), [texts = std::move(held_)] { ShowHeld(texts); }, Qt::QueuedConnection);
 }
 
 void HeldMessages::ShowMessage(const std::string& text) { held_.push_back(text); }

@@ -8,8 +8,11 @@ namespace platform {
 
 // Holds back the message boxes raised while it lives and shows them from the
 // event loop once it is gone: a window being shown appears first, and its
-// boxes follow instead of keeping it off screen. Questions and beeps pass
-// at once. Nested holds hand their boxes to the outer one, in order.
+// boxes follow instead of keeping it off screen; work driven by a timer runs
+// to its end, and the timer keeps ticking while the box stands. A box whose
+// text is still standing from an earlier hold is not opened over itself.
+// Questions and beeps pass at once. Nested holds hand their boxes to the
+// outer one, in order.
 class HeldMessages : public Notifier {
  public:
   HeldMessages();

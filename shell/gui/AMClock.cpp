@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "Clock.h"
+#include "HeldMessages.h"
 
 void THand::SetBackRadius(int v) {
   if (v == backRadius_) return;
@@ -56,8 +57,9 @@ TAMClock::TAMClock(QWidget* parent) : QWidget(parent) {
   hoursHand_.SetRadius(secondsHand_.Radius() * 70 / 100);
   hoursHand_.SetWidth(2);
 
-  time_ = amclock::LocalTimeOfDay(platform::clock().Now());
-  reported_.Reset(time_);
+  const amclock::LocalReading now = amclock::ReadLocalClock(platform::clock().Now());
+  time_ = now.Time;
+  reported_.Reset(now);
 
   // A tick that falls due while the main thread is busy waits; missed ones are not replayed.
   timer_.setTimerType(Qt::CoarseTimer);
@@ -118,19 +120,24 @@ void TAMClock::SetTransparentColor(const QColor& v) {
 
 void TAMClock::Loaded() {
   if (autoCenter_) CenterHands();
-  time_ = amclock::LocalTimeOfDay(platform::clock().Now());
-  reported_.Reset(time_);
+  const amclock::LocalReading now = amclock::ReadLocalClock(platform::clock().Now());
+  time_ = now.Time;
+  reported_.Reset(now);
   update();
 }
 
 void TAMClock::ClockTick() {
+  // Boxes that the handlers raise come once the tick is over: a box shown
+  // inside it would stop the clock, as the timer does not tick again until
+  // this returns.
+  platform::HeldMessages hold;
   // The hands move by whole seconds: a tick within the same second has nothing new to show.
-  const amclock::TimeOfDay now = amclock::LocalTimeOfDay(platform::clock().Now());
-  if (now != time_) {
-    time_ = now;
+  const amclock::LocalReading now = amclock::ReadLocalClock(platform::clock().Now());
+  if (now.Time != time_) {
+    time_ = now.Time;
     update();
   }
-  const amclock::Changes c = reported_.Update(time_);
+  const amclock::Changes c = reported_.Update(now);
   if (c.Second) emit OnSecond(time_.Second);
   if (c.Minute) emit OnMinute(time_.Minute);
   if (c.Hour) emit OnHour(time_.Hour);

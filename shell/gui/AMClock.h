@@ -50,7 +50,9 @@ class TCenter {
 
 // An analog clock face that also drives the program's time-based work: every
 // Interval ms it reads the wall clock and raises OnSecond, OnMinute and OnHour
-// (in that order) for the parts that changed, then OnTimer.
+// (in that order) for the parts that changed, then OnTimer; after a sleep or a
+// clock jump the first tick is a new minute, however long the jump. A message
+// box that a handler raises opens after the tick, so it never stops the clock.
 class TAMClock : public QWidget {
   Q_OBJECT
 

@@ -6,19 +6,25 @@
 
 namespace amclock {
 
-TimeOfDay LocalTimeOfDay(std::chrono::system_clock::time_point t) {
+LocalReading ReadLocalClock(std::chrono::system_clock::time_point t) {
+  using namespace std::chrono;
   // Whole seconds, cut downwards also before 1970.
-  const auto secs = std::chrono::floor<std::chrono::seconds>(t);
+  const auto secs = floor<seconds>(t);
   const std::time_t tt = static_cast<std::time_t>(secs.time_since_epoch().count());
   std::tm tm{};
   localtime_r(&tt, &tm);
-  TimeOfDay r;
-  r.Hour = static_cast<std::uint16_t>(tm.tm_hour);
-  r.Minute = static_cast<std::uint16_t>(tm.tm_min);
+  LocalReading r;
+  const year_month_day date{year{tm.tm_year + 1900}, month{static_cast<unsigned>(tm.tm_mon + 1)},
+                            day{static_cast<unsigned>(tm.tm_mday)}};
+  r.Day = static_cast<std::int32_t>(sys_days(date).time_since_epoch().count());
+  r.Time.Hour = static_cast<std::uint16_t>(tm.tm_hour);
+  r.Time.Minute = static_cast<std::uint16_t>(tm.tm_min);
   // A leap second shows as 59.
-  r.Second = static_cast<std::uint16_t>(tm.tm_sec > 59 ? 59 : tm.tm_sec);
+  r.Time.Second = static_cast<std::uint16_t>(tm.tm_sec > 59 ? 59 : tm.tm_sec);
   return r;
 }
+
+TimeOfDay LocalTimeOfDay(std::chrono::system_clock::time_point t) { return ReadLocalClock(t).Time; }
 
 double HoursAngle(int hour, int minute) {
   return (hour + minute / 60.0) * 2 * std::numbers::pi / 12;
@@ -34,20 +40,14 @@ HandLine HandGeometry(double angle, int cx, int cy, int backRadius, int radius) 
                   cy + round(s * radius)};
 }
 
-Changes ChangeTracker::Update(TimeOfDay t) {
+Changes ChangeTracker::Update(LocalReading r) {
   Changes c;
-  if (t.Second != last_.Second) {
-    c.Second = true;
-    last_.Second = t.Second;
-  }
-  if (t.Minute != last_.Minute) {
-    c.Minute = true;
-    last_.Minute = t.Minute;
-  }
-  if (t.Hour != last_.Hour) {
-    c.Hour = true;
-    last_.Hour = t.Hour;
-  }
+  const bool newDay = r.Day != last_.Day;
+  c.Second = r.Time.Second != last_.Time.Second;
+  c.Hour = newDay || r.Time.Hour != last_.Time.Hour;
+  // Not the minute of the hour alone: after exactly an hour away it is the same.
+  c.Minute = c.Hour || r.Time.Minute != last_.Time.Minute;
+  last_ = r;
   return c;
 }
 

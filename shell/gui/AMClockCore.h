@@ -15,6 +15,15 @@ struct TimeOfDay {
 // Local time of day of a wall-clock instant.
 TimeOfDay LocalTimeOfDay(std::chrono::system_clock::time_point t);
 
+// A wall-clock instant read in local time: the date, as days from 1 January
+// 1970, and the time of day.
+struct LocalReading {
+  std::int32_t Day = 0;
+  TimeOfDay Time;
+  bool operator==(const LocalReading&) const = default;
+};
+LocalReading ReadLocalClock(std::chrono::system_clock::time_point t);
+
 // Hand angles in radians: 0 points up, growing clockwise.
 double HoursAngle(int hour, int minute);
 double MinutesAngle(int minute);
@@ -36,16 +45,19 @@ struct Changes {
   bool Hour = false;
 };
 
-// Remembers the last reported hour, minute and second; each part is reported
-// once per change, however many ticks were missed in between.
+// Remembers the last reported reading; each part is reported once per change,
+// however many ticks were missed in between. The second is reported when it
+// differs; the minute when the date, the hour or the minute differs, and the
+// hour when the date or the hour does: a sleep or a clock jump of whole hours
+// or whole days is a new minute too.
 class ChangeTracker {
  public:
-  void Reset(TimeOfDay t) { last_ = t; }
-  Changes Update(TimeOfDay t);
-  TimeOfDay Last() const { return last_; }
+  void Reset(LocalReading r) { last_ = r; }
+  Changes Update(LocalReading r);
+  LocalReading Last() const { return last_; }
 
  private:
-  TimeOfDay last_;
+  LocalReading last_;
 };
 
 }  // namespace amclock

@@ -77,7 +77,11 @@ TSetForm::OwnerLinks SettingsLinks(TMamForm* form) {
   links.SavePlace = [] {
     if (PolavenForm) PolavenForm->SavePlace();
   };
-  links.CopyLocation = CopyLocationToNavigation;
+  links.CopyLocation = [](const shell::SettingsValues& v) {
+    CopyLocationToNavigation(v);
+    // An open Alma shows the new place at once, not from the next minute on.
+    if (AlmForm && AlmForm->isVisible()) AlmForm->RunAlmaOnce();
+  };
   return links;
 }
 

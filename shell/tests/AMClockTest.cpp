@@ -82,30 +82,54 @@ TEST(AMClockCore, HandGeometryPointsWhereTheClockShows) {
   }
 }
 
+TEST(AMClockCore, ReadLocalClockGivesTheLocalDateAndTime) {
+  const amclock::LocalReading r = amclock::ReadLocalClock(LocalTime(23, 59, 58) + std::chrono::milliseconds(999));
+  EXPECT_EQ(r.Time, (amclock::TimeOfDay{23, 59, 58}));
+  const amclock::LocalReading next = amclock::ReadLocalClock(LocalTime(0, 0, 0, 16));
+  EXPECT_EQ(next.Time, (amclock::TimeOfDay{0, 0, 0}));
+  EXPECT_EQ(next.Day, r.Day + 1);
+  // 15 January 2024 is day 19737 from 1 January 1970, in any zone.
+  EXPECT_EQ(amclock::ReadLocalClock(LocalTime(12, 0, 0)).Day, 19737);
+}
+
 TEST(AMClockCore, ChangeTrackerReportsEachChangedPartOnce) {
   struct Case {
     amclock::TimeOfDay from, to;
     bool second, minute, hour;
+    int days = 0;  // days between the two readings
   };
   const Case cases[] = {
       {{10, 20, 30}, {10, 20, 30}, false, false, false},
       {{10, 20, 30}, {10, 20, 31}, true, false, false},
       {{10, 20, 59}, {10, 21, 0}, true, true, false},
       {{10, 59, 59}, {11, 0, 0}, true, true, true},
-      {{23, 59, 59}, {0, 0, 0}, true, true, true},
+      {{23, 59, 59}, {0, 0, 0}, true, true, true, 1},
       {{10, 20, 30}, {10, 21, 30}, false, true, false},  // a whole minute missed
       {{10, 20, 30}, {10, 20, 45}, true, false, false},  // skipped seconds: one report
+      // A sleep or a clock jump of whole hours: the minute of the hour is the
+      // same, yet it is another minute.
+      {{11, 50, 35}, {12, 50, 35}, false, true, true},
+      {{11, 50, 35}, {14, 50, 35}, false, true, true},
+      {{11, 50, 35}, {10, 50, 35}, false, true, true},  // set back an hour
+      // Whole days: the same time of another day.
+      {{11, 50, 35}, {11, 50, 35}, false, true, true, 1},
+      {{11, 50, 35}, {11, 50, 35}, false, true, true, -7},
+      {{23, 10, 35}, {0, 10, 35}, false, true, true, 1},
   };
   for (const Case& c : cases) {
+    const std::string what = std::to_string(c.from.Hour) + ":" + std::to_string(c.from.Minute) + " +" +
+                             std::to_string(c.days) + "d " + std::to_string(c.to.Hour) + ":" +
+                             std::to_string(c.to.Minute);
     amclock::ChangeTracker t;
-    t.Reset(c.from);
-    const amclock::Changes ch = t.Update(c.to);
-    EXPECT_EQ(ch.Second, c.second);
-    EXPECT_EQ(ch.Minute, c.minute);
-    EXPECT_EQ(ch.Hour, c.hour);
-    EXPECT_EQ(t.Last(), c.to);
-    const amclock::Changes again = t.Update(c.to);
-    EXPECT_FALSE(again.Second || again.Minute || again.Hour);
+    t.Reset({19737, c.from});
+    const amclock::LocalReading to{19737 + c.days, c.to};
+    const amclock::Changes ch = t.Update(to);
+    EXPECT_EQ(ch.Second, c.second) << what;
+    EXPECT_EQ(ch.Minute, c.minute) << what;
+    EXPECT_EQ(ch.Hour, c.hour) << what;
+    EXPECT_EQ(t.Last(), to) << what;
+    const amclock::Changes again = t.Update(to);
+    EXPECT_FALSE(again.Second || again.Minute || again.Hour) << what;
   }
 }
 
@@ -156,6 +180,35 @@ TEST(AMClock, OneTickAtTheFullHourRaisesSecondMinuteHourThenTimer) {
     clock.Set(c.to);
     am.ClockTick();
     am.ClockTick();  // the next tick in the same second only times
+    std::vector<std::string> want = c.events;
+    want.push_back("T");
+    EXPECT_EQ(log.events, want);
+  }
+}
+
+// After a sleep the first tick reports the new minute, whatever the jump:
+// whole hours and whole days too, and back; each event once, in order.
+TEST(AMClock, AJumpOfAnyLengthRaisesTheMinuteEventAtOnce) {
+  struct Case {
+    system_clock::time_point from, to;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {LocalTime(11, 50, 35), LocalTime(11, 51, 35), {"M51", "T"}},
+      {LocalTime(11, 50, 35), LocalTime(12, 50, 35), {"M50", "H12", "T"}},
+      {LocalTime(11, 50, 35), LocalTime(14, 50, 35), {"M50", "H14", "T"}},
+      {LocalTime(11, 50, 35), LocalTime(12, 31, 10), {"S10", "M31", "H12", "T"}},
+      {LocalTime(11, 50, 35), LocalTime(11, 50, 35, 16), {"M50", "H11", "T"}},
+      {LocalTime(23, 10, 35), LocalTime(0, 10, 35, 16), {"M10", "H0", "T"}},
+      {LocalTime(12, 50, 35), LocalTime(11, 50, 35), {"M50", "H11", "T"}},
+  };
+  for (const Case& c : cases) {
+    platform::FakeClock clock(c.from);
+    TAMClock am;
+    EventLog log(am);
+    clock.Set(c.to);
+    am.ClockTick();
+    am.ClockTick();
     std::vector<std::string> want = c.events;
     want.push_back("T");
     EXPECT_EQ(log.events, want);

@@ -208,6 +208,45 @@ TEST_F(SetFormTest, AlmaOpenedWithSettingsShowsTheLastStoredPlace) {
   EXPECT_EQ(AlmForm->lbPosition->text(), position);
 }
 
+// An open Alma follows "&Ok" at once, whoever opened it, without waiting
+// for the clock's next minute (the clock stands still here).
+TEST_F(SetFormTest, AnOpenAlmaFollowsOkAtOnce) {
+  WriteBytes(data / "Positiot.txt", std::string(kPlaces) + "Tokyo=35_41.0_N,139_45.0_E,-9\n");
+  Start();
+  const struct {
+    const char* openedBy;
+    const char* place;
+    const char* dif;
+    const char* position;
+  } cases[] = {
+      {"Settings", "Tokyo", "-9", "Latitud: 35\xC2\xB0 41.0' N"},
+      {"the menu", "Oslo", "-1", "Latitud: 59\xC2\xB0 55.0' N"},
+  };
+  for (const auto& c : cases) {
+    if (std::string(c.openedBy) == "the menu") MamForm->Alma1->trigger();
+    TSetForm* f = Open();
+    ASSERT_NE(f, nullptr) << c.openedBy;
+    ASSERT_NE(AlmForm, nullptr);
+    ASSERT_TRUE(AlmForm->isVisible()) << c.openedBy;
+    ASSERT_NE(AlmForm->lbPlace->text().toStdString(), c.place);
+    f->cbxPlace->lineEdit()->selectAll();
+    for (QChar ch : QString(c.place)) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(f->cbxPlace->lineEdit(), &press);
+    }
+    ASSERT_EQ(f->Edit5->text().toStdString(), c.dif) << c.openedBy;
+    f->btnOk->click();
+    EXPECT_TRUE(Freed());
+    EXPECT_TRUE(AlmForm->isVisible()) << c.openedBy;
+    EXPECT_EQ(AlmForm->lbPlace->text().toStdString(), c.place) << c.openedBy;
+    EXPECT_EQ(AlmForm->lbDif->text().toStdString(), std::string("Time difference: ") + c.dif) << c.openedBy;
+    EXPECT_TRUE(AlmForm->lbPosition->text().startsWith(QString::fromUtf8(c.position)))
+        << c.openedBy << ": " << AlmForm->lbPosition->text().toStdString();
+    EXPECT_EQ(PolavenForm->Edit5->text().toStdString(), c.dif) << c.openedBy;
+    AlmForm->close();
+  }
+}
+
 TEST_F(SetFormTest, StoredValuesAPickedPlaceAndOk) {
   WriteBytes(data / "Positiot.txt", kPlaces);
   WriteBytes(data / "settings.ini",
