@@ -37,7 +37,12 @@ QRect Outline(const QWidget* window, const QPoint& topLeft) {
 // it takes; a window not made yet opens with its frame where move() says.
 void PlaceFrame(QWidget* window, const QPoint& at) {
   window->move(at);
-  if (QWindow* handle = window->windowHandle()) handle->setFramePosition(at);
+  if (QWindow* handle = window->windowHandle()) {
+    // A hidden window's new size reaches its handle only as it shows, and
+    // then places the client area: the handle takes it first.
+    if (handle->size() != window->size()) handle->resize(window->size());
+    handle->setFramePosition(at);
+  }
 }
 
 // Runs a window's save where no close of its own runs it: when the window is
@@ -108,26 +113,61 @@ class PlaceKeeper : public QObject {
   bool open_ = false, closing_ = false;
 };
 
-// A window placed before its showing may take another size as it shows
-// (fitted texts, a stored size): once its showing is handled, it is kept on
-// the screen at that size.
-class KeepAtShow : public QObject {
+// A window placed before its showing is placed again as it shows, before
+// the window system shows it: what happened to it meanwhile (made, made a
+// window of its own) does not move its frame. A size the window takes as it
+// shows (fitted texts, a fixed layout) would have the window system place
+// its client area instead: until the window is framed, each new size asks
+// for the frame's place again. Once its showing is handled, the window is
+// kept on the screen at its size.
+class PlaceAtShow : public QObject {
  public:
-  explicit KeepAtShow(QWidget* window) : QObject(window) {
+  static constexpr const char* kName = "kaprolPlaceAtShow";
+  PlaceAtShow(QWidget* window, const QPoint& at) : QObject(window), at_(at) {
     setObjectName(kName);
     window->installEventFilter(this);
   }
-  static constexpr const char* kName = "kaprolKeepAtShow";
+  static PlaceAtShow* Of(const QWidget* window) {
+    return window->findChild<PlaceAtShow*>(kName, Qt::FindDirectChildrenOnly);
+  }
+  void Want(const QPoint& at) { at_ = at; }
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::Show) {
-      watched->removeEventFilter(this);
-      QTimer::singleShot(0, this, [this] {
-        KeepOnScreen(static_cast<QWidget*>(parent()));
-        deleteLater();
-      });
+    auto* window = static_cast<QWidget*>(watched);
+    switch (e->type()) {
+      case QEvent::Show:
+        if (shown_) break;
+        shown_ = true;
+        at_ = KeptOnScreen(Outline(window, at_));
+        PlaceFrame(window, at_);
+        QTimer::singleShot(0, this, [this] {
+          KeepOnScreen(Window());
+          at_ = FramePlace(Window());
+        });
+        break;
+      case QEvent::Resize:
+        if (shown_ && !Framed(window)) PlaceFrame(window, at_);
+        break;
+      case QEvent::Move:
+        if (shown_ && Framed(window)) Done();
+        break;
+      case QEvent::Hide:
+        if (shown_) Done();
+        break;
+      default:
+        break;
     }
     return false;
   }
+
+ private:
+  QWidget* Window() const { return static_cast<QWidget*>(parent()); }
+  static bool Framed(const QWidget* w) { return w->windowHandle() && !w->windowHandle()->frameMargins().isNull(); }
+  void Done() {
+    Window()->removeEventFilter(this);
+    deleteLater();
+  }
+  QPoint at_;
+  bool shown_ = false;
 };
 
 }  // namespace
@@ -147,9 +187,11 @@ void MoveOnScreen(QWidget* window, const QPoint& topLeft, std::optional<QPoint> 
       if (s->availableGeometry().intersects(wanted)) seen = true;
     if (!seen) wanted.moveTopLeft(*elsewhere);
   }
-  PlaceFrame(window, KeptOnScreen(wanted));
-  if (!window->isVisible() && !window->findChild<QObject*>(KeepAtShow::kName, Qt::FindDirectChildrenOnly))
-    new KeepAtShow(window);
+  const QPoint at = KeptOnScreen(wanted);
+  PlaceFrame(window, at);
+  if (window->isVisible()) return;
+  if (PlaceAtShow* pending = PlaceAtShow::Of(window)) pending->Want(at);
+  else new PlaceAtShow(window, at);
 }
 
 void KeepOnScreen(QWidget* window) {

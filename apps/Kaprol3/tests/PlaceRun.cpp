@@ -16,7 +16,8 @@
 // "ready" once every window is where it stays, "fault <text>".
 // KAPROL_PLACE_SEED makes the places of "move" differ from run to run;
 // KAPROL_PLACE_WM_PID, when given, is the window manager, held still while
-// the windows open, so that it frames them late.
+// the windows open, so that it frames them late. KAPROL_PLACE_SHOT names a
+// PNG file for a picture of the whole screen once the windows are placed.
 #include <signal.h>
 #include <xcb/xcb.h>
 
@@ -30,6 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -154,7 +156,7 @@ struct Shown {
 std::vector<Shown> Windows() {
   return {
       {"MamForm", [] { return MamForm; }},
-      {"CalForm", [] { Entry("Calendar1")->trigger(); return static_cast<QWidget*>(CalForm); }},
+      {"CalForm", [] { MamForm->lbWeekdayClick(); return static_cast<QWidget*>(CalForm); }},
       {"AlmForm", [] { Entry("Alma1")->trigger(); return AlmForm; }},
       {"EggForm", [] { Entry("EggClock1")->trigger(); return EggForm; }},
       {"TimeForm", [] { Entry("CheckTime1")->trigger(); return TimeForm.data(); }},
@@ -250,6 +252,8 @@ void Scenario(bool move, const std::string& way) {
     ++i;
   }
   if (!move) CheckDesignedPlaces();
+  // A picture of the screen, frames and all, for a person to look at.
+  if (const char* shot = std::getenv("KAPROL_PLACE_SHOT")) QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   std::printf("ready\n");
   std::fflush(stdout);
 

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -135,11 +136,19 @@ class Display {
     });
     return QString::fromStdString(found.substr(0, found.find('\n')));
   }
-  // Where the window manager has the frame of the window.
+  // Where the window manager has the frame of the window: the client's
+  // place on the screen less the frame's left and top.
   std::string FrameAt(const QString& window) const {
-    std::string at = Tool("xdotool", {"getwindowgeometry", window});
-    at = at.substr(std::min(at.size(), at.find("Position:")));
-    return at.substr(0, at.find(" (screen"));
+    int x = 0, y = 0, left = 0, top = 0;
+    std::istringstream info(Tool("xwininfo", {"-id", window}));
+    for (std::string line; std::getline(info, line);) {
+      std::sscanf(line.c_str(), "  Absolute upper-left X: %d", &x);
+      std::sscanf(line.c_str(), "  Absolute upper-left Y: %d", &y);
+    }
+    const std::string extents = Tool("xprop", {"-id", window, "_NET_FRAME_EXTENTS"});
+    const size_t eq = extents.find('=');
+    if (eq == std::string::npos || std::sscanf(extents.c_str() + eq + 1, " %d, %*d, %d", &left, &top) != 2) return "not framed";
+    return std::to_string(x - left) + "," + std::to_string(y - top);
   }
 
  private:
@@ -320,11 +329,11 @@ TEST(WindowPlaces, TheProgramItselfOpensItsWindowsWhereTheyWereLeft) {
         ASSERT_FALSE(window.isEmpty()) << tool.title.toStdString();
         // High on the screen: whole on it at any font, so no start has to pull it back.
         if (start == 0) {
-          const std::string before = display.FrameAt(window);
-          const QStringList to = tool.key == "l" ? QStringList{"300", "40"} : QStringList{"520", "60"};
-          display.Tool("xdotool", QStringList{"windowmove", window} + to);
-          ASSERT_TRUE(WaitFor([&] { return display.FrameAt(window) != before; }));
-          tool.left = display.FrameAt(window);
+          // Dragged there: the window manager puts the frame's corner at the place.
+          tool.left = tool.key == "l" ? "300,40" : "520,60";
+          display.Tool("wmctrl", {"-i", "-r", window, "-e", "1," + QString::fromStdString(tool.left) + ",-1,-1"});
+          ASSERT_TRUE(WaitFor([&] { return display.FrameAt(window) == tool.left; }))
+              << tool.title.toStdString() << " at " << display.FrameAt(window);
         } else {
           EXPECT_TRUE(WaitFor([&] { return display.FrameAt(window) == tool.left; }, 10000))
               << tool.title.toStdString() << " left at " << tool.left << ", opened at " << display.FrameAt(window);
