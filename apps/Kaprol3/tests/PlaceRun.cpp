@@ -150,7 +150,7 @@ QAction* Entry(const char* name) { return MamForm->findChild<QAction*>(name); }
 struct Shown {
   const char* name;
   std::function<QWidget*()> open;
-  QWidget* window = nullptr;
+  QPointer<QWidget> window;  // empty once freed (with its owner)
 };
 
 std::vector<Shown> Windows() {
