@@ -115,43 +115,45 @@ class PlaceKeeper : public QObject {
 
 // A window placed before its showing is placed again as it shows, before
 // the window system shows it: what happened to it meanwhile (made, made a
-// window of its own) does not move its frame. A size the window takes as it
-// shows (fitted texts, a fixed layout) would have the window system place
-// its client area instead: until the window is framed, each new size asks
-// for the frame's place again. Once its showing is handled, the window is
-// kept on the screen at its size.
+// window of its own) does not move its frame; a move by the program since
+// is kept. A size the program gives the window while it is shown (fitted
+// texts, a fixed layout) would have the window system place its client area
+// before the window is framed: until then each new size asks for the
+// frame's place again; after, it keeps the window on the screen.
 class PlaceAtShow : public QObject {
  public:
   static constexpr const char* kName = "kaprolPlaceAtShow";
-  PlaceAtShow(QWidget* window, const QPoint& at) : QObject(window), at_(at) {
+  explicit PlaceAtShow(QWidget* window) : QObject(window) {
     setObjectName(kName);
     window->installEventFilter(this);
   }
   static PlaceAtShow* Of(const QWidget* window) {
     return window->findChild<PlaceAtShow*>(kName, Qt::FindDirectChildrenOnly);
   }
-  void Want(const QPoint& at) { at_ = at; }
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    auto* window = static_cast<QWidget*>(watched);
+  void Want(const QPoint& at) {
+    at_ = at;
+    placed_ = Window()->pos();
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    QWidget* window = Window();
     switch (e->type()) {
       case QEvent::Show:
         if (shown_) break;
         shown_ = true;
+        if (window->pos() != placed_) at_ = window->pos();
         at_ = KeptOnScreen(Outline(window, at_));
         PlaceFrame(window, at_);
-        QTimer::singleShot(0, this, [this] {
-          KeepOnScreen(Window());
-          at_ = FramePlace(Window());
-        });
+        QTimer::singleShot(0, this, [this] { KeepOnScreen(Window()); });
         break;
       case QEvent::Resize:
-        if (shown_ && !Framed(window)) PlaceFrame(window, at_);
-        break;
-      case QEvent::Move:
-        if (shown_ && Framed(window)) Done();
+        if (!shown_ || e->spontaneous()) break;
+        if (Framed(window)) KeepOnScreen(window);
+        else PlaceFrame(window, at_ = KeptOnScreen(Outline(window, at_)));
         break;
       case QEvent::Hide:
-        if (shown_) Done();
+        if (!shown_) break;
+        window->removeEventFilter(this);
+        deleteLater();
         break;
       default:
         break;
@@ -162,11 +164,7 @@ class PlaceAtShow : public QObject {
  private:
   QWidget* Window() const { return static_cast<QWidget*>(parent()); }
   static bool Framed(const QWidget* w) { return w->windowHandle() && !w->windowHandle()->frameMargins().isNull(); }
-  void Done() {
-    Window()->removeEventFilter(this);
-    deleteLater();
-  }
-  QPoint at_;
+  QPoint at_, placed_;
   bool shown_ = false;
 };
 
@@ -190,8 +188,9 @@ void MoveOnScreen(QWidget* window, const QPoint& topLeft, std::optional<QPoint> 
   const QPoint at = KeptOnScreen(wanted);
   PlaceFrame(window, at);
   if (window->isVisible()) return;
-  if (PlaceAtShow* pending = PlaceAtShow::Of(window)) pending->Want(at);
-  else new PlaceAtShow(window, at);
+  PlaceAtShow* pending = PlaceAtShow::Of(window);
+  if (!pending) pending = new PlaceAtShow(window);
+  pending->Want(at);
 }
 
 void KeepOnScreen(QWidget* window) {

@@ -199,7 +199,12 @@ void CheckDesignedPlaces() {
     const QRect box = Form2->windowHandle()->frameGeometry(), utility = MainForm->windowHandle()->frameGeometry();
     const bool roomBeside = utility.left() - area.left() >= box.width() || area.right() - utility.right() >= box.width() ||
                             utility.top() - area.top() >= box.height() || area.bottom() - utility.bottom() >= box.height();
-    if (roomBeside && box.intersects(utility)) Fault("Replace covers the file utility");
+    auto text = [](const QRect& r) {
+      return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+             std::to_string(r.height());
+    };
+    if (roomBeside && box.intersects(utility))
+      Fault("Replace at " + text(box) + " covers the file utility at " + text(utility));
     for (QWidget* w : MainForm->findChildren<QWidget*>())
       if (w->isVisible() && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)) &&
           box.intersects(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())))
