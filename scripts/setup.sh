@@ -19,6 +19,8 @@ packages+=(fusefat dosfstools)
 # The window place tests draw real frames: their own X server with openbox,
 # the program driven and its windows read with xdotool and wmctrl.
 packages+=(xvfb xauth openbox xdotool wmctrl)
+# They read the frames from the X server and end a session as a desktop does.
+packages+=(libxcb1-dev libsm-dev libice-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

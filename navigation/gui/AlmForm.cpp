@@ -148,6 +148,7 @@ void TAlmForm::FormCreate(const std::function<void()>& followMarker) {
   int top = 0, left = 0;
   if (nav::ParseWindowPos(s.Position.empty() ? "-1" : s.Position, top, left))
     platform::MoveOnScreen(this, QPoint(left, top));
+  platform::KeepPlace(this, [this] { SaveAlmaSettings(); });
   edAz->setText(Q(s.Az));
   edHc->setText(Q(s.Hc));
   edTrans->setText(Q(s.Trans));
@@ -246,8 +247,9 @@ void TAlmForm::cbPlanetClick() { Panel2->setVisible(cbPlanet->isChecked()); }
 void TAlmForm::SaveAlmaSettings() {
   platform::IniFile ini(nav::SettingsPath());
   nav::AlmaSettings s;
+  const QPoint at = platform::FramePlace(this);
   if (platform::PlaceToStore(this))
-    s.Position = nav::WindowPosText(false, y(), x());
+    s.Position = nav::WindowPosText(false, at.y(), at.x());
   s.Show = astro::ShortDateText(platform::LocalToday());
   s.Az = S(edAz->text());
   s.Hc = S(edHc->text());

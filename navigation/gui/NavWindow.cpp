@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QUrl>
 #include <QWidget>
+#include <string>
 
 #include "Folders.h"
 #include "IniFile.h"
@@ -17,6 +18,7 @@
 namespace nav {
 
 bool PlaceFromSettings(QWidget* Window, const char* Key) {
+  platform::KeepPlace(Window, [Window, key = std::string(Key)] { SavePlace(Window, key.c_str(), false); });
   platform::IniFile ini(SettingsPath());
   int top = 0, left = 0;
   if (!ParseWindowPos(ini.ReadString(kPolavenSection, Key, "-1"), top, left)) return false;
@@ -27,7 +29,8 @@ bool PlaceFromSettings(QWidget* Window, const char* Key) {
 void SavePlace(QWidget* Window, const char* Key, bool Flag) {
   if (!platform::PlaceToStore(Window)) return;
   platform::IniFile ini(SettingsPath());
-  ini.WriteString(kPolavenSection, Key, WindowPosText(Flag, Window->y(), Window->x()));
+  const QPoint at = platform::FramePlace(Window);
+  ini.WriteString(kPolavenSection, Key, WindowPosText(Flag, at.y(), at.x()));
 }
 
 void PrintWindowImage(QWidget* Window) {

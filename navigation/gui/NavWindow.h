@@ -14,6 +14,7 @@ class QWidget;
 namespace nav {
 
 // Moves the window to the "flag,Top,Left" of Key; false when none is kept.
+// The window's place goes back under Key however it goes away (platform::KeepPlace).
 bool PlaceFromSettings(QWidget* Window, const char* Key);
 // Keeps the window's place under Key while it is neither minimised nor maximised.
 void SavePlace(QWidget* Window, const char* Key, bool Flag);

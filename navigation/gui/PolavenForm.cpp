@@ -337,6 +337,7 @@ void TPolavenForm::PlaceWindow(const platform::IniFile& ini) {
   int top = 0, left = 0;
   if (nav::ParseWindowPos(ini.ReadString(nav::kPolavenSection, "fPolaven", "-1"), top, left))
     platform::MoveOnScreen(this, QPoint(left, top));
+  platform::KeepPlace(this, [this] { SavePolavenSettings(); });
 }
 
 nav::PolavenSettings TPolavenForm::ControlTexts() const {
@@ -364,10 +365,10 @@ nav::PolavenSettings TPolavenForm::ControlTexts() const {
 void TPolavenForm::SavePolavenSettings() {
   platform::IniFile ini(nav::SettingsPath());
   platform::IniValues place;
+  const QPoint at = platform::FramePlace(this);
   if (platform::PlaceToStore(this))
-    place.emplace_back("fPolaven", nav::WindowPosText(true, y(), x()));
+    place.emplace_back("fPolaven", nav::WindowPosText(true, at.y(), at.x()));
   nav::WritePolavenSettings(ini, ControlTexts(), place);
-  emit Closed();
 }
 
 void TPolavenForm::showEvent(QShowEvent* e) {
@@ -381,13 +382,12 @@ void TPolavenForm::showEvent(QShowEvent* e) {
 
 void TPolavenForm::closeEvent(QCloseEvent* e) {
   SavePolavenSettings();
-  // The star list and the Celestial Body window go with it; made again on use.
-  delete starForm_;
+  // The star list and the Celestial Body window go with it, each closed
+  // first so that it keeps its place; made again on use.
+  platform::CloseAndFree({starForm_, ownPlanetForm_, JupiterForm, IdentifyForm});  // each clears its variable
   starForm_ = nullptr;
-  delete ownPlanetForm_;
   ownPlanetForm_ = nullptr;
-  FreeJupiterForm();
-  FreeIdentifyForm();
+  emit Closed();
   e->accept();  // hidden, never freed before the program ends
 }
 

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 #include <algorithm>
 
 namespace platform {
@@ -60,17 +61,19 @@ QRect FreeArea(const QWidget* w) {
 
 QMargins FrameMargins(const QWidget* window) {
   auto margins = [](const QWidget* w) {
+    // The window system's: Qt's own copy can lag behind a window shown again.
+    if (const QWindow* handle = w->windowHandle(); handle && w->isVisible()) return handle->frameMargins();
     const QRect frame = w->frameGeometry(), inner = w->geometry();
     return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                     frame.bottom() - inner.bottom());
   };
   const bool frameless = window->windowFlags() & Qt::FramelessWindowHint || window->windowType() == Qt::Popup ||
                          window->windowType() == Qt::ToolTip;
-  if (window->isVisible() && (frameless || window->frameGeometry() != window->geometry())) return margins(window);
+  if (window->isVisible() && (frameless || !margins(window).isNull())) return margins(window);
   // The window system draws every window's frame alike (also one it has not framed yet).
   for (const QWidget* w : QApplication::topLevelWidgets())
     if (w != window && w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
-        w->frameGeometry() != w->geometry())
+        !margins(w).isNull())
       return margins(w);
   return {};
 }

@@ -5,101 +5,168 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QTimer>
 #include <QLineEdit>
 #include <QScreen>
-#include <QTimer>
+#include <QWindow>
 #include <QWidget>
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 namespace platform {
 namespace {
 
+// The window's frame as the window system has it. Qt's own copy of it can
+// lag behind (a window hidden, moved and shown again keeps no frame in it).
+QRect FrameRect(const QWidget* window) {
+  if (const QWindow* handle = window->windowHandle(); handle && window->isVisible()) return handle->frameGeometry();
+  return window->frameGeometry();
+}
+
 // The window with its frame, as the window system draws it.
 QRect Outline(const QWidget* window, const QPoint& topLeft) {
-  if (window->isVisible()) return QRect(topLeft, window->frameGeometry().size());
   return QRect(topLeft, window->size().grownBy(FrameMargins(window)));
 }
 
-// Whether the window system has drawn the window's frame yet.
-bool Framed(const QWidget* window) { return window->frameGeometry() != window->geometry(); }
-
-// Before a window is framed by the window manager its frame is not known:
-// once it is, the frame goes where it was meant to, on the screen. Without a
-// window manager no frame comes; the check then ends soon.
-class CheckAtShow : public QObject {
- public:
-  static constexpr const char* kName = "kaprolCheckAtShow";
-  CheckAtShow(QWidget* window, const QPoint& wanted) : QObject(window), wanted_(wanted) {
-    setObjectName(kName);
-    window->installEventFilter(this);
-    if (window->isVisible()) Start();
+// Puts the top left corner of the window's frame at `at`. Once the window
+// has a handle, the window system is asked to put the frame there: before the
+// window manager frames the window, that is how it frames it, however long
+// it takes; a window not made yet opens with its frame where move() says.
+void PlaceFrame(QWidget* window, const QPoint& at) {
+  window->move(at);
+  if (QWindow* handle = window->windowHandle()) {
+    // A hidden window's new size reaches its handle only as it shows, and
+    // then places the client area: the handle takes it first.
+    if (handle->size() != window->size()) handle->resize(window->size());
+    handle->setFramePosition(at);
   }
-  void Want(const QPoint& wanted) { wanted_ = wanted; }
-  QPoint Wanted() const { return wanted_; }
+}
+
+// Runs a window's save where no close of its own runs it: when the window is
+// hidden without a close (a dialog's Escape, the tray), and at the end of the
+// session or of the program while it is still open.
+class PlaceKeeper : public QObject {
+ public:
+  PlaceKeeper(QWidget* window, std::function<void()> store) : QObject(window), store_(std::move(store)) {
+    window->installEventFilter(this);
+    if (window->isVisible()) Shown();
+    if (!qApp->property(kHooked).toBool()) {
+      qApp->setProperty(kHooked, true);
+      QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, &StoreOpen);
+      QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &StoreOpen);
+    }
+    Kept().push_back(this);
+  }
+  ~PlaceKeeper() override { std::erase(Kept(), this); }
+  static PlaceKeeper* Of(const QWidget* window) {
+    for (PlaceKeeper* k : Kept())
+      if (k->parent() == window) return k;
+    return nullptr;
+  }
+  void Keep(std::function<void()> store) { store_ = std::move(store); }
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Show) Start();
-    // The window manager's framing moves the window: look at once.
-    if (started_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
-      QTimer::singleShot(0, this, [this] { Check(); });
+    switch (e->type()) {
+      case QEvent::Show:
+        Shown();
+        break;
+      case QEvent::Close:
+        // The window's close stores it. An ignored close is over once the
+        // events it brought are handled.
+        closing_ = true;
+        QTimer::singleShot(0, this, [this] { closing_ = false; });
+        break;
+      case QEvent::Hide:
+        if (e->spontaneous()) break;  // minimized
+        if (open_ && !closing_ && !Freed()) store_();
+        open_ = closing_ = false;
+        break;
+      default:
+        break;
+    }
     return false;
   }
 
  private:
-  // Looks for the frame 250 times 40 ms apart: a window whose showing keeps
-  // a busy machine waiting still gets its ten seconds.
-  static constexpr int kLooks = 250, kLookAgainMs = 40;
   QWidget* Window() const { return static_cast<QWidget*>(parent()); }
-  void Start() {
-    if (started_) return;
-    started_ = true;
-    QTimer::singleShot(0, this, [this] { Check(); });
+  void Shown() {
+    open_ = true;
+    shownAs_ = &typeid(*Window());
   }
-  void Check() {
-    if (done_) return;
-    QWidget* w = Window();
-    if (Framed(w)) {
-      if (w->frameGeometry().topLeft() != wanted_) w->move(wanted_);
-      KeepOnScreen(w);
-      Done();
-      return;
-    }
-    if (!kept_) KeepOnScreen(w);
-    kept_ = true;
-    // The frame comes when the window manager takes the window: look again.
-    if (++looks_ < kLooks) QTimer::singleShot(kLookAgainMs, this, [this] { Check(); });
-    else Done();
+  // A window being freed is hidden after its own part is gone: nothing of it
+  // can run then.
+  bool Freed() const { return !shownAs_ || typeid(*Window()) != *shownAs_; }
+  static constexpr const char* kHooked = "kaprolPlacesKept";
+  static std::vector<PlaceKeeper*>& Kept() {
+    static std::vector<PlaceKeeper*> kept;
+    return kept;
   }
-  void Done() {
-    if (done_) return;
-    done_ = true;
-    Window()->removeEventFilter(this);
-    deleteLater();
+  static void StoreOpen() {
+    const std::vector<PlaceKeeper*> kept = Kept();
+    for (PlaceKeeper* k : kept)  // one save may free another window
+      if (std::find(Kept().begin(), Kept().end(), k) != Kept().end() && k->open_) k->store_();
   }
-  QPoint wanted_;
-  int looks_ = 0;
-  bool started_ = false, kept_ = false, done_ = false;
+  std::function<void()> store_;
+  const std::type_info* shownAs_ = nullptr;
+  bool open_ = false, closing_ = false;
 };
 
-// A window not yet framed goes by its client area when the frame is known
-// from the windows shown: a size set at its showing (a fixed layout) would
-// otherwise move it by its frame.
-void PlaceUnframed(QWidget* window, const QPoint& frameAt) {
-  const QMargins m = FrameMargins(window);
-  if (m.isNull()) {
-    window->move(frameAt);
-    return;
+// A window placed before its showing is placed again as it shows, before
+// the window system shows it: what happened to it meanwhile (made, made a
+// window of its own) does not move its frame; a move by the program since
+// is kept. A size the program gives the window while it is shown (fitted
+// texts, a fixed layout) would have the window system place its client area
+// before the window is framed: until then each new size asks for the
+// frame's place again; after, it keeps the window on the screen.
+class PlaceAtShow : public QObject {
+ public:
+  static constexpr const char* kName = "kaprolPlaceAtShow";
+  explicit PlaceAtShow(QWidget* window) : QObject(window) {
+    setObjectName(kName);
+    window->installEventFilter(this);
   }
-  const bool resized = window->testAttribute(Qt::WA_Resized);
-  window->setGeometry(QRect(frameAt + QPoint(m.left(), m.top()), window->size()));
-  window->setAttribute(Qt::WA_Resized, resized);
-}
+  static PlaceAtShow* Of(const QWidget* window) {
+    return window->findChild<PlaceAtShow*>(kName, Qt::FindDirectChildrenOnly);
+  }
+  void Want(const QPoint& at) {
+    at_ = at;
+    placed_ = Window()->pos();
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    QWidget* window = Window();
+    switch (e->type()) {
+      case QEvent::Show:
+        if (shown_) break;
+        shown_ = true;
+        if (window->pos() != placed_) at_ = window->pos();
+        at_ = KeptOnScreen(Outline(window, at_));
+        PlaceFrame(window, at_);
+        QTimer::singleShot(0, this, [this] { KeepOnScreen(Window()); });
+        break;
+      case QEvent::Resize:
+        if (!shown_ || e->spontaneous()) break;
+        if (Framed(window)) KeepOnScreen(window);
+        else PlaceFrame(window, at_ = KeptOnScreen(Outline(window, at_)));
+        break;
+      case QEvent::Hide:
+        if (!shown_) break;
+        window->removeEventFilter(this);
+        deleteLater();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
 
-CheckAtShow* PendingCheck(QWidget* window) {
-  return window->findChild<CheckAtShow*>(CheckAtShow::kName, Qt::FindDirectChildrenOnly);
-}
+ private:
+  QWidget* Window() const { return static_cast<QWidget*>(parent()); }
+  static bool Framed(const QWidget* w) { return w->windowHandle() && !w->windowHandle()->frameMargins().isNull(); }
+  QPoint at_, placed_;
+  bool shown_ = false;
+};
 
 }  // namespace
 
@@ -119,31 +186,25 @@ void MoveOnScreen(QWidget* window, const QPoint& topLeft, std::optional<QPoint> 
     if (!seen) wanted.moveTopLeft(*elsewhere);
   }
   const QPoint at = KeptOnScreen(wanted);
-  if (window->isVisible() && Framed(window)) {
-    window->move(at);
-    return;
-  }
-  PlaceUnframed(window, at);
-  if (CheckAtShow* check = PendingCheck(window)) check->Want(at);
-  else new CheckAtShow(window, at);
+  PlaceFrame(window, at);
+  if (window->isVisible()) return;
+  PlaceAtShow* pending = PlaceAtShow::Of(window);
+  if (!pending) pending = new PlaceAtShow(window);
+  pending->Want(at);
 }
 
 void KeepOnScreen(QWidget* window) {
-  if (!window->isVisible() || !Framed(window)) {
-    // A window placed before it was framed: by its frame's place, not its client area's.
-    if (CheckAtShow* check = PendingCheck(window)) {
-      const QPoint kept = KeptOnScreen(Outline(window, check->Wanted()));
-      if (kept != check->Wanted()) MoveOnScreen(window, kept);
-      return;
-    }
-  }
-  const QPoint at = window->isVisible() ? window->frameGeometry().topLeft() : window->pos();
+  const QPoint at = FramePlace(window);
   const QPoint kept = KeptOnScreen(Outline(window, at));
-  if (kept != at) window->move(kept);
+  if (kept != at) PlaceFrame(window, kept);
+}
+
+QPoint FramePlace(const QWidget* window) {
+  return FrameRect(window).topLeft();
 }
 
 QPoint BesideWindow(const QWidget* window, const QWidget* owner) {
-  const QRect by = owner->frameGeometry();
+  const QRect by = FrameRect(owner);
   const QSize size = Outline(window, QPoint()).size();
   const QRect area = FreeAreaFor(by);
   struct Side {
@@ -184,6 +245,19 @@ bool PlaceToStore(const QWidget* window) {
   if (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return false;
   // Made at its first showing: a window never shown holds no place of the user's.
   return window->testAttribute(Qt::WA_WState_Created);
+}
+
+void KeepPlace(QWidget* window, std::function<void()> store) {
+  if (PlaceKeeper* kept = PlaceKeeper::Of(window)) kept->Keep(std::move(store));
+  else new PlaceKeeper(window, std::move(store));
+}
+
+void CloseAndFree(std::initializer_list<QWidget*> windows) {
+  for (QWidget* w : windows) {
+    if (!w) continue;
+    if (w->isVisible()) w->close();
+    delete w;
+  }
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // window that grew past the screen's edge come back onto the screen.
 #include <QPoint>
 #include <QRect>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -16,8 +17,9 @@ namespace platform {
 // its top left corner in the area.
 QPoint KeptOnScreen(const QRect& wanted);
 
-// Moves window to a stored place, the top left corner of its frame (as its
-// x() and y() give it), kept on the screen; it opens there to the pixel.
+// Moves window to a stored place, the top left corner of its frame (as
+// FramePlace gives it), kept on the screen; it opens there to the pixel,
+// however long the window manager takes to frame it.
 // A window that has a place of its own for a stored place lying on no screen
 // at all (a screen since removed) gives it as `elsewhere`.
 void MoveOnScreen(QWidget* window, const QPoint& topLeft, std::optional<QPoint> elsewhere = {});
@@ -31,9 +33,24 @@ QPoint BesideWindow(const QWidget* window, const QWidget* owner);
 // Moves a window that grew or was placed past a screen's edge back onto it.
 void KeepOnScreen(QWidget* window);
 
+// Where the top left corner of window's frame lies: the place to store.
+QPoint FramePlace(const QWidget* window);
+
 // Whether window's place is one to store: it has been on the screen and is
 // in its normal state (not minimized, maximized or full screen). A window
 // never shown has only the place it was given, not one the user left it at.
 bool PlaceToStore(const QWidget* window);
+
+// A window that keeps its place stores it however it goes away. `store` is
+// the window's own save on closing (its place where PlaceToStore allows, and
+// what else it keeps), which its close runs, also when its owner or the
+// program's Close closes it. KeepPlace runs it where no close does: when the
+// window is hidden without one (a dialog's Escape, the tray), and at the end
+// of the session or of the program while the window is open.
+void KeepPlace(QWidget* window, std::function<void()> store);
+
+// Closes each of windows that is open and then frees it: an owner freeing
+// the windows it made lets each store its place first.
+void CloseAndFree(std::initializer_list<QWidget*> windows);
 
 }  // namespace platform

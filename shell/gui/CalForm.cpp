@@ -46,6 +46,7 @@ void TCalForm::FormCreate() {
     resize(width(), height);
     platform::MoveOnScreen(this, QPoint(left, top));
   }
+  platform::KeepPlace(this, [this] { SaveCalendarPosition(); });
 }
 
 std::vector<std::string> TCalForm::Lines() const {
@@ -74,8 +75,9 @@ void TCalForm::AddLines(const std::vector<std::string>& lines) {
 
 void TCalForm::SaveCalendarPosition() {
   platform::IniFile ini(platform::MainSettingsFile());
+  const QPoint at = platform::FramePlace(this);
   ini.WriteString("CalForm", "fCal",
-                  "0," + std::to_string(y()) + "," + std::to_string(x()) + "," + std::to_string(height()));
+                  "0," + std::to_string(at.y()) + "," + std::to_string(at.x()) + "," + std::to_string(height()));
 }
 
 void TCalForm::closeEvent(QCloseEvent* e) {

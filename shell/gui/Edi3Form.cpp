@@ -311,6 +311,7 @@ void TEdi3Form::FormCreate() {
     }
     platform::MoveOnScreen(this, QPoint(left, top));
   }
+  platform::KeepPlace(this, [this] { Settings(); });
   // The message column follows the message box as the texts left it.
   int widths[shell::kAlertColumns] = {25, 85, 40, 35, 80, 40, 0, 40, large_ ? 210 : 180, 40};
   widths[shell::kColMessage] = large_ ? edMess->width() - 10 : edMess->width() + 60;
@@ -394,8 +395,9 @@ bool TEdi3Form::HasUnsavedWork() const { return !shell::SameGridContent(Rows(), 
 void TEdi3Form::Settings() {
   platform::IniFile ini(platform::MainSettingsFile());
   platform::IniValues main;
+  const QPoint at = platform::FramePlace(this);
   if (platform::PlaceToStore(this))
-    main.emplace_back("fEdi", "0," + std::to_string(y()) + "," + std::to_string(x()) + "," +
+    main.emplace_back("fEdi", "0," + std::to_string(at.y()) + "," + std::to_string(at.x()) + "," +
                                   std::to_string(height()) + "," + std::to_string(width()));
   main.emplace_back("Set", Set);
   main.emplace_back("Marks", S(edMarks->text()));

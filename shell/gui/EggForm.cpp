@@ -136,6 +136,7 @@ TEggForm::TEggForm(QWidget* parent) : QWidget(parent) {
   platform::ReserveTexts(edSec, {"59"});
   platform::ReserveTexts(edMax, {"20"});
   platform::FitToTexts(this);
+  platform::KeepPlace(this, [this] { StoreEggSettings(); });
 }
 
 TEggForm::~TEggForm() {
@@ -276,18 +277,23 @@ void TEggForm::btTestClick() {
 }
 
 void TEggForm::SaveEggSettings() {
+  StoreEggSettings();
+  edMin->setReadOnly(false);
+  UpDown1->setEnabled(true);
+  UpDown3->setEnabled(true);
+}
+
+void TEggForm::StoreEggSettings() {
   platform::IniFile ini(platform::MainSettingsFile());
   const bool stopwatch = rbTime->isChecked();
-  ini.RewriteSection(kSection, {{"fEgg", "0," + std::to_string(y()) + "," + std::to_string(x())},
+  const QPoint at = platform::FramePlace(this);
+  ini.RewriteSection(kSection, {{"fEgg", "0," + std::to_string(at.y()) + "," + std::to_string(at.x())},
                                 {"EggSnd", cbxSound->currentText().toStdString()},
                                 {"EggMax", edMax->text().toStdString()},
                                 {"StopWatch", stopwatch ? "1" : "0"},
                                 {stopwatch ? "EggSec" : "AlSec", edSec->text().toStdString()},
                                 {stopwatch ? "EggMin" : "AlMin", edMin->text().toStdString()},
                                 {stopwatch ? "EggHrs" : "AlHrs", edHrs->text().toStdString()}});
-  edMin->setReadOnly(false);
-  UpDown1->setEnabled(true);
-  UpDown3->setEnabled(true);
 }
 
 void TEggForm::ShowFields() {

@@ -49,6 +49,7 @@ class TEggForm : public QWidget {
   void btZeroClick();
   void btTestClick();
   void SaveEggSettings();
+  void StoreEggSettings();
 
   // The main window's second: advances a running timer, also while the
   // window is hidden with the main window; a countdown that ends there shows it.

@@ -282,6 +282,7 @@ void TMamForm::FormCreate() {
   }
 
   CreateTrayIcon();
+  platform::KeepPlace(this, [this] { StoreMainSettings(); });
 }
 
 void TMamForm::CreateTrayIcon() {
@@ -315,10 +316,18 @@ void TMamForm::closeEvent(QCloseEvent* e) {
 }
 
 void TMamForm::SaveMainSettings() {
+  StoreMainSettings();
+  platform::IniFile ini(platform::MainSettingsFile());
+  if (!shell::ReadBackupFolder(ini).empty()) BackupAlertFile();
+  AlertsEnabled = false;
+}
+
+void TMamForm::StoreMainSettings() {
   platform::IniFile ini(platform::MainSettingsFile());
   shell::MainWindowState st;
-  st.top = y();
-  st.left = x();
+  const QPoint at = platform::FramePlace(this);
+  st.top = at.y();
+  st.left = at.x();
   st.height = height();
   st.expandedHeight = ExpandedHeight;
   st.compactAdded = addedHeight_;
@@ -331,8 +340,6 @@ void TMamForm::SaveMainSettings() {
   st.onTop = StayOnTop1->isChecked();
   if (!shell::SaveMainSettings(ini, st, screen_))
     platform::ShowMessage(astro::ResStr(65214) + ": " + ini.FileName().string());
-  if (!shell::ReadBackupFolder(ini).empty()) BackupAlertFile();
-  AlertsEnabled = false;
 }
 
 void TMamForm::BackupAlertFile() {

@@ -117,6 +117,8 @@ class TMamForm : public QWidget {
 
   void FormShow();
   void SaveMainSettings();
+  // Its settings and place alone, as the end of the session stores them.
+  void StoreMainSettings();
   void BackupAlertFile();
   void ToggleExpanded();
   void Calendar1Click();

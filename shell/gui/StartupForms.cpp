@@ -10,6 +10,7 @@
 #include "MsgForm.h"
 #include "PlanetForm.h"
 #include "PolavenForm.h"
+#include "ScreenPlace.h"
 #include "SingleInstance.h"
 #include "SingleWindow.h"
 #include "UniForm.h"
@@ -35,7 +36,7 @@ void CreateStartupForms() {
   });
   PolavenForm->PlanetFormProvider = EnsurePlanetForm;
   QObject::connect(PolavenForm, &TPolavenForm::Closed, [] {
-    delete PlanetForm;
+    platform::CloseAndFree({PlanetForm});
     PlanetForm = nullptr;
   });
 }

@@ -155,6 +155,7 @@ void TTimeForm::FormCreate() {
   }
   cbHost1->setEditText(QString::fromStdString(shell::StoredTimeServer(ini)));
   TmtTimer1->start();
+  platform::KeepPlace(this, [this] { Settings(); });
 }
 
 void TTimeForm::Init() {
@@ -168,7 +169,8 @@ void TTimeForm::Init() {
 void TTimeForm::Settings() {
   platform::IniFile ini(platform::MainSettingsFile());
   if (platform::PlaceToStore(this)) {
-    const QString pos = QString("0,%1,%2,%3,%4").arg(y()).arg(x()).arg(height()).arg(width());
+    const QPoint at = platform::FramePlace(this);
+    const QString pos = QString("0,%1,%2,%3,%4").arg(at.y()).arg(at.x()).arg(height()).arg(width());
     ini.WriteString("MamForm", "fTim", pos.toStdString());
   }
   ini.WriteString("TimeForm", "TimeServer", cbHost1->currentText().toStdString());

@@ -237,6 +237,7 @@ void TEdiForm::FormCreate() {
   // Every font name and size whole in its box at the user's font.
   platform::FitToTexts(this);
   platform::KeepOnScreen(this);
+  platform::KeepPlace(this, [this] { Settings(); });
   connect(cbFont, &QComboBox::currentTextChanged, this, &TEdiForm::cbFontChange);
   connect(cbSize, &QComboBox::currentTextChanged, this, &TEdiForm::cbSizeChange);
 }
@@ -276,7 +277,8 @@ bool TEdiForm::HasUnsavedWork() const { return editor::HoldsUnsavedText(MemoText
 
 void TEdiForm::Settings() {
   editor::EditorSettings s;
-  s.fEdi = editor::PositionText({y(), x(), height(), width()});
+  const QPoint at = platform::FramePlace(this);
+  s.fEdi = editor::PositionText({at.y(), at.x(), height(), width()});
   s.font = S(cbFont->currentText());
   s.fontSize = S(cbSize->currentText());
   if (!editor::WriteEditorSettings(s, platform::PlaceToStore(this)))

@@ -253,6 +253,7 @@ void TMonvelForm::FormCreate() {
   if (PixelsPerInch() == kLargeFontsPpi) resize(SizeFor(kCompactSmall, kCompactLarge, 1, true));
   // A stored place on no screen gives the window's own place.
   platform::MoveOnScreen(this, place, kDefaultPlace);
+  platform::KeepPlace(this, [this] { SaveSettings(); });
 }
 
 QSize TMonvelForm::Fitted(QSize designed) const {
@@ -362,8 +363,9 @@ void TMonvelForm::SaveSettings() {
     s.rates[std::string(code)] = RateEdit(std::string(code))->text().toStdString();
   s.show = kolvex::TodayText();
   s.update = cbUpdate->isChecked();
+  const QPoint at = platform::FramePlace(this);
   if (platform::PlaceToStore(this))
-    s.form = std::make_pair(y(), x());
+    s.form = std::make_pair(at.y(), at.x());
   platform::IniFile ini(kolvex::SettingsPath());
   if (!kolvex::WriteSavedState(ini, s)) platform::ShowMessage("Cannot save " + ini.FileName().string());
 }

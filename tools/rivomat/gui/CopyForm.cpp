@@ -44,6 +44,7 @@ TCopyForm::TCopyForm(QWidget* parent) : QDialog(parent) {
     resize(g.width, g.height);
   }
   platform::MoveOnScreen(this, QPoint(g.left, g.top));
+  platform::KeepPlace(this, [this] { WriteSettings(); });
   boxes_->Restore(ini.ReadString("CopyForm", "Drive2", ""),
                   QString::fromStdString(ini.ReadString("CopyForm", "Directory2", "")),
                   QString::fromStdString(platform::ProgramDir()));
@@ -66,8 +67,9 @@ void TCopyForm::Reread() {
 
 void TCopyForm::WriteSettings() {
   platform::IniValues values;
+  const QPoint at = platform::FramePlace(this);
   if (platform::PlaceToStore(this))
-    values.emplace_back("fCopy", rivomat::GeometryText({y(), x(), height(), width()}));
+    values.emplace_back("fCopy", rivomat::GeometryText({at.y(), at.x(), height(), width()}));
   values.emplace_back("Drive2", boxes_->Drive().toStdString());
   values.emplace_back("Directory2", Folder().toStdString());
   platform::IniFile(rivomat::SettingsFile()).RewriteSection("CopyForm", values);

@@ -53,22 +53,19 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     resize(g.width, g.height);
   }
   platform::MoveOnScreen(this, QPoint(g.left, g.top));
+  platform::KeepPlace(this, [this] { WriteSettings(); });
 }
 
 void TForm3::WriteSettings() {
   if (!platform::PlaceToStore(this)) return;
   platform::IniFile ini(rivomat::SettingsFile());
-  ini.WriteString("Form3", "fMemo", rivomat::GeometryText({y(), x(), height(), width()}));
+  const QPoint at = platform::FramePlace(this);
+  ini.WriteString("Form3", "fMemo", rivomat::GeometryText({at.y(), at.x(), height(), width()}));
 }
 
 void TForm3::closeEvent(QCloseEvent* e) {
   WriteSettings();
   QDialog::closeEvent(e);
-}
-
-void TForm3::done(int r) {
-  if (isVisible()) WriteSettings();
-  QDialog::done(r);
 }
 
 void TForm3::PrintClick() {

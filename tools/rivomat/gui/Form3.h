@@ -22,7 +22,6 @@ class TForm3 : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
-  void done(int r) override;
 
  private:
   void WriteSettings();

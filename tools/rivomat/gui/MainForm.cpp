@@ -227,6 +227,7 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent) {
   rivomat::Geometry g{y(), x(), height(), width()};
   rivomat::ReadGeometry(ini.ReadString("MainForm", "fFiles", ""), 2, g);
   platform::MoveOnScreen(this, QPoint(g.left, g.top));
+  platform::KeepPlace(this, [this] { WriteSettings(); });
   std::string lbls = ini.ReadString("MainForm", "Lbls", "");
   mask_ = lbls.empty() ? QStringLiteral("*.*") : QString::fromStdString(lbls);
   {
@@ -381,8 +382,9 @@ void TMainForm::WriteSettings() {
   platform::IniValues values = {{"Drive", boxes_->Drive().toStdString()},
                                 {"Directory", Folder().toStdString()},
                                 {"Lbls", cbxLbls->currentText().toStdString()}};
+  const QPoint at = platform::FramePlace(this);
   if (platform::PlaceToStore(this))
-    values.emplace_back("fFiles", rivomat::GeometryText({y(), x(), height(), width()}));
+    values.emplace_back("fFiles", rivomat::GeometryText({at.y(), at.x(), height(), width()}));
   platform::IniFile(rivomat::SettingsFile()).RewriteSection("MainForm", values);
 }
 

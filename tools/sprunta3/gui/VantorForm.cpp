@@ -223,6 +223,7 @@ void TVantorForm::FormCreate() {
   if (astro::ReadInt(astro::GetFields(pos, ",", 1, 1), top) &&
       astro::ReadInt(astro::GetFields(pos, ",", 2, 1), left))
     platform::MoveOnScreen(this, QPoint(left, top));
+  platform::KeepPlace(this, [this] { Settings(); });
   for (const auto& p : sprunta3::LoadHistory(ini_, sprunta3::kFromSection)) FromBox->addItem(Q(p));
   for (const auto& p : sprunta3::LoadHistory(ini_, sprunta3::kToSection)) ToFolder->addItem(Q(p));
   FromBox->setEditText(Q(read("FromBox")));
@@ -262,8 +263,9 @@ void TVantorForm::closeEvent(QCloseEvent* e) {
 
 void TVantorForm::Settings() {
   platform::IniValues values;
+  const QPoint at = platform::FramePlace(this);
   if (platform::PlaceToStore(this))
-    values.emplace_back("fSprunta", std::to_string(y()) + "," + std::to_string(x()));
+    values.emplace_back("fSprunta", std::to_string(at.y()) + "," + std::to_string(at.x()));
   values.emplace_back("FromBox", S(FromBox->currentText()));
   values.emplace_back("ToFolder", S(ToFolder->currentText()));
   values.emplace_back("File", S(edFile->text()));
