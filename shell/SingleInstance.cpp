@@ -149,8 +149,9 @@ bool DataFolderLock::AskRunningToShow(int timeoutMs) const {
 }
 
 bool DataFolderLock::Answered(bool trySocket, bool tryLock, Handover& result) {
-  // The holder's socket is renamed into place only once it listens: a
-  // missing one or a stale one left by a killed copy refuses at once.
+  // A missing socket, or a stale one left by a killed copy, refuses at once.
+  // Qt puts a socket with access options in place by a rename once it
+  // listens, so the socket's appearing is the moment to try again.
   if (trySocket && AskRunningToShow()) {
     result = Handover::Shown;
     return true;
