@@ -3,7 +3,11 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileSystemWatcher>
 #include <QLocalSocket>
+#include <QTimer>
 #include <filesystem>
 
 #include "AlertFile.h"
@@ -142,6 +146,53 @@ bool DataFolderLock::AskRunningToShow(int timeoutMs) const {
   bool ok = socket.waitForBytesWritten(timeoutMs);
   socket.disconnectFromServer();
   return ok;
+}
+
+bool DataFolderLock::Answered(bool trySocket, bool tryLock, Handover& result) {
+  // A missing socket, or a stale one left by a killed copy, refuses at once.
+  // Qt puts a socket with access options in place by a rename once it
+  // listens, so the socket's appearing is the moment to try again.
+  if (trySocket && AskRunningToShow()) {
+    result = Handover::Shown;
+    return true;
+  }
+  if (tryLock && TryLock(*lock_) == Result::Acquired) {
+    Listen();
+    result = Handover::Acquired;
+    return true;
+  }
+  return false;
+}
+
+DataFolderLock::Handover DataFolderLock::HandOver(int waitMs) {
+  Handover result = Handover::NoAnswer;
+  // Watched before the first try, so that nothing the holder does after it is missed.
+  const QString socketDir = QDir::tempPath();
+  const QString dataDir = QDir::cleanPath(QString::fromStdString(dataDir_));
+  QFileSystemWatcher watcher;
+  watcher.addPath(socketDir);
+  watcher.addPath(dataDir);
+  if (Answered(true, true, result)) return result;
+
+  QEventLoop loop;
+  bool done = false;
+  auto attempt = [&](bool trySocket, bool tryLock) {
+    if (done) return;
+    done = Answered(trySocket, tryLock, result);
+    if (done) loop.quit();
+  };
+  QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, [&](const QString& dir) {
+    attempt(dir == socketDir, dir == dataDir);
+  });
+  // The bound: a last try, which also takes over the lock of a holder that
+  // died before it listened.
+  QTimer::singleShot(waitMs, &loop, [&] {
+    attempt(true, true);
+    done = true;
+    loop.quit();
+  });
+  loop.exec();
+  return result;
 }
 
 int RemoveStartLeftovers() {

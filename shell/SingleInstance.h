@@ -30,6 +30,18 @@ class DataFolderLock : public QObject {
   // window. False when it cannot be reached.
   bool AskRunningToShow(int timeoutMs = 1000) const;
 
+  enum class Handover {
+    Shown,     // the holder was asked to show its window
+    Acquired,  // the holder went away: this copy holds the folder now and listens
+    NoAnswer,  // a holder that never listened within the wait
+  };
+  // From a copy that did not get the lock. A holder that started at the same
+  // moment may not listen yet; one that is quitting gives the lock up. Waits
+  // for either, woken by its socket appearing or its lock file going, with
+  // waitMs only as the bound; a holder that died meanwhile is taken over at
+  // the bound.
+  Handover HandOver(int waitMs = 5000);
+
   static std::string LockFileName() { return "Kaprol3.lock"; }
 
   // The program-type switch moves the data folder. Reserve takes the new
@@ -47,6 +59,7 @@ class DataFolderLock : public QObject {
  private:
   QString ServerName() const;
   void Listen();
+  bool Answered(bool trySocket, bool tryLock, Handover& result);
 
   std::string dataDir_;
   std::unique_ptr<QLockFile> lock_;

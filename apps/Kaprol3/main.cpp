@@ -74,9 +74,14 @@ int main(int argc, char** argv) {
     // A new version started by the updater has run when it hands over: the
     // copy already running keeps the user's data.
     platform::SignalProgramReady(platform::ProgramDir());
-    if (!lock.AskRunningToShow()) platform::ShowMessage("Kaprol3 is already running");
-    platform::SetNotifier(nullptr);
-    return 0;
+    // A copy started at the same moment may not listen yet.
+    const shell::DataFolderLock::Handover handover = lock.HandOver();
+    if (handover != shell::DataFolderLock::Handover::Acquired) {
+      if (handover == shell::DataFolderLock::Handover::NoAnswer) platform::ShowMessage("Kaprol3 is already running");
+      platform::SetNotifier(nullptr);
+      return 0;
+    }
+    held = shell::DataFolderLock::Result::Acquired;
   }
   if (held == shell::DataFolderLock::Result::Acquired) shell::RemoveStartLeftovers();
   // The program-type switch takes the lock along to the new data folder.
@@ -84,8 +89,10 @@ int main(int argc, char** argv) {
 
   platform::QtSoundPlayer player;
   platform::SetSoundPlayer(&player);
-  StartMainWindow();
+  // Answered from here on: a request that comes while the windows are made
+  // (a start-up box holds the start) is met by the main window's own showing.
   AnswerLaterStarts(lock);
+  StartMainWindow();
   // Tells an updater waiting for this new version that it runs.
   QTimer::singleShot(0, [] { platform::SignalProgramReady(platform::ProgramDir()); });
   if (!settled.empty()) QTimer::singleShot(0, [settled] { platform::ShowMessage(settled); });

@@ -12,6 +12,7 @@ class DataFolderLock;
 }
 // A later start of the program on the same data folder brings the main
 // window back: shown normal (also from the tray or minimized), raised, active.
+// May come before the main window is made: that one shows itself.
 void AnswerLaterStarts(shell::DataFolderLock& lock);
 // Frees them again (tests).
 void DestroyStartupForms();

@@ -254,7 +254,7 @@ TEST_F(TrayCycleTest, SecondStartBringsBackTheMinimizedOrHiddenWindow) {
     ASSERT_TRUE(MamForm->isMinimized() || !MamForm->isVisible()) << i;
     shell::DataFolderLock second(folder.string());
     ASSERT_EQ(second.Acquire(), shell::DataFolderLock::Result::HeldByOther);
-    ASSERT_TRUE(second.AskRunningToShow());
+    ASSERT_EQ(second.HandOver(), shell::DataFolderLock::Handover::Shown);
     EXPECT_TRUE(WaitFor([] { return MamForm->isVisible() && !MamForm->isMinimized(); })) << i;
     // The window system's focus (offscreen the widget layer misses a second activation).
     EXPECT_TRUE(WaitFor([] { return MamForm->windowHandle()->isActive(); })) << i;

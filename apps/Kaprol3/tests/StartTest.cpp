@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -39,10 +42,13 @@ bool WaitFor(const std::function<bool()>& done, int ms = 15000) {
   return true;
 }
 
-// The program as a user starts it, with a home of its own.
+// The program as a user starts it, with a home of its own (or run by a
+// tracer, args naming the program). A group of its own: a traced program
+// goes with its tracer.
 class Kaprol3Process {
  public:
-  explicit Kaprol3Process(const fs::path& home, const std::string& program = KAPROL3_EXE) {
+  explicit Kaprol3Process(const fs::path& home, const std::string& program = KAPROL3_EXE,
+                          const QStringList& args = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", QString::fromStdString(home.string()));
     env.insert("XDG_DATA_HOME", QString::fromStdString((home / ".local/share").string()));
@@ -50,11 +56,13 @@ class Kaprol3Process {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p_.setProcessEnvironment(env);
     p_.setProgram(QString::fromStdString(program));
+    p_.setArguments(args);
+    p_.setChildProcessModifier([] { ::setpgid(0, 0); });
     p_.start();
   }
   ~Kaprol3Process() {
     if (p_.state() != QProcess::NotRunning) {
-      ::kill(static_cast<pid_t>(p_.processId()), SIGKILL);
+      ::kill(-static_cast<pid_t>(p_.processId()), SIGKILL);
       p_.waitForFinished(5000);
     }
   }
@@ -119,6 +127,74 @@ TEST(Kaprol3Start, OneCopyPerDataFolder) {
   EXPECT_FALSE(fs::exists(data / ".Kaprol3.txt.Xy12Zw"));
   EXPECT_EQ(ReadBytes(data / "notes.txt"), "mine");
   EXPECT_EQ(third.process().state(), QProcess::Running);
+}
+
+// Two starts at the same moment on one new data folder, round after round:
+// one runs and holds the folder, the other hands over to it and ends at once
+// (a box would keep it open). The one that runs may still be setting itself
+// up when the other asks.
+TEST(Kaprol3Start, TwoStartsAtOnceLeaveOneCopyAndNoBox) {
+  for (int round = 1; round <= 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const fs::path home = MakeTempDir("home-at-once");
+    const fs::path lockFile = home / ".local/share/Tursoli/Kaprol3" / shell::DataFolderLock::LockFileName();
+    Kaprol3Process a(home), b(home);
+    QEventLoop firstEnd;
+    for (Kaprol3Process* p : {&a, &b})
+      QObject::connect(&p->process(), &QProcess::finished, &firstEnd, &QEventLoop::quit);
+    QTimer::singleShot(30000, &firstEnd, &QEventLoop::quit);  // fail-safe: a box stands
+    ASSERT_TRUE(a.process().waitForStarted(10000));
+    ASSERT_TRUE(b.process().waitForStarted(10000));
+    firstEnd.exec();
+
+    const bool aEnded = a.process().state() == QProcess::NotRunning;
+    const bool bEnded = b.process().state() == QProcess::NotRunning;
+    ASSERT_TRUE(aEnded || bEnded) << "neither ended: the second start shows a box";
+    ASSERT_FALSE(aEnded && bEnded);
+    Kaprol3Process& ended = aEnded ? a : b;
+    Kaprol3Process& running = aEnded ? b : a;
+    EXPECT_EQ(ended.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ended.process().exitCode(), 0);
+    EXPECT_EQ(FirstLine(lockFile), std::to_string(running.pid()));
+  }
+}
+
+// The running copy is still making its windows when a second start asks it
+// (seen by the second start's first try failing): the second one waits for
+// it to listen, hands over and ends without a box.
+TEST(Kaprol3Start, ASecondStartWaitsForTheRunningCopyToListen) {
+  ASSERT_TRUE(testarchives::HaveStrace()) << "the second start's first try is seen through strace";
+  const fs::path home = MakeTempDir("home-late");
+  const fs::path data = home / ".local/share/Tursoli/Kaprol3";
+  fs::create_directories(data);
+  // The running copy: the folder's lock taken, not listening yet.
+  shell::DataFolderLock running(MakeTempDir("late-from").string());
+  ASSERT_EQ(running.Acquire(), shell::DataFolderLock::Result::Acquired);
+  ASSERT_EQ(running.Reserve(data.string() + "/"), shell::DataFolderLock::Result::Acquired);
+  int shown = 0;
+  QObject::connect(&running, &shell::DataFolderLock::ShowRequested, [&] { ++shown; });
+
+  const fs::path trace = MakeTempDir("late-trace") / "connect.log";
+  Kaprol3Process second(home, "strace",
+                        {"-f", "-qq", "-e", "trace=connect", "-e", "status=failed", "-o",
+                         QString::fromStdString(trace.string()), "--", KAPROL3_EXE});
+  ASSERT_TRUE(second.process().waitForStarted(10000));
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string log = ReadBytes(trace);
+    return log.find("/Kaprol3-") != std::string::npos && log.find("ENOENT") != std::string::npos;
+  })) << ReadBytes(trace);
+  running.Commit();
+
+  QEventLoop ended;
+  QObject::connect(&second.process(), &QProcess::finished, &ended, &QEventLoop::quit);
+  QTimer::singleShot(30000, &ended, &QEventLoop::quit);  // fail-safe: a box stands
+  if (second.process().state() != QProcess::NotRunning) ended.exec();
+  ASSERT_EQ(second.process().state(), QProcess::NotRunning) << "the second start shows a box";
+  EXPECT_EQ(second.process().exitCode(), 0);
+  EXPECT_TRUE(WaitFor([&] {
+    QCoreApplication::processEvents();
+    return shown == 1;
+  }));
 }
 
 // A program folder of its own holding the program and its seed files, as an
