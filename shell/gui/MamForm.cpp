@@ -39,7 +39,6 @@
 #include "TimeForm.h"
 #include "UnsavedWork.h"
 
-
 TMamForm* MamForm = nullptr;
 
 namespace {
