@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "AlmaSettings.h"
@@ -14,7 +13,7 @@
 #include "PlaceList.h"
 #include "PolavenSettings.h"
 #include "ResStrings.h"
-#include "SeedAlerts.h"
+#include "SeedFiles.h"
 #include "TextFile.h"
 #include "TextUtil.h"
 
@@ -55,26 +54,18 @@ std::vector<std::string> LocationTexts(const SettingsValues& v) {
 
 enum class CopyOutcome { Copied, Kept, NoSource, Failed };
 
-// Byte for byte the alert file shipped beside the program: nobody's alerts.
-bool IsShippedSeed(const fs::path& file) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) != kSeedAlerts.size() || ec) return false;
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(kSeedAlerts.size(), '\0');
-  in.read(bytes.data(), std::streamsize(bytes.size()));
-  return in.gcount() == std::streamsize(bytes.size()) && bytes == kSeedAlerts;
-}
-
 // The alert file goes along to the new data folder; one already there stays,
-// unless it is only the shipped seed: the user's file replaces it then (in
-// one step), the seed kept aside under the backup name when that is free.
+// unless it holds only the alarms shipped with the program: the user's file
+// replaces it then (in one step), that one kept aside under the backup name
+// when that is free.
 CopyOutcome CopyWithoutReplacing(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   if (!fs::exists(to, ec)) {
     if (!fs::is_regular_file(from, ec)) return CopyOutcome::NoSource;
     return platform::CopyFileSafe(from, to, false) ? CopyOutcome::Copied : CopyOutcome::Failed;
   }
-  if (!IsShippedSeed(to) || !fs::is_regular_file(from, ec) || IsShippedSeed(from)) return CopyOutcome::Kept;
+  if (!HoldsOnlyShippedAlerts(to) || !fs::is_regular_file(from, ec) || HoldsOnlyShippedAlerts(from))
+    return CopyOutcome::Kept;
   const fs::path aside = platform::BackupFileName(to);
   const bool keptSeed = platform::CopyFileSafe(to, aside, false);
   if (platform::CopyFileSafe(from, to, true)) return CopyOutcome::Copied;
@@ -83,10 +74,10 @@ CopyOutcome CopyWithoutReplacing(const fs::path& from, const fs::path& to) {
 }
 
 // Another user's (or an older) alert file in the folder: neither nobody's
-// alerts (the shipped seed) nor the same as the user's own.
+// alerts (the shipped alarms) nor the same as the user's own.
 bool HoldsOtherAlerts(const fs::path& there, const fs::path& mine) {
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(there, ec)) || IsShippedSeed(there)) return false;
+  if (!fs::exists(fs::symlink_status(there, ec)) || HoldsOnlyShippedAlerts(there)) return false;
   std::string a, b;
   return !platform::ReadBytes(there, a) || !platform::ReadBytes(mine, b) || a != b;
 }
@@ -121,10 +112,10 @@ bool MadeByAnotherUser(const std::string& prog) {
   return StatMarker(prog, st) && st.st_uid != ::geteuid();
 }
 
-// Someone's alerts: neither empty nor the shipped seed.
+// Someone's alerts: neither empty nor only the shipped alarms.
 bool HoldsAlerts(const fs::path& file) {
   std::string bytes;
-  if (!platform::ReadBytes(file, bytes) || IsShippedSeed(file)) return false;
+  if (!platform::ReadBytes(file, bytes) || HoldsOnlyShippedAlerts(file)) return false;
   return bytes.find_first_not_of(" \t\r\n") != std::string::npos;
 }
 
@@ -253,6 +244,8 @@ MarkerFollow FollowPortableMarker(const std::string& programDir) {
     r.portable = true;
     return r;
   }
+  // The user kept the data folder for this very marker: that holds, as at a start.
+  if (RecordedChoice(prog, platform::DataDir) == 'D') return r;
   const std::string fileName = astro::ResStr(kAlertFileName);
   const std::string oldData = platform::DataDir;
   const std::string mine = oldData + fileName, there = prog + fileName;

@@ -72,13 +72,15 @@ struct MarkerFollow {
 };
 // With "portable.ini" beside the program, DataDir becomes the program folder,
 // the running copy's lock taken along, and the user's alert file goes along
-// as "Change type" takes it (one there that is the shipped seed gives way).
-// DataDir stays where another copy runs in the program folder, where the
-// alert file there holds other alerts (neither the seed nor the same as the
-// user's), or where the alert file cannot be copied. Either way the message
-// says where the alerts now are. The settings dialog and the Alma window
-// follow the marker through this when they open. A follow, and a data folder
-// kept for other alerts, is recorded for later starts (RecordMarkerChoice).
+// as "Change type" takes it (one there that holds only the shipped alarms
+// gives way). DataDir stays where another copy runs in the program folder,
+// where the alert file there holds other alerts (not only the shipped ones,
+// nor the same as the user's), or where the alert file cannot be copied.
+// Either way the message says where the alerts now are. A follow, and a data
+// folder kept for other alerts, is recorded (RecordMarkerChoice); once the
+// data folder was kept for this marker, DataDir stays without a message, as
+// at a start (StartFoldersFor). The settings dialog and the Alma window
+// follow the marker through this when they open.
 MarkerFollow FollowPortableMarker(const std::string& programDir);
 
 // What a start does with the folders: Normal without "portable.ini";
@@ -114,8 +116,8 @@ struct ProgramTypeSwitch {
 };
 // Creates or deletes the marker and moves DataDir (and DocDir back to the
 // user's folders), copying the alert file to the new data folder without
-// replacing one there, unless that one is byte for byte the seed shipped
-// beside the program (kept as the backup where that name is free). The
+// replacing one there, unless that one holds only the shipped alarms
+// (HoldsOnlyShippedAlerts; kept as the backup where that name is free). The
 // running copy's lock (RunningLock, through platform::DataDirMove) moves along, so
 // that a copy started later on the new folder meets this one; when another
 // copy already runs there, nothing changes and the message says so. A marker

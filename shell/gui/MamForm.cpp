@@ -19,7 +19,6 @@
 #include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
-#include <filesystem>
 
 #include "AMClock.h"
 #include "AlertFile.h"
@@ -31,6 +30,7 @@
 #include "Notifier.h"
 #include "ResStrings.h"
 #include "ScreenPlace.h"
+#include "SeedFiles.h"
 #include "SettingsDialog.h"
 #include "ShellActions.h"
 #include "SingleWindow.h"
@@ -38,8 +38,6 @@
 #include "TextUtil.h"
 #include "TimeForm.h"
 #include "UnsavedWork.h"
-
-namespace fs = std::filesystem;
 
 TMamForm* MamForm = nullptr;
 
@@ -208,20 +206,11 @@ void TMamForm::FormCreate() {
   screen_ = CurrentScreen();
   ApplyLayout();
 
-  // Folders, and the seed files on the first run; nothing is ever overwritten.
+  // Folders, and the seed files missing there; nothing is ever overwritten.
   const shell::StartChoice start = shell::ChooseStartFolders(platform::ProgramDir());
   if (!start.ok) platform::ShowMessage(astro::ResStr(65214));
   if (start.folders == shell::StartFolders::FollowOnce) FollowPortableMarker();
-  // The choice holds: the windows made with this one do not ask again.
-  if (start.folders == shell::StartFolders::KeepData) TakeMarkerTurn();
-  if (!fs::exists(shell::AlertFilePath())) {
-    for (const char* f : {"Kaprol3.txt", "Mstars.dat", "settings.ini", "kolvex.ini"})
-      astro::CopyDataFileIfMissing(f);
-    astro::CopyDataFileIfMissing(astro::ResStr(65204));
-    astro::CopyDataFileIfMissing(astro::ResStr(65227));
-  }
-  if (!fs::exists(platform::DataDir + astro::ResStr(65204)))
-    astro::CopyDataFileIfMissing(astro::ResStr(65204));
+  shell::CopyMissingSeedFiles();
 
   platform::IniFile ini(platform::MainSettingsFile());
   shell::MainSettings m = shell::ReadMainSettings(ini, screen_, width(), height());

@@ -199,9 +199,11 @@ class TMamForm : public QWidget {
   int addedHeight_ = 0;    // the room the texts took below the clock: compact is that much taller
   shell::AlertPassState alertState_;
   bool inStayOnTopChange_ = false;
-  // False when the marker was followed in this turn of the event loop already.
+  // False when the marker was followed in this turn of the event loop
+  // already, or while one opening that has followed it goes on.
   bool TakeMarkerTurn();
   bool markerFollowed_ = false;
+  bool markerHeld_ = false;
 };
 
 // The program's main window; made first at start, empty before.

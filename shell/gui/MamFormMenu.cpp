@@ -165,7 +165,7 @@ TAlmForm* TMamForm::EnsureAlmForm() {
 }
 
 bool TMamForm::TakeMarkerTurn() {
-  if (markerFollowed_) return false;
+  if (markerFollowed_ || markerHeld_) return false;
   markerFollowed_ = true;
   QTimer::singleShot(0, this, [this] { markerFollowed_ = false; });
   return true;
@@ -227,10 +227,13 @@ void TMamForm::Backup1Click() {
 }
 
 void TMamForm::Settings1Click() {
-  // The dialog follows the marker when it opens; the Alma window shown with it says nothing again.
-  if (!SetForm || !SetForm->isVisible()) TakeMarkerTurn();
+  // The dialog follows the marker when it opens; the Alma window shown with it
+  // says nothing again, also when the dialog's box ran the event loop meanwhile.
+  const bool held = markerHeld_;
+  if (!SetForm || !SetForm->isVisible()) markerHeld_ = true;
   ShowSettingsDialog(this, SettingsLinks(this));
   if (ShowAlmForm) ShowAlmForm();
+  markerHeld_ = held;
 }
 
 void TMamForm::CheckTime1Click() { TTimeForm::ShowWindow(this); }

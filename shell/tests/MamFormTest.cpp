@@ -24,6 +24,7 @@
 #include "PlanetForm.h"
 #include "PolavenForm.h"
 #include "SetForm.h"
+#include "SettingsDialog.h"
 #include "SingleInstance.h"
 #include "SoundPlayer.h"
 #include "Notifier.h"
@@ -78,9 +79,9 @@ TEST_F(MamFormTest, FirstStartCopiesSeedFilesAndLaterStartsKeepUserFiles) {
   fs::remove(DataFolder() / "License.txt");
   { TMamForm form; }
   EXPECT_EQ(ReadBytes(DataFolder() / "Kaprol3.txt"), "mine\n");
-  // With the alert file present only the place list is restored.
+  // With the alert file present the other missing seed files still come.
   EXPECT_TRUE(fs::exists(DataFolder() / "Positiot.txt"));
-  EXPECT_FALSE(fs::exists(DataFolder() / "License.txt"));
+  EXPECT_TRUE(fs::exists(DataFolder() / "License.txt"));
 }
 
 TEST_F(MamFormTest, PortableMarkerKeepsEverythingInProgramFolder) {
@@ -399,18 +400,59 @@ TEST_F(MamFormTest, TheAlmaWindowFollowsAMarkerOnlyWithTheUsersAlerts) {
   tzset();
 }
 
+namespace {
+
+// Notes each box as a modal box does: the event loop runs while it is open.
+class ModalNotes : public platform::RecordingNotifier {
+ public:
+  void ShowMessage(const std::string& text) override {
+    RecordingNotifier::ShowMessage(text);
+    QApplication::processEvents();
+  }
+};
+
+std::vector<std::string> MarkerBoxes(const std::vector<std::string>& messages) {
+  std::vector<std::string> boxes;
+  for (const std::string& m : messages)
+    if (m.find("portable.ini") != std::string::npos || m.find("already running") != std::string::npos)
+      boxes.push_back(m);
+  return boxes;
+}
+
+// Opens the Alma window through entry (its menu entry, or the settings entry,
+// which shows the settings dialog too), closes what it opened and returns
+// the boxes that spoke of the marker.
+std::vector<std::string> OpenAndClose(QAction* entry, platform::RecordingNotifier& notes) {
+  if (AlmForm) AlmForm->hide();
+  notes.messages.clear();
+  entry->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(AlmForm && AlmForm->isVisible());
+  if (AlmForm) AlmForm->close();
+  if (SetForm) SetForm->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+  return MarkerBoxes(notes.messages);
+}
+
+}  // namespace
+
 // A "portable.ini" that another user's copy left beside the program after
-// this copy's Alma window was made: each opening of the window follows it
-// as the settings dialog's opening does, the single-copy lock taken along,
-// and says so once per opening, also when the settings entry shows the
-// window with the dialog.
-TEST_F(MamFormTest, OpeningTheAlmaWindowFollowsAMarkerEachTime) {
+// this copy's Alma window was made. While that copy runs in the program
+// folder, each opening says so once, the settings entry too (its dialog and
+// the Alma window it shows are one opening). Once it has quit, the next
+// opening keeps this copy's data folder over that user's alerts and says so;
+// that choice holds for every later opening, also after those alerts are
+// gone. A marker made again is another: the next opening follows it, the
+// single-copy lock taken along, and says so once.
+TEST_F(MamFormTest, AMarkerThatAppearsWhileRunningIsDecidedOnceAndSaidOnce) {
   using namespace std::chrono;
   using Result = shell::DataFolderLock::Result;
   setenv("TZ", "UTC", 1);
   tzset();
   platform::FixedLocale locale("d.M.yyyy");
   platform::FakeClock clock(sys_days{year{2024} / 3 / 15} + hours{20});
+  ModalNotes modal;
   const fs::path data = DataFolder();
   fs::create_directories(data);
   WriteObserverSettings();
@@ -421,6 +463,7 @@ TEST_F(MamFormTest, OpeningTheAlmaWindowFollowsAMarkerEachTime) {
   const std::string found = "\xC2\xB4portable.ini\xC2\xB4 found in " + shared;
   const std::string kept = found + ", but " + shared + "Kaprol3.txt holds other alerts: this copy keeps the data folder " +
                            own + ", and its alerts stay in " + own + "Kaprol3.txt";
+  const std::string running = "Kaprol3 is already running in " + shared + "; this copy keeps the data folder " + own;
   fs::remove(prog / "Kaprol3.txt");
   shell::DataFolderLock lock(own);
   ASSERT_EQ(lock.Acquire(), Result::Acquired);
@@ -431,40 +474,91 @@ TEST_F(MamFormTest, OpeningTheAlmaWindowFollowsAMarkerEachTime) {
   ASSERT_NE(AlmForm, nullptr);
   QApplication::processEvents();
 
-  // B's marker and alerts appear; A opens Alma from the menu, then from the settings entry.
+  // B's marker and alerts appear, B's copy running there.
   WriteBytes(prog / "portable.ini", " \n");
   WriteBytes(prog / "Kaprol3.txt", theirs);
-  for (QAction* entry : {MamForm->Alma1, MamForm->Settings1}) {
-    SCOPED_TRACE(entry->objectName().toStdString());
-    AlmForm->hide();
-    notes.messages.clear();
-    entry->trigger();
-    EXPECT_TRUE(AlmForm->isVisible());
-    EXPECT_EQ(platform::DataDir, own);
-    std::vector<std::string> boxes;
-    for (const std::string& m : notes.messages)
-      if (m.find("portable.ini") != std::string::npos) boxes.push_back(m);
-    EXPECT_EQ(boxes, std::vector<std::string>{kept});
-    if (SetForm) SetForm->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
+  {
+    shell::DataFolderLock b(shared);
+    ASSERT_EQ(b.Acquire(), Result::Acquired);
+    for (QAction* entry : {MamForm->Alma1, MamForm->Settings1}) {
+      SCOPED_TRACE(entry->objectName().toStdString());
+      EXPECT_EQ(OpenAndClose(entry, modal), std::vector<std::string>{running});
+      EXPECT_EQ(platform::DataDir, own);
+    }
   }
 
-  // B's alerts gone: the next opening follows, and a copy started on the
-  // program folder meets this one.
+  // B has quit: the first opening keeps the data folder and says so; no later one asks again.
+  EXPECT_EQ(OpenAndClose(MamForm->Alma1, modal), std::vector<std::string>{kept});
+  for (QAction* entry : {MamForm->Alma1, MamForm->Settings1, MamForm->Alma1}) {
+    SCOPED_TRACE(entry->objectName().toStdString());
+    EXPECT_TRUE(OpenAndClose(entry, modal).empty());
+    EXPECT_EQ(platform::DataDir, own);
+  }
   fs::remove(prog / "Kaprol3.txt");
-  AlmForm->hide();
-  notes.messages.clear();
-  MamForm->Alma1->trigger();
+  EXPECT_TRUE(OpenAndClose(MamForm->Alma1, modal).empty());
+  EXPECT_EQ(platform::DataDir, own);
+  EXPECT_FALSE(fs::exists(prog / "Kaprol3.txt"));
+
+  // The marker made again: followed at the next opening, and said once.
+  fs::remove(prog / "portable.ini");
+  WriteBytes(prog / "portable.ini", " \n");
+  EXPECT_EQ(OpenAndClose(MamForm->Settings1, modal),
+            std::vector<std::string>{found + ": the data folder is now " + shared + ", and the alerts of " + own +
+                                     "Kaprol3.txt were copied to " + shared + "Kaprol3.txt"});
   EXPECT_EQ(platform::DataDir, shared);
   EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), mine);
-  EXPECT_EQ(notes.messages, std::vector<std::string>{found + ": the data folder is now " + shared +
-                                                     ", and the alerts of " + own + "Kaprol3.txt were copied to " +
-                                                     shared + "Kaprol3.txt"});
   EXPECT_EQ(shell::DataFolderLock(shared).Acquire(), Result::HeldByOther);
   EXPECT_EQ(shell::DataFolderLock(own).Acquire(), Result::Acquired);
+  EXPECT_TRUE(OpenAndClose(MamForm->Alma1, modal).empty());
   DestroyStartupForms();
   shell::SetRunningLock(nullptr);
+  platform::DataDir.clear();
+  unsetenv("TZ");
+  tzset();
+}
+
+// Two users, one program folder: B's "portable.ini" and alerts in it. A kept
+// the data folder for that marker once; A starts again, opens Alma, closes
+// it, opens it again, then the settings: not one box about the marker, A's
+// data folder throughout, and A's alarm fires there.
+TEST_F(MamFormTest, AKeptDataFolderHoldsForEveryPathThatFollowsTheMarker) {
+  using namespace std::chrono;
+  setenv("TZ", "UTC", 1);
+  tzset();
+  platform::FixedLocale locale("d.M.yyyy");
+  platform::FakeClock clock(sys_days{year{2024} / 3 / 15} + hours{20});
+  ModalNotes modal;
+  const fs::path data = DataFolder();
+  fs::create_directories(data);
+  WriteObserverSettings();
+  const std::string today = std::to_string(shell::DaySerial(year{2024} / 3 / 15));
+  const std::string theirs = today + "\t2001\tDaily\t1\tbird.wav\t\tB's alarm\n";
+  WriteBytes(data / "Kaprol3.txt", today + "\t2001\tDaily\t1\tbird.wav\t\tA's alarm\n");
+  WriteBytes(prog / "portable.ini", " \n");
+  WriteBytes(prog / "Kaprol3.txt", theirs);
+  const std::string own = data.string() + "/";
+
+  // A's earlier run: the settings dialog kept the data folder, and said so.
+  platform::DataDir = own;
+  ASSERT_EQ(shell::OpenProgramType(prog.string()).shown, shell::ProgramType::Normal);
+  ASSERT_EQ(platform::IniFile(data / "settings.ini").ReadString("MamForm", "PortableChoice", "").rfind("D|", 0), 0u);
+  platform::DataDir.clear();
+
+  StartMainWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(platform::DataDir, own);
+  EXPECT_TRUE(MarkerBoxes(modal.messages).empty());
+  for (QAction* entry : {MamForm->Alma1, MamForm->Alma1, MamForm->Settings1}) {
+    SCOPED_TRACE(entry->objectName().toStdString());
+    EXPECT_TRUE(OpenAndClose(entry, modal).empty());
+    EXPECT_EQ(platform::DataDir, own);
+  }
+  clock.Advance(minutes{1});
+  MamForm->AmCounter();
+  ASSERT_NE(MessForm, nullptr);
+  EXPECT_EQ(MessForm->lbMessage->text(), "A's alarm");
+  EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), theirs);
+  DestroyStartupForms();
   platform::DataDir.clear();
   unsetenv("TZ");
   tzset();

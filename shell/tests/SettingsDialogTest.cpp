@@ -270,9 +270,17 @@ TEST_F(ProgramTypeTest, ToPortableAndBack) {
   EXPECT_EQ(state.message, "\xC2\xB4portable.ini\xC2\xB4 found in " + prog.string() + "/, but " + prog.string() +
                                "/Kaprol3.txt holds other alerts: this copy keeps the data folder " + userData +
                                ", and its alerts stay in " + userData + "Kaprol3.txt");
-  // Without one there, opening in portable mode moves DataDir to the program
-  // folder and brings the user's alerts along.
+  // That choice holds for this marker, also once that file is gone: no follow, no box.
   fs::remove(prog / "Kaprol3.txt");
+  state = OpenProgramType(prog.string());
+  EXPECT_EQ(state.shown, ProgramType::Normal);
+  EXPECT_EQ(platform::DataDir, userData);
+  EXPECT_EQ(state.message, "");
+  EXPECT_FALSE(fs::exists(prog / "Kaprol3.txt"));
+  // A marker made again, without an alert file there: opening in portable
+  // mode moves DataDir to the program folder and brings the user's alerts along.
+  fs::remove(prog / "portable.ini");
+  WriteBytes(prog / "portable.ini", " \n");
   state = OpenProgramType(prog.string());
   EXPECT_EQ(state.shown, ProgramType::Portable);
   EXPECT_EQ(platform::DataDir, prog.string() + "/");
@@ -391,10 +399,17 @@ TEST_F(ProgramTypeTest, TwoCopiesOfTwoUsersNeitherDoubleNorLoseAlarms) {
   EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), "46097\t0700\tDaily\t1\tbird.wav\t\tB's alarm\n");
   EXPECT_EQ(DataFolderLock(shared).Acquire(), Result::Acquired);
 
-  // Without B's alerts there, A's opening follows the marker with its alerts
-  // and takes its lock along, so that a copy started on the program folder
-  // meets A instead of running too.
+  // A kept its data folder for this marker: B's alerts gone, that still holds.
   fs::remove(prog / "Kaprol3.txt");
+  state = OpenProgramType(prog.string());
+  EXPECT_EQ(state.message, "");
+  EXPECT_EQ(platform::DataDir, userData);
+
+  // B makes the marker again, without alerts there: A's opening follows it
+  // with its alerts and takes its lock along, so that a copy started on the
+  // program folder meets A instead of running too.
+  fs::remove(prog / "portable.ini");
+  WriteBytes(prog / "portable.ini", " \n");
   state = OpenProgramType(prog.string());
   EXPECT_EQ(state.shown, ProgramType::Portable);
   EXPECT_EQ(platform::DataDir, shared);
@@ -485,6 +500,49 @@ TEST_F(ProgramTypeTest, TheShippedSeedGivesWayToTheUsersAlerts) {
   EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), seed + "46097\t0900\tDaily\t1\tbird.wav\t\tMine\n");
   EXPECT_FALSE(fs::exists(prog / "Kaprol3.~txt"));
   EXPECT_EQ(r.lines[1], "Kaprol3.txt already in directory " + prog.string() + "/, kept as it was");
+}
+
+// The shipped alarms ring from the first day, so the alert pass soon moves
+// them on: they are still nobody's alerts. Back to normal, the portable
+// alerts come over a data folder's first-start alarms; following a marker,
+// the user's alerts come over a program folder's.
+TEST_F(ProgramTypeTest, TheShippedAlarmsGiveWayAlsoOnceThePassMovedThemOn) {
+  using namespace std::chrono;
+  platform::FixedLocale locale("d.M.yyyy");
+  const std::string seed = ReadBytes(KAPROL_SEED_ALERTS);
+  ASSERT_FALSE(seed.empty());
+  const auto movedOn = [&](const fs::path& file) {
+    WriteBytes(file, seed);
+    AlertPassState pass;
+    for (int hour : {7, 12}) AmCounter(file, alert_test::At(2026y / December / 18, hour, 5), pass);
+    const std::string moved = ReadBytes(file);
+    EXPECT_NE(moved, seed);
+    return moved;
+  };
+  const std::string shared = prog.string() + "/";
+
+  // Started on a stick after a first start at home: back to normal.
+  const std::string home = movedOn(fs::path(userData) / "Kaprol3.txt");
+  WriteBytes(prog / "portable.ini", " \n");
+  WriteBytes(prog / "Kaprol3.txt", "portable alerts\n");
+  platform::DataDir = shared;
+  ProgramTypeState state = OpenProgramType(prog.string());
+  ProgramTypeSwitch r = SwitchProgramType(state, prog.string());
+  ASSERT_TRUE(r.changed) << r.message;
+  EXPECT_EQ(ReadBytes(fs::path(userData) / "Kaprol3.txt"), "portable alerts\n");
+  EXPECT_EQ(ReadBytes(fs::path(userData) / "Kaprol3.~txt"), home);
+  EXPECT_EQ(r.lines[0], "\xC2\xB4portable.ini\xC2\xB4  deleted and Kaprol3.txt copied to directory ");
+
+  // A program folder that ran its shipped alarms for a day; a marker there.
+  fs::remove(fs::path(userData) / "Kaprol3.~txt");
+  WriteBytes(fs::path(userData) / "Kaprol3.txt", kAlerts);
+  const std::string there = movedOn(prog / "Kaprol3.txt");
+  WriteBytes(prog / "portable.ini", " \n");
+  state = OpenProgramType(prog.string());
+  EXPECT_EQ(state.shown, ProgramType::Portable) << state.message;
+  EXPECT_EQ(platform::DataDir, shared);
+  EXPECT_EQ(ReadBytes(prog / "Kaprol3.txt"), kAlerts);
+  EXPECT_EQ(ReadBytes(prog / "Kaprol3.~txt"), there);
 }
 
 TEST_F(ProgramTypeTest, FailuresChangeNothing) {
