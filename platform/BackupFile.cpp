@@ -138,4 +138,36 @@ BackupRestoreStatus RestoreBackup(const fs::path& file) {
   return Rename(backup, file) ? BackupRestoreStatus::Restored : BackupRestoreStatus::Failed;
 }
 
+bool RenameOver(const fs::path& from, const fs::path& to) { return Rename(from, to); }
+
+bool RestoreFromCopy(const fs::path& source, const fs::path& file, const RenameStep& rename) {
+  // Through a link the target is replaced, as a save does: the link stays.
+  const fs::path inPlace = SaveTarget(file);
+  if (inPlace.empty()) return false;
+  // The source is copied before anything is moved, so it may well be the
+  // one-step backup that the current file is about to replace. The copy
+  // waits under a temporary name of the file's, which the cleanups know.
+  fs::path incoming;
+  std::string error;
+  if (!CopyToTemporary(source, inPlace, CopyOptions{}, incoming, error)) return false;
+  // The current file becomes the backup first: a restore cut off in between
+  // leaves the current content in place, never only in a temporary.
+  std::error_code ec;
+  BackupTake backup;
+  if ((fs::exists(file, ec) && !backup.Take(file)) || !rename(incoming, inPlace)) {
+    fs::remove(incoming, ec);
+    return false;
+  }
+  backup.Keep();
+  return true;
+}
+
+BackupRestoreStatus SwapWithBackup(const fs::path& file) {
+  const fs::path backup = BackupFileName(file);
+  std::error_code ec;
+  if (!fs::exists(backup, ec)) return BackupRestoreStatus::NoBackup;
+  if (!fs::is_regular_file(backup, ec)) return BackupRestoreStatus::Failed;
+  return RestoreFromCopy(backup, file) ? BackupRestoreStatus::Restored : BackupRestoreStatus::Failed;
+}
+
 }  // namespace platform

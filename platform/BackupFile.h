@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -46,5 +47,22 @@ enum class BackupRestoreStatus { NoBackup, Restored, Failed };
 // them; the backup is used up. Through a symbolic link the link's target gets
 // the backup's content and the link stays.
 BackupRestoreStatus RestoreBackup(const std::filesystem::path& file);
+
+// The step that moves a whole copy into the file's place; tests make it fail.
+using RenameStep = std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)>;
+bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Puts a whole copy of source in place of the file, whose current content
+// first becomes its one-step backup (BackupTake): cut off anywhere, the
+// current content is still under the file's name or the backup's. Given the
+// one-step backup itself, the two swap, so a second restore brings back what
+// the first replaced. Through a symbolic link the link's target gets the
+// content and the link stays. False when nothing was changed.
+bool RestoreFromCopy(const std::filesystem::path& source, const std::filesystem::path& file,
+                     const RenameStep& rename = RenameOver);
+
+// Undoes the last save and loses nothing: the file and its one-step backup
+// swap (RestoreFromCopy from the backup), so the next call undoes this one.
+BackupRestoreStatus SwapWithBackup(const std::filesystem::path& file);
 
 }  // namespace platform

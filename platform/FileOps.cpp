@@ -279,6 +279,37 @@ int RemoveCopyLeftovers(const fs::path& dir, const std::vector<std::string>& nam
   return removed;
 }
 
+bool SetFileTimes(const fs::path& file, const timespec& access, const timespec& modified) {
+  const timespec times[2] = {access, modified};
+  return ::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool SameBytes(const fs::path& a, const fs::path& b) {
+  Fd fa(::open(a.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), fb(::open(b.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat sa{}, sb{};
+  if (fa.get() < 0 || fb.get() < 0 || ::fstat(fa.get(), &sa) != 0 || ::fstat(fb.get(), &sb) != 0 ||
+      !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size)
+    return false;
+  std::unique_ptr<char[]> ba(new char[kCopyBlockSize]), bb(new char[kCopyBlockSize]);
+  // Reads until a block of a comes short, each block of b filled to that length.
+  auto fill = [](int fd, char* buffer, size_t want) -> ssize_t {
+    size_t got = 0;
+    while (got < want) {
+      const ssize_t n = ::read(fd, buffer + got, want - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return -1;
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+  };
+  for (;;) {
+    const ssize_t na = fill(fa.get(), ba.get(), kCopyBlockSize), nb = fill(fb.get(), bb.get(), kCopyBlockSize);
+    if (na < 0 || nb != na || std::memcmp(ba.get(), bb.get(), static_cast<size_t>(na)) != 0) return false;
+    if (na == 0) return true;
+  }
+}
+
 namespace {
 
 // The unnamed file out under a fresh temporary name of to, beside it; false
@@ -300,7 +331,7 @@ bool NameAsTemporary(const Fd& out, const fs::path& to, fs::path& tmp, int* code
 // file system allows (unnamed set), else under a temporary name of to (tmp).
 // Failed: nothing is left.
 CopyStatus WriteWholeCopy(const fs::path& from, const fs::path& to, const CopyOptions& options, Fd& out,
-                          fs::path& tmp, bool& unnamed, std::string& error) {
+                          fs::path& tmp, bool& unnamed, std::string& error, timespec* times = nullptr) {
   // Not blocking: a FIFO would wait for a writer before the check below refuses it.
   Fd in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (in.get() < 0) {
@@ -346,8 +377,12 @@ CopyStatus WriteWholeCopy(const fs::path& from, const fs::path& to, const CopyOp
   if (!SetModeWhereKept(out.get(), srcStat.st_mode & 07777 & ~S_ISUID & ~S_ISGID))
     return fail("Cannot write", to, errno);
   if (options.keepTimes) {
-    const timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
-    ::futimens(out.get(), times);
+    const timespec kept[2] = {srcStat.st_atim, srcStat.st_mtim};
+    ::futimens(out.get(), kept);
+    if (times) {
+      times[0] = kept[0];
+      times[1] = kept[1];
+    }
   }
   if (options.sync && ::fsync(out.get()) != 0) return fail("Cannot write", to, errno);
   return CopyStatus::Copied;
@@ -364,7 +399,9 @@ CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOpti
   Fd out(-1);
   fs::path tmp;
   bool unnamed = false;
-  if (WriteWholeCopy(from, to, options, out, tmp, unnamed, error) != CopyStatus::Copied) return CopyStatus::Failed;
+  timespec sourceTimes[2] = {};
+  if (WriteWholeCopy(from, to, options, out, tmp, unnamed, error, sourceTimes) != CopyStatus::Copied)
+    return CopyStatus::Failed;
   fs::path dir = to.parent_path();
   if (dir.empty()) dir = ".";
   auto fail = [&](const std::string& what, const fs::path& p, int code) {
@@ -376,6 +413,10 @@ CopyStatus CopyFileSafe(const fs::path& from, const fs::path& to, const CopyOpti
 
   // The new name, too, must reach the disk before the copy counts as made.
   auto placed = [&] {
+    // Some file systems (FAT through FUSE) stamp a renamed file with the time
+    // of the rename, and a stat just after it may still show the old time:
+    // the times are set again whenever a rename gave the name.
+    if (options.keepTimes && !tmp.empty()) SetFileTimes(to, sourceTimes[0], sourceTimes[1]);
     if (options.sync && !SyncFolder(dir)) {
       error = Reason("Cannot write", dir, errno);
       return CopyStatus::Failed;

@@ -74,8 +74,9 @@ struct CopyOptions {
 };
 
 // Copies from into a file that gets its name (to) only when it is complete,
-// with the source's mode (and with keepTimes its times): a file under its
-// real name is always whole. Where the file system allows, the file has no
+// with the source's mode (and with keepTimes its times, set again after a
+// rename, which some file systems stamp): a file under its real name is
+// always whole. Where the file system allows, the file has no
 // name until then, so a killed copy leaves nothing; elsewhere it is written
 // as a hidden temporary beside to (TempNameOf), which RemoveCopyLeftovers
 // clears. Without overwrite an existing target is never replaced; with it
@@ -94,6 +95,13 @@ bool CopyToTemporary(const std::filesystem::path& from, const std::filesystem::p
                      const CopyOptions& options, std::filesystem::path& temporary, std::string& error);
 
 constexpr size_t kCopyBlockSize = 128 * 1024;
+
+// Whether two files hold the same bytes; false when either cannot be read.
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Gives the file itself (never a link's target) these access and
+// modification times; false (errno set) when refused.
+bool SetFileTimes(const std::filesystem::path& file, const timespec& access, const timespec& modified);
 
 // The temporary file of a save or copy of name: "." + name + "." + six
 // letters or digits, new random ones from TempNameOf.

@@ -194,25 +194,8 @@ AlertRestoreStatus RestoreAlertFileFrom(const fs::path& source, const fs::path& 
   std::error_code ec;
   if (!fs::is_regular_file(source, ec)) return AlertRestoreStatus::SourceMissing;
   if (SameFile(source, alertFile)) return AlertRestoreStatus::NoSource;
-  // Through a link the target is replaced, as a save does: the link stays.
-  const fs::path inPlace = platform::SaveTarget(alertFile);
-  if (inPlace.empty()) return AlertRestoreStatus::Failed;
-  // The source is copied before anything is moved, so it may well be the
-  // one-step backup that the current file is about to replace. The copy
-  // waits under a temporary name of the file's, which the start's cleanup knows.
-  fs::path incoming;
-  std::string error;
-  if (!platform::CopyToTemporary(source, inPlace, platform::CopyOptions{}, incoming, error))
-    return AlertRestoreStatus::Failed;
-  // The current file becomes the backup first: a restore cut off in between
-  // leaves the current alerts in place, never only in a temporary.
-  platform::BackupTake backup;
-  if ((fs::exists(alertFile, ec) && !backup.Take(alertFile)) || !rename(incoming, inPlace)) {
-    RemoveQuietly(incoming);
-    return AlertRestoreStatus::Failed;
-  }
-  backup.Keep();
-  return AlertRestoreStatus::Restored;
+  return platform::RestoreFromCopy(source, alertFile, rename) ? AlertRestoreStatus::Restored
+                                                              : AlertRestoreStatus::Failed;
 }
 
 std::string ProposeRestoreSource(platform::IniFile& ini, const fs::path& alertFile) {

@@ -72,6 +72,40 @@ TEST(BackupFile, RestoreThroughALinkKeepsTheLink) {
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"notes.txt"}));
 }
 
+// The swap with the backup loses nothing: each call exchanges the two
+// contents, also through a link (whose target gets the content); a swap whose
+// last step fails leaves both as they were.
+TEST(BackupFile, SwapWithBackupExchangesTheTwoAndAFailedOneChangesNothing) {
+  const fs::path dir = testsupport::MakeTempDir();
+  const fs::path shared = testsupport::MakeTempDir("shared") / "notes.txt";
+  for (bool throughLink : {false, true}) {
+    SCOPED_TRACE(throughLink ? "through a link" : "a plain file");
+    const fs::path file = dir / "notes.txt", backup = dir / "notes.~txt";
+    fs::remove(file);
+    WriteBytes(throughLink ? shared : file, "current\n");
+    if (throughLink) fs::create_symlink(shared, file);
+    WriteBytes(backup, "older\n");
+    EXPECT_EQ(SwapWithBackup(file), BackupRestoreStatus::Restored);
+    EXPECT_EQ(ReadBytes(file), "older\n");
+    EXPECT_EQ(ReadBytes(backup), "current\n");
+    EXPECT_EQ(SwapWithBackup(file), BackupRestoreStatus::Restored);
+    EXPECT_EQ(ReadBytes(file), "current\n");
+    EXPECT_EQ(ReadBytes(backup), "older\n");
+    EXPECT_EQ(fs::is_symlink(fs::symlink_status(file)), throughLink);
+
+    EXPECT_FALSE(RestoreFromCopy(backup, file, [](const fs::path&, const fs::path&) { return false; }));
+    EXPECT_EQ(ReadBytes(file), "current\n");
+    EXPECT_EQ(ReadBytes(backup), "older\n");
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"notes.txt", "notes.~txt"}));
+    EXPECT_EQ(Entries(shared.parent_path()).size(), throughLink ? 1u : 0u);
+  }
+  fs::remove(dir / "notes.~txt");
+  EXPECT_EQ(SwapWithBackup(dir / "notes.txt"), BackupRestoreStatus::NoBackup);
+  fs::create_directory(dir / "notes.~txt");
+  EXPECT_EQ(SwapWithBackup(dir / "notes.txt"), BackupRestoreStatus::Failed);
+  EXPECT_EQ(ReadBytes(shared), "current\n");
+}
+
 TEST(BackupFile, FailedWriteLeavesFileAndPreviousBackup) {
   const fs::path dir = testsupport::MakeTempDir();
   const fs::path file = dir / "notes.txt", backup = dir / "notes.~txt";
@@ -145,6 +179,13 @@ TEST(FatSave, SavesBackupsRestoresAndCopiesWorkWhereTheFileSystemKeepsNoModes) {
   EXPECT_EQ(ReadBytes(file), "second\n");
   EXPECT_EQ(SaveWithBackup(file, "third\n"), BackupSaveStatus::Saved);
   EXPECT_EQ(SaveWithBackup(file, "fourth\n"), BackupSaveStatus::Saved);
+  EXPECT_EQ(ReadBytes(file), "fourth\n");
+  EXPECT_EQ(ReadBytes(backup), "third\n");
+
+  EXPECT_EQ(SwapWithBackup(file), BackupRestoreStatus::Restored);
+  EXPECT_EQ(ReadBytes(file), "third\n");
+  EXPECT_EQ(ReadBytes(backup), "fourth\n");
+  EXPECT_EQ(SwapWithBackup(file), BackupRestoreStatus::Restored);
   EXPECT_EQ(ReadBytes(file), "fourth\n");
   EXPECT_EQ(ReadBytes(backup), "third\n");
 

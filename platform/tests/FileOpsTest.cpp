@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <map>
 
+#include "FatFolder.h"
 #include "FileOps.h"
 #include "TempHome.h"
 
@@ -134,6 +135,36 @@ TEST(CopyFileSafe, KernelCopyAndBufferKeepModeAndTimes) {
       EXPECT_EQ(Names(dir), (std::vector<std::string>{"dst", "src"}));
     }
   }
+}
+
+// A FAT stick stamps a renamed file with the time of the rename: a copy that
+// keeps times still has its source's, to FAT's two-second step, whether it
+// is new or replaces an older copy.
+TEST(CopyFileSafe, KeepsTimesOnAFatStickWhereARenameStampsTheFile) {
+  testsupport::FatFolder fat;
+  if (!fat.mounted()) GTEST_SKIP() << fat.why();
+  const fs::path src = MakeTempDir() / "src";
+  WriteBytes(src, std::string(3 * kCopyBlockSize + 5, 'x'));
+  for (std::int64_t seconds : {1733047203, 1733400001}) {
+    const timespec t[2] = {{seconds, 0}, {seconds, 750000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, src.c_str(), t, 0), 0);
+    for (bool overwrite : {false, true}) {
+      CopyOptions o;
+      o.keepTimes = true;
+      o.overwrite = overwrite;
+      std::string error;
+      const fs::path dst = fat.path() / (overwrite ? "over.txt" : "new" + std::to_string(seconds) + ".txt");
+      ASSERT_EQ(CopyFileSafe(src, dst, o, error), CopyStatus::Copied) << error;
+      struct stat st{};
+      ::stat(dst.c_str(), &st);
+      EXPECT_EQ(st.st_mtim.tv_sec / 2, seconds / 2) << dst << ": " << st.st_mtim.tv_sec;
+    }
+  }
+  EXPECT_EQ(Names(fat.path()), (std::vector<std::string>{"new1733047203.txt", "new1733400001.txt", "over.txt"}));
+  EXPECT_TRUE(SameBytes(src, fat.path() / "over.txt"));
+  WriteBytes(fat.path() / "other.txt", std::string(3 * kCopyBlockSize + 4, 'x') + "y");
+  EXPECT_FALSE(SameBytes(src, fat.path() / "other.txt"));
+  EXPECT_FALSE(SameBytes(src, fat.path() / "missing.txt"));
 }
 
 TEST(CopyFileSafe, ExistingTargetStaysWithoutOverwrite) {

@@ -16,57 +16,18 @@
 
 #include "FatFolder.h"
 #include "Folders.h"
+#include "KillProbe.h"
 #include "SingleInstance.h"
 #include "TempHome.h"
 
+using testsupport::FileSystemKind;
 using testsupport::MakeTempDir;
+using testsupport::Probe;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Every call by which a save changes a file or a name.
-const char* const kWritingCalls[] = {"write", "copy_file_range", "fchmod", "fchown",   "fsync",     "fdatasync", "link",
-                                     "linkat", "rename",          "renameat", "renameat2", "unlink", "unlinkat"};
-
-// Where the saves run, and the calls its file system refuses (as strace
-// makes the kernel answer them).
-struct FileSystemKind {
-  const char* what;
-  std::vector<std::pair<std::string, std::string>> refused;  // call, errno name
-  bool fat = false;                                          // a real FAT folder
-  bool Refuses(const std::string& call) const {
-    return std::any_of(refused.begin(), refused.end(), [&](const auto& r) { return r.first == call; });
-  }
-};
-
-enum class Probe { Killed, Ended, Broken };
-
-// The probe under strace, which kills it (SIGKILL) at the n-th call of call.
-Probe ProbeKilledAt(const FileSystemKind& kind, const std::string& call, int n, const std::vector<std::string>& args) {
-  std::string traced = call;
-  for (const auto& r : kind.refused) traced += "," + r.first;
-  std::vector<std::string> command = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + traced,
-                                      "-e", "inject=" + call + ":signal=SIGKILL:when=" + std::to_string(n)};
-  for (const auto& r : kind.refused) command.insert(command.end(), {"-e", "inject=" + r.first + ":error=" + r.second});
-  command.push_back(KAPROL_SAVE_PROBE);
-  command.insert(command.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : command) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) return Probe::Broken;
-  // strace ends as its tracee did: by the same signal, or with 128 + its number.
-  if ((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL))
-    return Probe::Killed;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Probe::Ended : Probe::Broken;
-}
 
 std::optional<std::string> Content(const fs::path& file) {
   std::error_code ec;
@@ -118,7 +79,7 @@ void SweepKills(const FileSystemKind& kind, const std::filesystem::path& base = 
   int killed = 0;
   for (const SaveCase& c : cases) {
     if (kind.fat && c.throughLink) continue;  // FAT holds no symbolic links
-    for (const char* call : kWritingCalls) {
+    for (const std::string& call : testsupport::WritingCalls()) {
       if (kind.Refuses(call)) continue;  // a refused call changes nothing
       for (int n = 1;; ++n) {
         SCOPED_TRACE(std::string(c.what) + ", killed at " + call + " number " + std::to_string(n));
@@ -136,7 +97,7 @@ void SweepKills(const FileSystemKind& kind, const std::filesystem::path& base = 
         if (c.kind == SaveCase::RestoreFromElsewhere) args = {"restore", file.string(), incoming.string()};
         if (c.kind == SaveCase::RestoreFromBackup) args = {"restore", file.string(), backupFile.string()};
 
-        const Probe run = ProbeKilledAt(kind, call, n, args);
+        const Probe run = testsupport::ProbeKilledAt(KAPROL_SAVE_PROBE, kind, call, n, args);
         ASSERT_NE(run, Probe::Broken) << "strace (a package the setup installs) did not run the probe";
         killed += run == Probe::Killed;
         platform::DataDir = data.string() + "/";
@@ -181,8 +142,7 @@ TEST(SaveKill, KilledAtEachStepOfABackupSaveThenAStartLeavesWholeFilesAndNoTempo
 // As on exFAT, NFS or CIFS, or FAT through FUSE: no mode or owner kept, no
 // name swap (RENAME_EXCHANGE and RENAME_NOREPLACE), no hard link.
 TEST(SaveKill, TheSameWhereModesOwnersLinksAndTheNameSwapAreRefused) {
-  SweepKills({"a file system that refuses them",
-              {{"fchmod", "EPERM"}, {"fchown", "EPERM"}, {"renameat2", "EINVAL"}, {"link", "EPERM"}}});
+  SweepKills(testsupport::RefusingKind());
 }
 
 // exFAT, NFS and CIFS cannot swap two names: the previous backup must not

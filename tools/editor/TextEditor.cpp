@@ -102,6 +102,16 @@ SaveStatus SaveMemoFile(const fs::path& path, const std::string& text, TextEncod
   return platform::SaveWithBackup(path, EncodeMemoText(text, encoding));
 }
 
+UndoStatus UndoLastSave(const fs::path& path) { return platform::SwapWithBackup(path); }
+
+void RemoveLeftovers(const fs::path& path) {
+  // Through a link a save writes beside the link's target.
+  const fs::path target = platform::SaveTarget(path);
+  if (target.empty()) return;
+  const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  platform::RemoveSaveLeftovers(dir, target.filename().string());
+}
+
 std::vector<std::string> MemoLines(const std::string& text) {
   if (text.empty()) return {};
   return astro::SplitAt(text, '\n');

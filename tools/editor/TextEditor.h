@@ -51,6 +51,13 @@ using SaveStatus = platform::BackupSaveStatus;
 SaveStatus SaveMemoFile(const std::filesystem::path& path, const std::string& text,
                         TextEncoding encoding);
 
+using UndoStatus = platform::BackupRestoreStatus;
+// "C&ancel": the file and its one-step backup swap, so nothing is lost and a
+// second Cancel brings back what the first replaced.
+UndoStatus UndoLastSave(const std::filesystem::path& path);
+// Removes the temporaries that a save or Cancel of the file left when cut off.
+void RemoveLeftovers(const std::filesystem::path& path);
+
 // The memo text as lines; an empty text has none.
 std::vector<std::string> MemoLines(const std::string& text);
 std::string JoinMemoLines(const std::vector<std::string>& lines);

@@ -177,8 +177,17 @@ class Walker {
         Fail(line(), "not copied: the target holds that name in other letter case");
         return;
       }
-      if (!IsNewer(srcTime, {static_cast<std::int64_t>(tst.st_mtim.tv_sec), tst.st_mtim.tv_nsec}))
+      const FileTime targetTime{static_cast<std::int64_t>(tst.st_mtim.tv_sec), tst.st_mtim.tv_nsec};
+      if (!IsNewer(srcTime, targetTime)) {
+        // A copy dated later than its source but holding its bytes (cut off
+        // before its time was set again, or made where a rename stamps the
+        // file) gets the source's time back, so that a later change of the
+        // source dated before that time is not passed by.
+        if (IsNewer(targetTime, srcTime) && S_ISREG(tst.st_mode) && tst.st_size == st.st_size &&
+            platform::SameBytes(from, to))
+          platform::SetFileTimes(to, st.st_atim, st.st_mtim);
         return;
+      }
     } else if (!target.made) {
       std::error_code ec;
       fs::create_directories(target.path, ec);

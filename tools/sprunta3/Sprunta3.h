@@ -97,7 +97,8 @@ struct RunResult {
 // Copies every file of the source folder (and its subfolders) matching the
 // mask that is missing in the target tree or newer there, each as a file that
 // takes its name only when whole, with the source's mode and the time read
-// before copying. Temporaries that a killed run left beside the files it
+// before copying. A copy that holds its source's bytes under a later time
+// gets the source's time, nothing copied. Temporaries that a killed run left beside the files it
 // copies go. Linked folders, FIFOs, sockets and devices are not entered or
 // copied; a link to a file is copied as that file.
 RunResult CopyTree(const RunSetup& setup, RunSink& sink);

@@ -307,6 +307,7 @@ void TEdiForm::OpenFile(editor::OpenKind kind) {
   Memo1->clear();
   loaded_.reset();
   edFname->setText(name);
+  editor::RemoveLeftovers(S(name));
   editor::LoadedFile f;
   if (!editor::LoadMemoFile(S(name), f)) {
     savedText_.clear();
@@ -363,13 +364,14 @@ void TEdiForm::Undo1Click() {
   if (n.empty()) return;
   const fs::path file = n[0] == '/' ? fs::path(n) : fs::path(platform::WithSlash(platform::DocDir) + n);
   const std::string backup = platform::BackupFileName(file).string();
-  switch (platform::RestoreBackup(file)) {
-    case platform::BackupRestoreStatus::NoBackup:
+  // The file and its backup swap: the text replaced is the backup now.
+  switch (editor::UndoLastSave(file)) {
+    case editor::UndoStatus::NoBackup:
       return;
-    case platform::BackupRestoreStatus::Failed:
+    case editor::UndoStatus::Failed:
       platform::ShowMessage(astro::ResStr(kFileNotFound) + backup + "\nThe last save was not undone.");
       return;
-    case platform::BackupRestoreStatus::Restored:
+    case editor::UndoStatus::Restored:
       break;
   }
   editor::LoadedFile f;

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <filesystem>
+#include <set>
 
 #include "EdiFormFixture.h"
 #include "IniFile.h"
@@ -104,15 +105,18 @@ TEST_F(EdiFormTest, OpenSaveUndoThroughTheMenu) {
   EXPECT_EQ(ReadBytes(file), "caf\xE9\nline\xA0" "2\nline 3\n");
   EXPECT_EQ(ReadBytes(data / "a.b" / "notes.~txt"), "by the alert pass\n");
 
-  // Undo brings the backup back and uses it up; a second undo does nothing.
+  // Undo brings the backup back and keeps the text it replaced as the backup.
   f->Undo1->trigger();
   EXPECT_EQ(ReadBytes(file), "by the alert pass\n");
-  EXPECT_FALSE(fs::exists(data / "a.b" / "notes.~txt"));
+  EXPECT_EQ(ReadBytes(data / "a.b" / "notes.~txt"), "caf\xE9\nline\xA0" "2\nline 3\n");
   EXPECT_EQ(f->Memo1->toPlainText(), "by the alert pass");
   EXPECT_EQ(Notice(), Q(data / "a.b" / "notes.~txt") + " undone to file " + Q(file));
+  // Without a backup, nothing.
+  fs::remove(data / "a.b" / "notes.~txt");
   ClearNotice();
   f->Undo1->trigger();
   EXPECT_EQ(Notice(), "");
+  EXPECT_EQ(ReadBytes(file), "by the alert pass\n");
 
   // Cancelled dialog, empty memo: nothing.
   const std::size_t asked = requests.size();
@@ -329,4 +333,40 @@ TEST_F(EdiFormTest, ClosingWithNothingUnsavedAsksNothing) {
   f->Clear1->trigger();
   EXPECT_TRUE(closes(f));
   EXPECT_TRUE(notes.questions.empty());
+}
+
+// Cancel undoes the last save and loses nothing, also when nothing was saved
+// here: the file and its backup swap, the memo shows the text now in the
+// file (what was typed is dropped, as the menu entry promises), and a second
+// Cancel brings the text back.
+TEST_F(EdiFormTest, CancelSwapsTheFileAndItsBackupSoASecondCancelBringsTheTextBack) {
+  const fs::path file = docs / "n.txt", backup = docs / "n.~txt";
+  WriteBytes(file, "CURRENT TEXT\n");
+  WriteBytes(backup, "OLD\n");
+  TEdiForm* f = Editor();
+  answers = {Q(file)};
+  f->TextFile1->trigger();
+  f->Memo1->appendPlainText("typed");
+
+  f->Undo1->trigger();
+  EXPECT_EQ(ReadBytes(file), "OLD\n");
+  EXPECT_EQ(ReadBytes(backup), "CURRENT TEXT\n");
+  EXPECT_EQ(f->Memo1->toPlainText(), "OLD");
+  EXPECT_EQ(Notice(), Q(backup) + " undone to file " + Q(file));
+  EXPECT_FALSE(f->HasUnsavedWork());
+
+  ClearNotice();
+  f->Undo1->trigger();
+  EXPECT_EQ(ReadBytes(file), "CURRENT TEXT\n");
+  EXPECT_EQ(ReadBytes(backup), "OLD\n");
+  EXPECT_EQ(f->Memo1->toPlainText(), "CURRENT TEXT");
+  EXPECT_EQ(Notice(), Q(backup) + " undone to file " + Q(file));
+
+  // A bare name is a file of the documents folder; only the two files are there.
+  f->edFname->setText("n.txt");
+  f->Undo1->trigger();
+  EXPECT_EQ(ReadBytes(file), "OLD\n");
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(docs)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"n.txt", "n.~txt"}));
 }

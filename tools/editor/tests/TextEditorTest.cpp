@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "FileSizeLimit.h"
 #include "Folders.h"
@@ -92,6 +93,43 @@ TEST_F(EditorFiles, SaveTwiceThenUndo) {
   EXPECT_TRUE(ChangedOnDisk(f));
   EXPECT_FALSE(LoadMemoFile(dir_ / "none.txt", f));
   EXPECT_FALSE(LoadMemoFile(dir_, f));
+}
+
+// Cancel swaps the file and its backup: whatever was in the file is the
+// backup afterwards, and a second Cancel undoes the first. Without a file
+// the backup's text is put in place and kept.
+TEST_F(EditorFiles, UndoSwapsTheFileAndItsBackup) {
+  WriteBytes(file_, "CURRENT TEXT\n");
+  WriteBytes(backup_, "OLD\n");
+  EXPECT_EQ(UndoLastSave(file_), UndoStatus::Restored);
+  EXPECT_EQ(ReadBytes(file_), "OLD\n");
+  EXPECT_EQ(ReadBytes(backup_), "CURRENT TEXT\n");
+  EXPECT_EQ(UndoLastSave(file_), UndoStatus::Restored);
+  EXPECT_EQ(ReadBytes(file_), "CURRENT TEXT\n");
+  EXPECT_EQ(ReadBytes(backup_), "OLD\n");
+
+  fs::remove(file_);
+  EXPECT_EQ(UndoLastSave(file_), UndoStatus::Restored);
+  EXPECT_EQ(ReadBytes(file_), "OLD\n");
+  EXPECT_EQ(ReadBytes(backup_), "OLD\n");
+
+  fs::remove(backup_);
+  EXPECT_EQ(UndoLastSave(file_), UndoStatus::NoBackup);
+  EXPECT_EQ(ReadBytes(file_), "OLD\n");
+  EXPECT_EQ(fs::directory_iterator(dir_)->path().filename(), "notes.txt");
+}
+
+// What a save or Cancel cut off left beside the file goes when it is opened
+// again; the files of other names, and the user's own, stay.
+TEST_F(EditorFiles, LeftoversOfTheFileGo) {
+  WriteBytes(file_, "text\n");
+  WriteBytes(dir_ / ".notes.txt.Ab12Cd", "half a save");
+  WriteBytes(dir_ / ".other.txt.Ab12Cd", "another file's");
+  WriteBytes(dir_ / ".notes.txt.bak", "the user's");
+  RemoveLeftovers(file_);
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{".notes.txt.bak", ".other.txt.Ab12Cd", "notes.txt"}));
 }
 
 TEST_F(EditorFiles, FailedWriteChangesNothing) {
