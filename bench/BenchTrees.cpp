@@ -69,6 +69,8 @@ std::string SearchTreeText(int seed, bool hit, bool cp1252) {
       }
     }
     line.resize(std::min(line.size(), size - text.size() - 2));
+    // Never half a letter: a UTF-8 file stays UTF-8 whole.
+    while (!line.empty() && static_cast<unsigned char>(line.back()) >= 0x80) line.pop_back();
     text += line + "\r\n";
   }
   return text;
