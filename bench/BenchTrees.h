@@ -17,12 +17,20 @@ std::filesystem::path MakeTempRoot(const std::string& hint);
 // "folder N/subM" two levels deep.
 void MakeCopyTree(const std::filesystem::path& src, int folders);
 
-// The file utility's tree: folders × 100 files of three CR LF lines; every
-// tenth file holds "NEEDLE", every fiftieth name holds "Needle".
+// The file utility's tree: folders × 100 files of 1 to 8 KB of CR LF lines
+// of words, some with Nordic letters, every second file in Windows-1252 and
+// the others in UTF-8; every tenth file has the hit line (the search word in
+// capitals), every fiftieth name holds "Needle".
 void MakeSearchTree(const std::filesystem::path& root, int folders);
+inline constexpr std::size_t kSearchFileMin = 1024, kSearchFileMax = 8192;
+// The hit line as the windows list it, and as Windows-1252 bytes.
+inline constexpr const char* kSearchHitUtf8 = "Hyv\xC3\xA4\xC3\xA4 p\xC3\xA4iv\xC3\xA4\xC3\xA4, NEEDLE here";
+inline constexpr const char* kSearchHitCp1252 = "Hyv\xE4\xE4 p\xE4iv\xE4\xE4, NEEDLE here";
+// The text of one file of that tree.
+std::string SearchTreeText(int seed, bool hit, bool cp1252);
 
-// One folder of files files as in MakeSearchTree ("file_N.txt", every
-// tenth holding "NEEDLE"): the file utility's list mode.
+// One folder of files files of three CR LF lines ("file_N.txt", every tenth
+// holding "NEEDLE"): the file utility's list mode.
 void MakeFlatSearchFolder(const std::filesystem::path& folder, int files);
 
 // files × 1 MB (1,048,576 bytes, no two alike), 100 to a folder "big N".

@@ -262,6 +262,15 @@ double GrepSed(const fs::path& folder, const std::string& oldStr, const std::str
                         ok);
 }
 
+// The result window's lines that are the search tree's hit line, decoded.
+int HitLinesListed() {
+  const QString hit = QString::fromUtf8(bench::kSearchHitUtf8) + "  (";
+  int n = 0;
+  for (const QString& line : Form3->Memo1->toPlainText().split('\n'))
+    if (line.startsWith(hit)) ++n;
+  return n;
+}
+
 // A run with "All Subfolders" over the search tree; each iteration runs the
 // core, then the window's OK, then grep -rli. "Replace String": the core turns
 // "NEEDLE" into "PIN" and the window turns it back, so each reads, lists and
@@ -280,7 +289,7 @@ void RunFileUtility(benchmark::State& state, const FileUtilityRun& run) {
   bench::MakeSearchTree(root, folders);
   const bool replace = run.option == rivomat::Option::Replace;
   Best window, core, grep, grepSed;
-  bool ok = true, listed = true;
+  bool ok = true, listed = true, read = true;
   {
     FileUtility tool(root);
     tool.Choose(run.button);
@@ -295,6 +304,8 @@ void RunFileUtility(benchmark::State& state, const FileUtilityRun& run) {
       // A line for every tenth file and the summary; the log names every file and folder.
       listed = listed && Form3->Memo1->blockCount() == files / 10 + 1 &&
                Form1->Memo1->blockCount() == files + folders;
+      // The hit lines read right, in UTF-8 and Windows-1252 files alike.
+      read = read && HitLinesListed() == files / 10;
       grep.Take(bench::RunPeer({"grep", "-rli", "needle", root.string()}, ok));
       if (replace) {
         // The core's way and back, so that the next iteration finds the tree as this one did.
@@ -306,11 +317,12 @@ void RunFileUtility(benchmark::State& state, const FileUtilityRun& run) {
   }
   if (!ok) state.SkipWithError("grep failed");
   if (!listed) state.SkipWithError("the window did not list every line");
+  if (!read) state.SkipWithError("the window did not read every hit line right");
   state.counters["window_s"] = window.value;
   state.counters["core_s"] = core.value;
   state.counters["grep_s"] = grep.value;
   state.counters["window_to_core"] = window.value / core.value;  // target: at most 1.3
-  state.counters["window_to_grep"] = window.value / grep.value;  // target for "Find in Files": at most 2
+  state.counters["window_to_grep"] = window.value / grep.value;  // target for "Find in Files": at most 1.5
   if (replace) {
     state.counters["grep_sed_s"] = grepSed.value;
     state.counters["window_to_grep_sed"] = window.value / grepSed.value;  // target: at most 2

@@ -27,7 +27,6 @@ constexpr int kSearchFinished = 65127;
 constexpr int kStringNotFound = 65128;
 constexpr int kFileNotFound = 65149;
 
-constexpr size_t kFindBlock = 1024;
 constexpr size_t kReadBlock = 65536;
 constexpr const char* kUtf8Bom = "\xEF\xBB\xBF";
 
@@ -232,28 +231,13 @@ void Walker::FindInFile(const fs::path& folder, const std::string& name, bool pl
     fd = OpenRegular(file, &size);
   }
   if (fd < 0) throw RunError(ErrorText("Cannot read", file, errno));
-  std::string line;
-  // Each line is read as every other text of the program: UTF-8, else
-  // Windows-1252; control bytes are left out of the listed line.
-  auto test = [&] {
-    if (!needle_.empty() && !line.empty()) {
-      const std::string text = platform::DecodeText(line);
-      if (astro::LowerCaseNordic(text).find(needle_) != std::string::npos) {
-        sink_.AddLine(text + "  (" + Label(folder, name) + ")");
-        ++state_.counter;
-      }
-    }
-    line.clear();
+  const auto hit = [&](const std::string& line) {
+    sink_.AddLine(line + "  (" + Label(folder, name) + ")");
+    ++state_.counter;
   };
-  int code = ReadBlocks<kFindBlock>(fd, size, [&](const char* buf, size_t n) {
-    for (size_t k = 0; k < n; ++k) {
-      unsigned char c = static_cast<unsigned char>(buf[k]);
-      if (c == '\r' || c == '\n') test();
-      else if (c >= 32 && c != 127) line += static_cast<char>(c);
-    }
-  });
+  int code = ReadBlocks<kReadBlock>(fd, size, [&](const char* buf, size_t n) { finder_.Feed(buf, n, hit); });
   if (code != 0) throw RunError(ErrorText("Cannot read", file, code));
-  test();
+  finder_.Finish(hit);
 }
 
 void Walker::LineByNumber(const fs::path& folder, const std::string& name) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Folders.h"
+#include "HitLines.h"
 #include "RivomatRun.h"
 #include "TextUtil.h"
 
@@ -33,7 +34,7 @@ inline std::string ToUtf8(const QString& q) { return q.toUtf8().toStdString(); }
 class Walker {
  public:
   Walker(const RunRequest& r, RunState& s, RunSink& k)
-      : req_(r), state_(s), sink_(k), needle_(astro::LowerCaseNordic(r.search)) {}
+      : req_(r), state_(s), sink_(k), finder_(r.search) {}
 
   void ListWalk();
   void SearchDir(const fs::path& folder);
@@ -66,7 +67,7 @@ class Walker {
   RunState& state_;
   RunSink& sink_;
   fs::path root_;  // the walked folder, resolved
-  const std::string needle_;  // "Find in Files": the search text, lower-cased
+  HitLineFinder finder_;  // "Find in Files"
   std::map<dev_t, fs::path> written_;  // a folder of each file system written to
 };
 

@@ -329,6 +329,29 @@ TEST_F(RivomatForms, OkDuringARunStartsNothing) {
   EXPECT_EQ(Form3->Memo1->toPlainText(), "needle  (a.txt)\n1 lines found");
 }
 
+// The user types the word in capitals; files in UTF-8, in Windows-1252 and
+// in both, line by line, are searched, and each hit line is listed as read.
+TEST_F(RivomatForms, FindInFilesReadsHitLinesInEitherEncoding) {
+  WriteBytes(work / "m.txt", "Hyv\xC3\xA4\xC3\xA4 p\xC3\xA4iv\xC3\xA4\xC3\xA4\r\nHyv\xE4\xE4 p\xE4iv\xE4\xE4\r\n");
+  WriteBytes(work / "n.txt", "paivaa\r\n");
+  WriteBytes(work / "s.txt", "P\xC3\x84I\r\nV\xC3\x84\xC3\x84\r\n");  // across a line end: not found
+  WriteBytes(work / "t.txt", "P\xC4I\tV\xC4\xC4 ok");
+  WriteBytes(work / "u.txt", "x\nGood day: P\xC3\x84IV\xC3\x84\xC3\x84\n");
+  WriteBytes(work / "w.txt", "\xE5\xE4\xF6 p\xE4iv\xE4\xE4\r\n");
+  TMainForm* f = Open();
+  f->SetFolder(QString::fromStdString(work.string()));
+  f->findChild<QRadioButton*>("rbFind")->click();
+  f->edString->setText(QString::fromUtf8("P\xC3\x84IV\xC3\x84\xC3\x84"));
+  f->btOk->click();
+  EXPECT_EQ(Form3->Memo1->toPlainText().toStdString(),
+            "Hyv\xC3\xA4\xC3\xA4 p\xC3\xA4iv\xC3\xA4\xC3\xA4  (m.txt)\n"
+            "Hyv\xC3\xA4\xC3\xA4 p\xC3\xA4iv\xC3\xA4\xC3\xA4  (m.txt)\n"
+            "P\xC3\x84IV\xC3\x84\xC3\x84 ok  (t.txt)\n"
+            "Good day: P\xC3\x84IV\xC3\x84\xC3\x84  (u.txt)\n"
+            "\xC3\xA5\xC3\xA4\xC3\xB6 p\xC3\xA4iv\xC3\xA4\xC3\xA4  (w.txt)\n"
+            "5 lines found");
+}
+
 TEST_F(RivomatForms, SubfolderRunLogsAndCancelStops) {
   fs::create_directories(work / "s1");
   fs::create_directories(work / "s2");

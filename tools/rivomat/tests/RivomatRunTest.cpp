@@ -133,6 +133,17 @@ TEST(RivomatFind, LinesKeepTheirLettersInEitherEncoding) {
   }
 }
 
+// Lines longer than a read block and words across the block ends are found whole.
+TEST(RivomatFind, WordsAcrossReadBlocks) {
+  const std::string a = std::string(1020, 'a') + " NEEDLE 1";  // the word across byte 1024
+  const std::string b = std::string(65536 - a.size() - 2 - 5, 'b') + " nee" "dle 2";  // across byte 65536
+  ASSERT_EQ(a.size() + 2 + b.find("nee") + 3, 65535u);
+  const std::string c = std::string(150000, 'c') + "\tneedle 3";  // a last line over three blocks, no line end
+  Lines out;
+  EXPECT_EQ(Find(a + "\r\n" + b + "\r\n" + c, "Needle", &out), "3 lines found");
+  EXPECT_EQ(out, (Lines{a + "  (f)", b + "  (f)", std::string(150000, 'c') + "needle 3  (f)", "3 lines found"}));
+}
+
 TEST(RivomatReplace, ListedLinesAndCase) {
   auto dir = MakeTempDir();
   WriteBytes(dir / "f.txt", "foo FOO\r\nFoo x\r\nnone\r\n");
