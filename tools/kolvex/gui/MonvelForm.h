@@ -90,6 +90,11 @@ class TMonvelForm : public QMainWindow {
   void CreateComponents();
   void FormCreate();
   kolvex::RowTexts RateTexts() const;
+  // The rate each stored row would write now: its box's, or the last good
+  // one in place of a refused text.
+  kolvex::RowTexts KeptRates() const;
+  // Counts every sum from the source of row i.
+  void Count(size_t i, bool amountEdited = false);
   void Apply(const kolvex::ConversionResult& r);
   int SelectedIndex() const;
   // A size of the layout, wider by the sum boxes' growth in the columns shown.
@@ -114,7 +119,8 @@ class TMonvelForm : public QMainWindow {
   std::array<QLineEdit*, kolvex::kCurrencyCount> ed_{};
   int sumGrowth_ = 0;  // pixels the sum boxes are wider than designed
   std::string updateStatus_;  // the last update's result
-  std::string refusal_;       // the rates the last count refused
+  std::string refusal_;       // what the last count refused
+  kolvex::RowTexts lastGood_;  // the stored rows' rates last read, downloaded or stored
 };
 
 // The program's converter window, or nullptr.
