@@ -80,7 +80,7 @@ std::string RefusalText(const std::vector<Refusal>& refused, const RowTexts& kep
         text = "No " + code + " rate";
       } else {
         text = code + " rate " + Shown(first.text) + " refused: " + first.reason;
-        if (!kept[first.row].empty()) text += "; " + kept[first.row] + " kept";
+        if (!kept[first.row].empty()) text += "; " + Shown(kept[first.row]) + " kept";
       }
       break;
     case Refusal::Of::Sum:

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLinearGradient>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -132,6 +133,7 @@ void TMonvelForm::CreateComponents() {
   StatusBar1->setObjectName("StatusBar1");
   setStatusBar(StatusBar1);
   StatusText = AddStatusText(StatusBar1);
+  StatusText->setWordWrap(true);
 
   // The rows scroll where the screen is too small for them all.
   rows_ = new QScrollArea(this);
@@ -371,11 +373,27 @@ void TMonvelForm::SaveSettings() {
 
 void TMonvelForm::Size1Click() {
   const bool large = PixelsPerInch() >= kLargeClassPpi;
-  const bool all = height() < Fitted({0, kFullFromHeight}).height();
+  const bool all = height() - statusGrowth_ < Fitted({0, kFullFromHeight}).height();
   ShowRows(all);
   resize(all ? FullSize() : SizeFor(kCompactSmall, kCompactLarge, 1, large));
-  platform::WidenWindowFor(StatusBar1);  // the last result stays readable
+  statusGrowth_ = 0;
+  FitStatus();  // the last result stays readable
   platform::KeepOnScreen(this);
+}
+
+void TMonvelForm::FitStatus() {
+  // The bar's layout keeps the height it found for a width until it is laid
+  // out again: the new text's lines count only after that.
+  StatusBar1->layout()->invalidate();
+  StatusBar1->layout()->activate();
+  // The bar's height at the window's width, less its height with the text on one line.
+  constexpr int kOneLineWidth = 1 << 20;
+  const int growth = std::max(0, StatusBar1->heightForWidth(width()) - StatusBar1->heightForWidth(kOneLineWidth));
+  if (growth == statusGrowth_) return;
+  const int room = std::max(height(), platform::RoomOnScreen(this).height());
+  resize(width(), std::min(height() - statusGrowth_ + growth, room));
+  statusGrowth_ = growth;
+  if (isVisible()) platform::KeepOnScreen(this);
 }
 
 void TMonvelForm::GetRates1Click() {
@@ -430,11 +448,11 @@ void TMonvelForm::ShowRatePage(const kolvex::RatePage& page) {
 
 void TMonvelForm::ShowStatus(const std::string& text) {
   updateStatus_ = text;
-  // A refusal first: a long update result runs past the bar's end.
+  // A refusal first: it is about what was just typed, the update result may be long.
   std::string shown = refusal_;
   if (!text.empty()) shown += (shown.empty() ? "" : "; ") + text;
   StatusText->setText(QString::fromStdString(shown));
-  platform::WidenWindowFor(StatusBar1);
+  FitStatus();
 }
 
 void TMonvelForm::closeEvent(QCloseEvent* e) {

@@ -111,6 +111,9 @@ class TMonvelForm : public QMainWindow {
   // The compact size peeks at the first rows; the full one scrolls to every
   // row the screen cannot hold.
   void ShowRows(bool all);
+  // The status wraps where the window is too narrow for it; the window grows
+  // by its extra lines, so that the rows keep their room.
+  void FitStatus();
 
   platform::TextFit fit_;
   QScrollArea* rows_ = nullptr;  // holds the rows, as large as they need
@@ -118,6 +121,7 @@ class TMonvelForm : public QMainWindow {
   std::array<QLineEdit*, kolvex::kCurrencyCount> edc_{};
   std::array<QLineEdit*, kolvex::kCurrencyCount> ed_{};
   int sumGrowth_ = 0;  // pixels the sum boxes are wider than designed
+  int statusGrowth_ = 0;  // pixels the window is taller for the status's extra lines
   std::string updateStatus_;  // the last update's result
   std::string refusal_;       // what the last count refused
   kolvex::RowTexts lastGood_;  // the stored rows' rates last read, downloaded or stored

@@ -703,3 +703,40 @@ TEST_F(MonvelFormTest, TypedAmountsShowTheirOwnSumsOrNoneWithTheReason) {
   EXPECT_EQ(StatusText(), "");
   EXPECT_TRUE(notes_.messages.empty()) << notes_.messages.front();
 }
+
+// A status longer than the window is wide wraps onto more lines, and the
+// window grows by them: the amount and the rows keep their room, and "All
+// Values" still tells the compact size from the full one.
+TEST_F(MonvelFormTest, ALongStatusWrapsAndTheWindowGrowsForIt) {
+  WriteIni(kStored);
+  Open();
+  const QSize compact = MonvelForm->size();
+  auto* bar = Get<QStatusBar>("StatusBar1");
+  auto* status = Get<QLabel>("StatusBar1Text");
+  auto shownWhole = [&] {
+    QApplication::processEvents();
+    return status->height() >= status->heightForWidth(status->width()) &&
+           Get("edFeed")->mapTo(MonvelForm, QPoint(0, Get("edFeed")->height())).y() <= bar->y();
+  };
+  std::string codes;
+  for (const auto& c : kolvex::Currencies()) codes += std::string(c.code) + ", ";
+  const std::string longText = "Rates updated; old rates kept: " + codes + codes;
+  MonvelForm->ShowStatus(longText);
+  EXPECT_EQ(StatusText(), longText);
+  EXPECT_GT(MonvelForm->height(), compact.height());
+  EXPECT_EQ(MonvelForm->width(), compact.width());
+  EXPECT_TRUE(shownWhole());
+
+  Trigger("Size1");  // full, though the compact window grew past the full size's threshold
+  EXPECT_GT(MonvelForm->width(), compact.width());
+  EXPECT_TRUE(MonvelForm->SumEdit("GDR")->isVisibleTo(MonvelForm));
+  EXPECT_TRUE(shownWhole());
+  Trigger("Size1");
+  EXPECT_LT(MonvelForm->width(), compact.width() + 10);  // compact again (340 designed, 342 at creation)
+  EXPECT_GT(MonvelForm->height(), compact.height());
+  EXPECT_TRUE(shownWhole());
+
+  MonvelForm->ShowStatus("Rates updated");  // one line again: the height as it was
+  QApplication::processEvents();
+  EXPECT_EQ(MonvelForm->height(), compact.height());
+}
