@@ -51,7 +51,7 @@ std::optional<std::string> RateText(const std::string& field) {
   const auto value = platform::ReadExactNumber(whole + "." + fraction);
   if (!value) return std::nullopt;
   std::string text = value->ToFixed(kRateDecimals);
-  if (text == "0.0000") return std::nullopt;  // too small for four decimals
+  if (text == "0.0000") return std::nullopt;
   return text;
 }
 
@@ -176,8 +176,8 @@ RatePage ParseRatePage(const std::string& response) {
         page.rates[code] = rate;
         refused.erase(code);
       }
-      for (auto& [code, line] : tableRefused) {
-        refused[code] = line;
+      for (auto& [code, refusedLine] : tableRefused) {
+        refused[code] = refusedLine;
         page.rates.erase(code);
       }
       table.clear();
