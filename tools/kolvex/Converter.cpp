@@ -14,19 +14,22 @@ const platform::ExactNumber kCentsPerUnit(100L);
 // Sums are counted in 64-bit cents; a larger one is refused, not shown.
 const mpz_class kMostCents(std::to_string(std::numeric_limits<std::int64_t>::max()));
 
-constexpr size_t kShownRateWidth = 30;  // a pasted text is cut in the status
+constexpr size_t kShownWidth = 30;  // a pasted text is cut in the status
 
-// The sum in whole cents; nothing when the rate is not a positive number.
-std::optional<mpz_class> SumCents(const platform::ExactNumber& amount,
-                                  const platform::ExactNumber& sourceRate, const std::string& rateText) {
-  const auto rate = platform::ReadExactNumber(rateText);
-  if (!rate || rate->Sign() <= 0) return std::nullopt;
-  return (kCentsPerUnit * amount * *rate / sourceRate).RoundHalfEven();
+std::string Shown(const std::string& text) {
+  return text.size() > kShownWidth ? text.substr(0, kShownWidth) + "..." : text;
 }
 
-void Refuse(std::vector<Refusal>* refused, int row, const std::string& text, const std::string& reason) {
-  if (refused && row >= 0 && !reason.empty())
-    refused->push_back({static_cast<size_t>(row), text, reason});
+bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// Why a typed number cannot be read; a decimal comma is named, with the
+// text it should have been.
+std::string NumberRefusal(const std::string& text, const char* what) {
+  std::string pointed = text;
+  std::replace(pointed.begin(), pointed.end(), ',', '.');
+  if (pointed != text && platform::ReadExactNumber(pointed))
+    return std::string("the ") + what + " takes a point: " + Shown(pointed);
+  return "not a number";
 }
 
 std::string CentsText(const mpz_class& cents) {
@@ -39,88 +42,98 @@ std::string CentsText(const mpz_class& cents) {
   return text;
 }
 
+// The rate of a row the rule takes; nothing for a refused or empty one.
+std::optional<platform::ExactNumber> UsableRate(const std::string& rateText) {
+  if (Blank(rateText) || !RateRefusalReason(rateText).empty()) return std::nullopt;
+  return platform::ReadExactNumber(rateText);
+}
+
 }  // namespace
 
 std::string LongestSumText() { return CentsText(-kMostCents); }
 
 std::string RateRefusalReason(const std::string& rateText) {
-  if (rateText.find_first_not_of(' ') == std::string::npos) return "";
+  if (Blank(rateText)) return "";
   const auto rate = platform::ReadExactNumber(rateText);
-  if (!rate) {
-    std::string pointed = rateText;
-    std::replace(pointed.begin(), pointed.end(), ',', '.');
-    if (pointed != rateText && platform::ReadExactNumber(pointed)) return "the rate takes a point: " + pointed;
-    return "not a number";
-  }
+  if (!rate) return NumberRefusal(rateText, "rate");
   if (rate->Sign() <= 0) return "a rate is above zero";
+  if (*rate > kLargestProduct) return kTooBigNumber;
   return "";
 }
 
-RowTexts CountSums(const platform::ExactNumber& amount, const platform::ExactNumber& sourceRate,
-                   const RowTexts& rateTexts, std::vector<Refusal>* refused) {
-  RowTexts sums;
-  for (size_t i = 0; i < sums.size(); ++i) {
-    const auto cents = SumCents(amount, sourceRate, rateTexts[i]);
-    if (!cents) Refuse(refused, static_cast<int>(i), rateTexts[i], RateRefusalReason(rateTexts[i]));
-    else if (abs(*cents) > kMostCents) Refuse(refused, static_cast<int>(i), rateTexts[i], kTooBigNumber);
-    else sums[i] = CentsText(*cents);
-  }
-  return sums;
+std::string RateToStore(const std::string& shown, const std::string& lastGood) {
+  if (RateRefusalReason(shown).empty()) return shown;
+  return RateRefusalReason(lastGood).empty() ? lastGood : "";
 }
 
-std::string RefusalText(const std::vector<Refusal>& refused) {
+std::string RefusalText(const std::vector<Refusal>& refused, const RowTexts& kept) {
   if (refused.empty()) return "";
   const Refusal& first = refused.front();
-  std::string shown = first.rateText;
-  if (shown.size() > kShownRateWidth) shown = shown.substr(0, kShownRateWidth) + "...";
-  std::string text = std::string(Currencies()[first.row].code) + " rate " + shown + " refused: " + first.reason;
+  const std::string code(Currencies()[first.row].code);
+  std::string text;
+  switch (first.of) {
+    case Refusal::Of::Amount:
+      text = first.text.empty() ? kGiveAmount : "Amount " + Shown(first.text) + " refused: " + first.reason;
+      break;
+    case Refusal::Of::Rate:
+      if (first.text.empty()) {
+        text = "No " + code + " rate";
+      } else {
+        text = code + " rate " + Shown(first.text) + " refused: " + first.reason;
+        if (!kept[first.row].empty()) text += "; " + Shown(kept[first.row]) + " kept";
+      }
+      break;
+    case Refusal::Of::Sum:
+      text = code + " sum refused: " + first.reason;
+      break;
+  }
   if (refused.size() > 1) text += " (" + std::to_string(refused.size() - 1) + " more refused)";
   return text;
 }
 
-ConversionResult ConvertFromSource(const std::string& amountText, const std::string& sourceRateText,
-                                   const RowTexts& rateTexts, int sourceRow) {
+ConversionResult Convert(const std::string& amountText, size_t sourceRow, const RowTexts& rateTexts,
+                         bool amountEdited) {
   ConversionResult r;
-  const auto amount = platform::ReadExactNumber(amountText);
-  const auto source = platform::ReadExactNumber(sourceRateText);
-  // Dividing by a missing or non-positive rate gives no sum worth showing.
-  if (!amount || !source || source->Sign() <= 0) {
+  std::vector<Refusal> rates;
+  for (size_t i = 0; i < rateTexts.size(); ++i)
+    if (std::string reason = RateRefusalReason(rateTexts[i]); !reason.empty())
+      rates.push_back({Refusal::Of::Rate, i, rateTexts[i], std::move(reason)});
+
+  // What empties every sum leads.
+  std::optional<Refusal> lead;
+  const auto amount = Blank(amountText) ? std::nullopt : platform::ReadExactNumber(amountText);
+  const auto source = UsableRate(rateTexts[sourceRow]);
+  if (Blank(amountText)) {
+    if (amountEdited) lead = Refusal{Refusal::Of::Amount, sourceRow, "", kGiveAmount};
+  } else if (!amount) {
+    lead = Refusal{Refusal::Of::Amount, sourceRow, amountText, NumberRefusal(amountText, "amount")};
+  } else if (!source) {
+    auto own = std::find_if(rates.begin(), rates.end(), [&](const Refusal& x) { return x.row == sourceRow; });
+    if (own != rates.end()) {
+      lead = *own;
+      rates.erase(own);
+    } else {
+      lead = Refusal{Refusal::Of::Rate, sourceRow, "", "no rate"};
+    }
+  } else if ((*amount * *source).Abs() > kLargestProduct) {
+    lead = Refusal{Refusal::Of::Amount, sourceRow, amountText, kTooBigNumber};
+  }
+  if (lead) r.refused.push_back(*lead);
+  r.refused.insert(r.refused.end(), rates.begin(), rates.end());
+  if (lead || Blank(amountText)) {
     r.kind = Conversion::Cleared;
-    Refuse(&r.refused, sourceRow, sourceRateText, RateRefusalReason(sourceRateText));
     return r;
   }
-  if ((*amount * *source).Abs() > kLargestProduct) {
-    r.kind = Conversion::TooBig;
-    r.message = kTooBigNumber;
-    return r;
-  }
+
   r.kind = Conversion::Sums;
-  r.sums = CountSums(*amount, *source, rateTexts, &r.refused);
-  return r;
-}
-
-ConversionResult ConvertAfterRateChange(const std::string& amountText, size_t sourceRow,
-                                        const RowTexts& rateTexts) {
-  const std::string& sourceRate = rateTexts[sourceRow];
-  ConversionResult r = ConvertFromSource(amountText, sourceRate, rateTexts, static_cast<int>(sourceRow));
-  if (r.kind == Conversion::TooBig) {
-    r = ConversionResult();
-    r.kind = Conversion::Cleared;
-    Refuse(&r.refused, static_cast<int>(sourceRow), sourceRate, kTooBigNumber);
+  for (size_t i = 0; i < r.sums.size(); ++i) {
+    const auto rate = UsableRate(rateTexts[i]);
+    if (!rate) continue;  // no rate, or refused above
+    const mpz_class cents = (kCentsPerUnit * *amount * *rate / *source).RoundHalfEven();
+    if (abs(cents) > kMostCents) r.refused.push_back({Refusal::Of::Sum, i, "", kTooBigNumber});
+    else r.sums[i] = CentsText(cents);
   }
   return r;
-}
-
-ConversionResult ConvertAmountChange(const std::string& amountText,
-                                     const std::string& sourceRateText, const RowTexts& rateTexts,
-                                     int sourceRow) {
-  if (amountText.empty()) {
-    ConversionResult r;
-    r.kind = Conversion::NoAmount;
-    r.message = kGiveAmount;
-    return r;
-  }
-  return ConvertFromSource(amountText, sourceRateText, rateTexts, sourceRow);
 }
 
 }  // namespace kolvex

@@ -12,63 +12,62 @@ namespace kolvex {
 // Texts of the 47 rows, indexed as Currencies().
 using RowTexts = std::array<std::string, kCurrencyCount>;
 
+inline constexpr const char* kTooBigNumber = "Too Big Number";
+inline constexpr const char* kGiveAmount = "Give the Amount of Value";
+
 // The longest text a sum can have: the most negative sum that 64-bit cents
-// hold. Larger sums make the conversion "Too Big Number".
+// hold. Larger sums are refused, not shown.
 std::string LongestSumText();
 
-// A rate that gives no sum, and why.
+// The one rule for a rate, wherever it comes from (typed, downloaded,
+// stored): why the text cannot be used, or empty for a usable rate and for
+// an empty box, which is simply no rate yet. A rate above the largest
+// amount × rate makes even one unit of its currency "Too Big Number".
+std::string RateRefusalReason(const std::string& rateText);
+
+// What the settings file gets for a row: the shown rate when the rule takes
+// it, otherwise the last good one (never a refused text).
+std::string RateToStore(const std::string& shown, const std::string& lastGood);
+
+// Something that gives no sum, and why.
 struct Refusal {
-  size_t row = 0;
-  std::string rateText;
+  enum class Of { Amount, Rate, Sum };
+  Of of = Of::Rate;
+  size_t row = 0;    // the rate's or the sum's row
+  std::string text;  // the refused amount or rate text; empty: none given
   std::string reason;
 };
 
-// Why a rate text cannot be used; empty for a usable rate and for an empty
-// box, which is simply no rate yet.
-std::string RateRefusalReason(const std::string& rateText);
-
-// All 47 sums, in the order of the rows. Each is amount × rate / source
-// rate, rounded half to even at the cent, two decimals; more than ten
-// characters lose decimals, never digits of the whole part. A sum is empty
-// when its rate is not a positive number or the sum is beyond 64-bit cents;
-// such rates are added to `refused` with their reason. sourceRate must be
-// positive.
-RowTexts CountSums(const platform::ExactNumber& amount, const platform::ExactNumber& sourceRate,
-                   const RowTexts& rateTexts, std::vector<Refusal>* refused = nullptr);
-
-// The status bar's words for refused rates, e.g. "USD rate 1e308 refused:
-// Too Big Number"; empty when none was refused.
-std::string RefusalText(const std::vector<Refusal>& refused);
+// The status bar's words for refusals: the first named, the others counted,
+// e.g. "USD rate 1,5 refused: the rate takes a point: 1.5; 1.1650 kept (1
+// more refused)". `kept` holds the rate each row keeps in the settings file
+// in place of a refused one; empty when none. Empty when nothing was refused.
+std::string RefusalText(const std::vector<Refusal>& refused, const RowTexts& kept = {});
 
 enum class Conversion {
-  Sums,        // `sums` holds the new texts
-  Cleared,     // the amount or the source rate is unusable: every sum is emptied
-  TooBig,      // "Too Big Number" (or a sum beyond 64-bit cents): the sums keep their texts
-  NoAmount,    // "Give the Amount of Value": the sums keep their texts
+  Sums,     // `sums` holds the new texts
+  Cleared,  // the amount or the source rate gives no sum: every sum is empty
 };
 
 struct ConversionResult {
   Conversion kind = Conversion::Cleared;
-  RowTexts sums;        // for Sums and Cleared
-  std::string message;  // for TooBig and NoAmount
-  std::vector<Refusal> refused;  // for Sums and Cleared: rates whose sums are empty
+  RowTexts sums;
+  // Why sums are empty: first what empties them all (the amount, the
+  // source's rate), then every refused rate, then sums beyond 64-bit cents.
+  std::vector<Refusal> refused;
 };
 
-inline constexpr const char* kTooBigNumber = "Too Big Number";
-inline constexpr const char* kGiveAmount = "Give the Amount of Value";
-
-// A source button was clicked. sourceRow, when known, names the source in
-// a refusal of its rate.
-ConversionResult ConvertFromSource(const std::string& amountText, const std::string& sourceRateText,
-                                   const RowTexts& rateTexts, int sourceRow = -1);
-// A rate box changed (typed or downloaded). No box is shown for it: a
-// message box would take the keys still being typed, so a source rate that
-// makes the amount too big empties every sum and is refused in the status.
-ConversionResult ConvertAfterRateChange(const std::string& amountText, size_t sourceRow,
-                                        const RowTexts& rateTexts);
-// The amount box changed; an empty box asks for an amount.
-ConversionResult ConvertAmountChange(const std::string& amountText,
-                                     const std::string& sourceRateText, const RowTexts& rateTexts,
-                                     int sourceRow = -1);
+// All 47 sums of the typed amount from the source row's rate. Each is
+// amount × rate / source rate, rounded half to even at the cent, two
+// decimals; more than ten characters lose decimals, never digits of the
+// whole part. A row whose rate the rule refuses, or that has none, has no
+// sum. No sum at all when the amount is empty or not a number, when the
+// source has no usable rate, or when amount × source rate is above one
+// hundred million ("Too Big Number"). No box is shown for any of these: a
+// box would take the keys still being typed; the refusals say why. An empty
+// amount asks for one ("Give the Amount of Value") only when it was the
+// amount box that changed: a box nobody typed into yet asks nothing.
+ConversionResult Convert(const std::string& amountText, size_t sourceRow, const RowTexts& rateTexts,
+                         bool amountEdited = false);
 
 }  // namespace kolvex

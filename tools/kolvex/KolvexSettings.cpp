@@ -1,6 +1,7 @@
 #include "KolvexSettings.h"
 
 #include "Clock.h"
+#include "Converter.h"
 #include "Currencies.h"
 #include "Folders.h"
 #include "TextUtil.h"
@@ -54,9 +55,13 @@ bool WriteSavedState(platform::IniFile& ini, const SavedState& s) {
   std::vector<std::pair<std::string, std::string>> values;
   values.emplace_back("Url", s.url);
   values.emplace_back("Date", s.date);
+  auto text = [](const std::map<std::string, std::string>& m, const std::string& code) {
+    auto it = m.find(code);
+    return it == m.end() ? std::string() : it->second;
+  };
   for (std::string_view code : StoredRateOrder()) {
-    auto it = s.rates.find(std::string(code));
-    values.emplace_back(std::string(code), it == s.rates.end() ? std::string() : it->second);
+    const std::string c(code);
+    values.emplace_back(c, RateToStore(text(s.rates, c), text(s.lastGood, c)));
   }
   values.emplace_back("Show", s.show);
   values.emplace_back("Update", s.update ? "1" : "0");

@@ -29,10 +29,14 @@ struct SavedState {
   std::string url;
   std::string date;
   std::map<std::string, std::string> rates;  // code -> rate edit text
+  // code -> the rate last read, downloaded or stored: written in place of a
+  // rate edit text the rate rule refuses.
+  std::map<std::string, std::string> lastGood;
   std::string show;                          // today's short date
   bool update = false;
   std::optional<std::pair<int, int>> form;   // Top, Left; only in the normal state
 };
+// Never writes a rate the rate rule refuses (RateToStore).
 bool WriteSavedState(platform::IniFile& ini, const SavedState& s);
 
 // Today's date in the user's short date format.

@@ -56,6 +56,11 @@ TransferOutcome RunTransfer(const std::string& address, const std::string& file,
                             const std::function<void(std::int64_t)>& progress,
                             const TransferSettings& settings);
 
+// The download thread's priority: below the windows', but never the idle
+// class, which gets no time at all while the machine is busy and would hold
+// a small page for as long.
+inline constexpr QThread::Priority kDownloadPriority = QThread::LowestPriority;
+
 // A download on its own thread. It touches no window: every report is a
 // queued copy, so a closed window simply receives nothing more.
 class ThLataus : public QThread {

@@ -140,7 +140,16 @@ RateLine ParseRateLine(const std::string& line) {
   if (field.find(',') == std::string::npos && !next.empty() &&
       std::isdigit(static_cast<unsigned char>(next[0])))
     return r;
-  r.rate = RateText(field);
+  const auto text = RateText(field);
+  if (!text) return r;
+  // The page's rates pass the same rule as typed ones, so none is shown or
+  // stored that the converter would refuse.
+  if (std::string reason = RateRefusalReason(*text); !reason.empty()) {
+    r.refusedText = *text;
+    r.refusal = std::move(reason);
+    return r;
+  }
+  r.rate = text;
   return r;
 }
 
@@ -152,6 +161,8 @@ RatePage ParseRatePage(const std::string& response) {
 
   bool open = false, seenTable = false;
   std::map<std::string, std::string> table;  // rates of the table being read
+  std::map<std::string, RateLine> tableRefused;
+  std::map<std::string, RateLine> refused;
   std::string date;
   for (; i < lines.size(); ++i) {
     const std::string line = TrimControls(platform::DecodeText(lines[i]));
@@ -161,16 +172,35 @@ RatePage ParseRatePage(const std::string& response) {
     if (open && !line.empty() && line[0] == '<') {
       open = false;
       // Only a table closed by its end line is whole.
-      for (auto& [code, rate] : table) page.rates[code] = rate;
+      for (auto& [code, rate] : table) {
+        page.rates[code] = rate;
+        refused.erase(code);
+      }
+      for (auto& [code, refusedLine] : tableRefused) {
+        refused[code] = refusedLine;
+        page.rates.erase(code);
+      }
       table.clear();
+      tableRefused.clear();
     }
     if (!open && line.compare(0, 3, "EUR") == 0) open = true;
     if (open && !line.empty()) {
       seenTable = true;
       RateLine r = ParseRateLine(line);
-      if (!r.code.empty() && r.rate) table[r.code] = *r.rate;
+      if (r.code.empty()) continue;
+      if (r.rate) {
+        table[r.code] = *r.rate;
+        tableRefused.erase(r.code);
+      } else if (!r.refusal.empty()) {
+        tableRefused[r.code] = r;
+        table.erase(r.code);
+      }
     }
   }
+  for (const char* c : kPageCodes)
+    if (auto it = refused.find(ConverterCode(c)); it != refused.end())
+      page.refused.push_back({Refusal::Of::Rate, static_cast<size_t>(CurrencyIndex(it->first)),
+                              it->second.refusedText, it->second.refusal});
   if (page.rates.empty()) {
     if (!table.empty() || open) page.reason = "the rate table is cut short";
     else if (seenTable) page.reason = "no rate in the table";
@@ -199,12 +229,14 @@ std::string ShortAnswerReason(const std::string& response) {
 
 std::string NotUpdatedText(const std::string& reason) { return "Rates not updated: " + reason; }
 
-std::string RateStatusText(const RatePage& page) {
-  if (!page.updated) return NotUpdatedText(page.reason);
-  if (page.kept.empty()) return "Rates updated";
+std::string RateStatusText(const RatePage& page, const RowTexts& kept) {
+  std::string text = RefusalText(page.refused, kept);
+  if (!text.empty()) text += "; ";
+  if (!page.updated) return text + NotUpdatedText(page.reason);
+  if (page.kept.empty()) return text + "Rates updated";
   std::string codes;
   for (const auto& c : page.kept) codes += (codes.empty() ? "" : ", ") + c;
-  return "Rates updated; old rates kept: " + codes;
+  return text + "Rates updated; old rates kept: " + codes;
 }
 
 }  // namespace kolvex

@@ -2,6 +2,8 @@
 // and screen of the window text tests: no text of a control may be cut.
 #include "WindowTextFixture.h"
 
+#include "RateParser.h"
+
 namespace kaprol3_windows {
 
 // The longest texts the labels below the clock show: the Moon's heights and
@@ -225,7 +227,36 @@ TEST_P(WindowTextTest, CurrencyConverterInBothSizes) {
   WriteBytes(data / "Valuta.txt", "HTTP/1.1 404 Not Found\r\n\r\n" + std::string(2000, 'x'));
   LoadForm->ReadRates();
   Look();
+  // The longest refusals: an amount of any length with a comma; a rate of any
+  // length with a comma, a long rate kept in its place and every other rate
+  // refused; each after a page that refused a rate and kept the rest.
+  MonvelForm->RateEdit("USD")->setText("1.234567890123456789012345678901234");
+  MonvelForm->OwnSave1->trigger();  // the last good rate, as long as it comes
+  MonvelForm->ShowRatePage(kolvex::ParseRatePage(
+      "HTTP/1.0 200 OK\r\n\r\nEUR 1,0\nUSD 999999999999999999999999999999999999,5\n</table>\n"));
+  MonvelForm->edFeed->setText("1234567890123456789012345678901234567,5");
+  const std::vector<KnownCut> typed = {{"MonvelForm", "edFeed", "a typed amount of any length: the box scrolls"},
+                                       {"MonvelForm", "edcUsd", "a typed rate of any length: the box scrolls"}};
+  Look(typed);
+  MonvelForm->edFeed->setText("100");
+  for (const kolvex::Currency& c : kolvex::Currencies())
+    if (c.code != "USD") MonvelForm->RateEdit(std::string(c.code))->setText("-1");
+  MonvelForm->SourceButton("USD")->click();
+  MonvelForm->RateEdit("USD")->setText("1,234567890123456789012345678901234");
+  Look(typed);
   MonvelForm->Size1->trigger();  // compact again
+  std::vector<KnownCut> typedCompact = compact;
+  typedCompact.insert(typedCompact.end(), typed.begin(), typed.end());
+  Look(typedCompact);
+  // The compact size's known cuts pass clipped texts over: the status is
+  // looked at on its own, every line of it in the window, below the amount.
+  QApplication::processEvents();
+  const QLabel* status = MonvelForm->StatusText;
+  EXPECT_GE(status->height(), status->heightForWidth(status->width()));
+  EXPECT_TRUE(MonvelForm->rect().contains(QRect(status->mapTo(MonvelForm, QPoint()), status->size())));
+  EXPECT_LE(MonvelForm->edFeed->mapTo(MonvelForm, QPoint(0, MonvelForm->edFeed->height())).y(),
+            MonvelForm->StatusBar1->y());
+  MonvelForm->RateEdit("USD")->setText("1.1650");
   Look(compact);
   ExpectNoCuts();
 }

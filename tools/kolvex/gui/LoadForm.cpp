@@ -128,7 +128,7 @@ void TLoadForm::bLataa() {
   row->setText(kInfo, "");
   FitToRows();
   lvLatauksetChange(row);
-  thread->start(QThread::IdlePriority);
+  thread->start(kolvex::kDownloadPriority);
 }
 
 void TLoadForm::HandleTerminate(kolvex::ThLataus* thread, const QString& ItemName,

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLinearGradient>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -132,6 +133,7 @@ void TMonvelForm::CreateComponents() {
   StatusBar1->setObjectName("StatusBar1");
   setStatusBar(StatusBar1);
   StatusText = AddStatusText(StatusBar1);
+  StatusText->setWordWrap(true);
 
   // The rows scroll where the screen is too small for them all.
   rows_ = new QScrollArea(this);
@@ -244,7 +246,10 @@ void TMonvelForm::FormCreate() {
     lbDate->setText(QString::fromStdString(*s.date));
     edUrl->setText(QString::fromStdString(s.url));
     for (const auto& [code, text] : s.rates)
-      if (QLineEdit* e = RateEdit(code)) e->setText(QString::fromStdString(text));
+      if (QLineEdit* e = RateEdit(code)) {
+        e->setText(QString::fromStdString(text));
+        lastGood_[static_cast<size_t>(kolvex::CurrencyIndex(code))] = text;
+      }
     if (s.form) {
       place = QPoint(s.form->second, s.form->first);
     }
@@ -310,6 +315,14 @@ kolvex::RowTexts TMonvelForm::RateTexts() const {
   return t;
 }
 
+kolvex::RowTexts TMonvelForm::KeptRates() const {
+  kolvex::RowTexts kept;
+  const auto& table = kolvex::Currencies();
+  for (size_t i = 0; i < kept.size(); ++i)
+    if (table[i].fixedRate.empty()) kept[i] = kolvex::RateToStore(edc_[i]->text().toStdString(), lastGood_[i]);
+  return kept;
+}
+
 int TMonvelForm::SelectedIndex() const {
   for (int i = 0; i < kolvex::kCurrencyCount; ++i)
     if (bt_[static_cast<size_t>(i)]->isChecked()) return i;
@@ -317,66 +330,72 @@ int TMonvelForm::SelectedIndex() const {
 }
 
 void TMonvelForm::Apply(const kolvex::ConversionResult& r) {
-  switch (r.kind) {
-    case kolvex::Conversion::Sums:
-    case kolvex::Conversion::Cleared:
-      for (size_t i = 0; i < ed_.size(); ++i) ed_[i]->setText(QString::fromStdString(r.sums[i]));
-      if (const std::string refusal = kolvex::RefusalText(r.refused); refusal != refusal_) {
-        refusal_ = refusal;
-        ShowStatus(updateStatus_);
-      }
-      break;
-    case kolvex::Conversion::TooBig:
-    case kolvex::Conversion::NoAmount:
-      platform::ShowMessage(r.message);
-      break;
+  for (size_t i = 0; i < ed_.size(); ++i) ed_[i]->setText(QString::fromStdString(r.sums[i]));
+  if (const std::string refusal = kolvex::RefusalText(r.refused, KeptRates()); refusal != refusal_) {
+    refusal_ = refusal;
+    ShowStatus(updateStatus_);
   }
 }
 
-void TMonvelForm::SourceClick(int index) {
-  const size_t i = static_cast<size_t>(index);
+// Every change counts the same way. Nothing that is refused opens a box: it
+// would take the keys still being typed, and the sums would stay those of
+// another amount.
+void TMonvelForm::Count(size_t i, bool amountEdited) {
   lblFeed->setText(bt_[i]->text());
-  Apply(kolvex::ConvertFromSource(edFeed->text().toStdString(), edc_[i]->text().toStdString(),
-                                  RateTexts(), index));
+  Apply(kolvex::Convert(edFeed->text().toStdString(), i, RateTexts(), amountEdited));
 }
 
-// No amount empties the sums, which would otherwise stand for rates no
-// longer shown.
-void TMonvelForm::RateChange() {
-  const int i = SelectedIndex();
-  lblFeed->setText(bt_[static_cast<size_t>(i)]->text());
-  Apply(kolvex::ConvertAfterRateChange(edFeed->text().toStdString(), static_cast<size_t>(i), RateTexts()));
-}
+void TMonvelForm::SourceClick(int index) { Count(static_cast<size_t>(index)); }
 
-void TMonvelForm::CountThemClick() {
-  const size_t i = static_cast<size_t>(SelectedIndex());
-  if (!edFeed->text().isEmpty()) lblFeed->setText(bt_[i]->text());
-  Apply(kolvex::ConvertAmountChange(edFeed->text().toStdString(), edc_[i]->text().toStdString(),
-                                    RateTexts(), static_cast<int>(i)));
-}
+void TMonvelForm::RateChange() { Count(static_cast<size_t>(SelectedIndex())); }
+
+void TMonvelForm::CountThemClick() { Count(static_cast<size_t>(SelectedIndex()), true); }
 
 void TMonvelForm::SaveSettings() {
   kolvex::SavedState s;
   s.url = edUrl->text().toStdString();
   s.date = lbDate->text().toStdString();
-  for (std::string_view code : kolvex::StoredRateOrder())
-    s.rates[std::string(code)] = RateEdit(std::string(code))->text().toStdString();
+  for (std::string_view code : kolvex::StoredRateOrder()) {
+    const size_t i = static_cast<size_t>(kolvex::CurrencyIndex(code));
+    s.rates[std::string(code)] = edc_[i]->text().toStdString();
+    s.lastGood[std::string(code)] = lastGood_[i];
+  }
   s.show = kolvex::TodayText();
   s.update = cbUpdate->isChecked();
   const QPoint at = platform::FramePlace(this);
   if (platform::PlaceToStore(this))
     s.form = std::make_pair(at.y(), at.x());
   platform::IniFile ini(kolvex::SettingsPath());
-  if (!kolvex::WriteSavedState(ini, s)) platform::ShowMessage("Cannot save " + ini.FileName().string());
+  if (!kolvex::WriteSavedState(ini, s)) {
+    platform::ShowMessage("Cannot save " + ini.FileName().string());
+    return;
+  }
+  lastGood_ = KeptRates();
 }
 
 void TMonvelForm::Size1Click() {
   const bool large = PixelsPerInch() >= kLargeClassPpi;
-  const bool all = height() < Fitted({0, kFullFromHeight}).height();
+  const bool all = height() - statusGrowth_ < Fitted({0, kFullFromHeight}).height();
   ShowRows(all);
   resize(all ? FullSize() : SizeFor(kCompactSmall, kCompactLarge, 1, large));
-  platform::WidenWindowFor(StatusBar1);  // the last result stays readable
+  statusGrowth_ = 0;
+  FitStatus();  // the last result stays readable
   platform::KeepOnScreen(this);
+}
+
+void TMonvelForm::FitStatus() {
+  // The bar's layout keeps the height it found for a width until it is laid
+  // out again: the new text's lines count only after that.
+  StatusBar1->layout()->invalidate();
+  StatusBar1->layout()->activate();
+  // The bar's height at the window's width, less its height with the text on one line.
+  constexpr int kOneLineWidth = 1 << 20;
+  const int growth = std::max(0, StatusBar1->heightForWidth(width()) - StatusBar1->heightForWidth(kOneLineWidth));
+  if (growth == statusGrowth_) return;
+  const int room = std::max(height(), platform::RoomOnScreen(this).height());
+  resize(width(), std::min(height() - statusGrowth_ + growth, room));
+  statusGrowth_ = growth;
+  if (isVisible()) platform::KeepOnScreen(this);
 }
 
 void TMonvelForm::GetRates1Click() {
@@ -415,6 +434,7 @@ void TMonvelForm::ShowRatePage(const kolvex::RatePage& page) {
       if (QLineEdit* e = RateEdit(code)) {
         const QSignalBlocker quiet(e);
         e->setText(QString::fromStdString(text));
+        lastGood_[static_cast<size_t>(kolvex::CurrencyIndex(code))] = text;
       }
     RateChange();
     lbDate->setText(QString::fromStdString(page.date));
@@ -425,16 +445,16 @@ void TMonvelForm::ShowRatePage(const kolvex::RatePage& page) {
   } else {
     lbRefresh->setText("Cancelled");
   }
-  ShowStatus(kolvex::RateStatusText(page));
+  ShowStatus(kolvex::RateStatusText(page, KeptRates()));
 }
 
 void TMonvelForm::ShowStatus(const std::string& text) {
   updateStatus_ = text;
-  // A refusal first: a long update result runs past the bar's end.
+  // A refusal first: it is about what was just typed, the update result may be long.
   std::string shown = refusal_;
   if (!text.empty()) shown += (shown.empty() ? "" : "; ") + text;
   StatusText->setText(QString::fromStdString(shown));
-  platform::WidenWindowFor(StatusBar1);
+  FitStatus();
 }
 
 void TMonvelForm::closeEvent(QCloseEvent* e) {

@@ -90,6 +90,11 @@ class TMonvelForm : public QMainWindow {
   void CreateComponents();
   void FormCreate();
   kolvex::RowTexts RateTexts() const;
+  // The rate each stored row would write now: its box's, or the last good
+  // one in place of a refused text.
+  kolvex::RowTexts KeptRates() const;
+  // Counts every sum from the source of row i.
+  void Count(size_t i, bool amountEdited = false);
   void Apply(const kolvex::ConversionResult& r);
   int SelectedIndex() const;
   // A size of the layout, wider by the sum boxes' growth in the columns shown.
@@ -106,6 +111,9 @@ class TMonvelForm : public QMainWindow {
   // The compact size peeks at the first rows; the full one scrolls to every
   // row the screen cannot hold.
   void ShowRows(bool all);
+  // The status wraps where the window is too narrow for it; the window grows
+  // by its extra lines, so that the rows keep their room.
+  void FitStatus();
 
   platform::TextFit fit_;
   QScrollArea* rows_ = nullptr;  // holds the rows, as large as they need
@@ -113,8 +121,10 @@ class TMonvelForm : public QMainWindow {
   std::array<QLineEdit*, kolvex::kCurrencyCount> edc_{};
   std::array<QLineEdit*, kolvex::kCurrencyCount> ed_{};
   int sumGrowth_ = 0;  // pixels the sum boxes are wider than designed
+  int statusGrowth_ = 0;  // pixels the window is taller for the status's extra lines
   std::string updateStatus_;  // the last update's result
-  std::string refusal_;       // the rates the last count refused
+  std::string refusal_;       // what the last count refused
+  kolvex::RowTexts lastGood_;  // the stored rows' rates last read, downloaded or stored
 };
 
 // The program's converter window, or nullptr.

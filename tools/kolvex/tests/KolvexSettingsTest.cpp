@@ -73,15 +73,17 @@ TEST_F(KolvexSettingsTest, WritesTheKeysInTheTableOrder) {
   SavedState s;
   s.url = "https://bank.example/rates";
   s.date = "15.12.2026";
-  for (std::string_view code : StoredRateOrder()) s.rates[std::string(code)] = std::string(code) + "-rate";
+  // A distinct rate for each key: 1.5, 2.5, ...
+  auto rateOf = [](size_t i) { return std::to_string(i + 1) + ".5"; };
+  for (size_t i = 0; i < StoredRateOrder().size(); ++i) s.rates[std::string(StoredRateOrder()[i])] = rateOf(i);
   s.show = "17.12.2026";
   s.update = true;
   s.form = std::make_pair(35, 10);
   platform::IniFile ini(File());
   ASSERT_TRUE(WriteSavedState(ini, s));
   std::string expected = "[MonvelForm]\nUrl=https://bank.example/rates\nDate=15.12.2026\n";
-  for (std::string_view code : StoredRateOrder())
-    expected += std::string(code) + "=" + std::string(code) + "-rate\n";
+  for (size_t i = 0; i < StoredRateOrder().size(); ++i)
+    expected += std::string(StoredRateOrder()[i]) + "=" + rateOf(i) + "\n";
   expected += "Show=17.12.2026\nUpdate=1\nForm=35,10\n";
   EXPECT_EQ(Read(), expected);
 
@@ -90,5 +92,29 @@ TEST_F(KolvexSettingsTest, WritesTheKeysInTheTableOrder) {
   s.update = false;
   ASSERT_TRUE(WriteSavedState(ini, s));
   EXPECT_NE(Read().find("Update=0\nForm=35,10\n"), std::string::npos);
-  EXPECT_EQ(ReadStoredState(ini).rates.at("KRW"), "KRW-rate");
+  EXPECT_EQ(ReadStoredState(ini).rates.at("KRW"), s.rates.at("KRW"));
+}
+
+// A rate the converter refuses never reaches the file: the last good rate
+// stays there, and is what the next opening shows.
+TEST_F(KolvexSettingsTest, ARefusedRateLeavesTheLastGoodOneInTheFile) {
+  Write("[MonvelForm]\nDate=1.12.2026\nUSD=1.1650\nGBP=0.8710\nJPY=181.2000\nSEK=10.9200\n");
+  platform::IniFile ini(File());
+  const StoredState read = ReadStoredState(ini);
+  SavedState s;
+  s.date = "1.12.2026";
+  s.lastGood = read.rates;
+  s.rates = read.rates;
+  s.rates["USD"] = "99999999999999999999.5000";
+  s.rates["GBP"] = "1,5";
+  s.rates["JPY"] = "-3";
+  s.rates["SEK"] = "11.05";  // a good one is stored
+  s.rates["CAD"] = "abc";    // nothing good to keep
+  ASSERT_TRUE(WriteSavedState(ini, s));
+  const std::string text = Read();
+  for (const char* line : {"\nUSD=1.1650\n", "\nGBP=0.8710\n", "\nJPY=181.2000\n", "\nSEK=11.05\n", "\nCAD=\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  const StoredState again = ReadStoredState(ini);
+  EXPECT_EQ(again.rates.at("USD"), "1.1650");
+  EXPECT_EQ(again.rates.at("SEK"), "11.05");
 }

@@ -190,15 +190,16 @@ TEST_F(MonvelFormTest, AmountAndSourceButtonsComputeTheSums) {
   Get("edFeed")->setText("1000");
   EXPECT_EQ(Text("edLuf"), "1000.00");
 
-  // Too big: message, sums kept.
+  // Too big, or no amount: no sum, the reason in the status bar, no box.
   Get<QRadioButton>("btEur")->click();
+  EXPECT_EQ(Text("edFim"), "5945.73");
   Get("edFeed")->setText("200000000");
-  ASSERT_EQ(notes_.messages.size(), 1u);
-  EXPECT_EQ(notes_.messages.back(), "Too Big Number");
-  EXPECT_EQ(Text("edFim"), "5945.73");
+  EXPECT_EQ(Text("edFim"), "");
+  EXPECT_EQ(StatusText(), "Amount 200000000 refused: Too Big Number");
   Get("edFeed")->setText("");
-  EXPECT_EQ(notes_.messages.back(), "Give the Amount of Value");
-  EXPECT_EQ(Text("edFim"), "5945.73");
+  EXPECT_EQ(StatusText(), "Give the Amount of Value");
+  EXPECT_EQ(Text("edFim"), "");
+  EXPECT_TRUE(notes_.messages.empty());
 
   // An unusable source rate empties every sum.
   Get("edFeed")->setText("5");
@@ -357,7 +358,7 @@ TEST_F(MonvelFormTest, SumsFollowDownloadedAndEditedRates) {
   ASSERT_EQ(Text("edcEur"), "2.0000");
   EXPECT_TRUE(notes_.messages.empty());
   EXPECT_EQ(Text("edUsd").toStdString(), "");
-  EXPECT_EQ(StatusText().rfind("EUR rate 2.0000 refused: Too Big Number; Rates updated", 0), 0u) << StatusText();
+  EXPECT_EQ(StatusText().rfind("Amount 100000000 refused: Too Big Number; Rates updated", 0), 0u) << StatusText();
 
   // With no amount there is no sum to follow the rates.
   Get("edFeed")->setText("");
@@ -547,13 +548,16 @@ TEST_F(MonvelFormTest, ARefusedTypedRateEmptiesItsSumAndSaysWhy) {
     const char* status;
     std::vector<std::pair<const char*, std::string>> sums;
   } cases[] = {
-      {"edcUsd", "1e308", "USD rate 1e308 refused: Too Big Number", {{"edUsd", ""}, {"edGbp", "87.10"}}},
-      {"edcUsd", "abc", "USD rate abc refused: not a number", {{"edUsd", ""}, {"edGbp", "87.10"}}},
-      {"edcUsd", "-1", "USD rate -1 refused: a rate is above zero", {{"edUsd", ""}}},
-      {"edcUsd", "1,5", "USD rate 1,5 refused: the rate takes a point: 1.5", {{"edUsd", ""}}},
+      {"edcUsd", "1e308", "USD rate 1e308 refused: Too Big Number; 1.1650 kept", {{"edUsd", ""}, {"edGbp", "87.10"}}},
+      {"edcUsd", "abc", "USD rate abc refused: not a number; 1.1650 kept", {{"edUsd", ""}, {"edGbp", "87.10"}}},
+      {"edcUsd", "-1", "USD rate -1 refused: a rate is above zero; 1.1650 kept", {{"edUsd", ""}}},
+      {"edcUsd", "1,5", "USD rate 1,5 refused: the rate takes a point: 1.5; 1.1650 kept", {{"edUsd", ""}}},
       {"edcUsd", "1.5", "", {{"edUsd", "150.00"}}},
+      {"edcFim", "x", "FIM rate x refused: not a number", {{"edFim", ""}}},  // never stored: nothing kept
+      {"edcFim", "5.94573", "", {{"edFim", "594.57"}}},
       // The source's own rate: no sum can stand for it.
-      {"edcEur", "1e9", "EUR rate 1e9 refused: Too Big Number", {{"edUsd", ""}, {"edEur", ""}, {"edFim", ""}}},
+      {"edcEur", "1e9", "EUR rate 1e9 refused: Too Big Number; 1.0000 kept",
+       {{"edUsd", ""}, {"edEur", ""}, {"edFim", ""}}},
       {"edcEur", "2", "", {{"edUsd", "75.00"}, {"edEur", "100.00"}}},
   };
   for (const auto& c : cases) {
@@ -568,25 +572,171 @@ TEST_F(MonvelFormTest, ARefusedTypedRateEmptiesItsSumAndSaysWhy) {
   EXPECT_TRUE(notes_.messages.empty()) << notes_.messages.front();
 }
 
-TEST_F(MonvelFormTest, ARefusedDownloadedRateEmptiesItsSumAndSaysWhy) {
+// A refused rate on the page never reaches the rate box nor the file: the
+// old rate stays, its sums with it, and the status says which was kept.
+TEST_F(MonvelFormTest, ARefusedDownloadedRateKeepsTheLastGoodOne) {
   WriteIni(kStored);
   QByteArray page = FixturePage();
   page.replace("USD   1,1651", "USD 99999999999999999999,5");
   PageServer server({HttpResponse(page)});
   Open();
   Get("edFeed")->setText("100");
-  Get("edcUsd")->setText("1.5");
-  ASSERT_EQ(Text("edUsd").toStdString(), "150.00");
   ASSERT_TRUE(GetRatesFrom(server.Url()));
-  EXPECT_EQ(Text("edcUsd").toStdString(), "99999999999999999999.5000");
-  EXPECT_EQ(Text("edUsd").toStdString(), "");
+  EXPECT_EQ(Text("edcUsd").toStdString(), "1.1650");
+  EXPECT_EQ(Text("edUsd").toStdString(), "116.50");
+  EXPECT_EQ(Text("edcJpy").toStdString(), "181.2346");
   EXPECT_EQ(Text("edJpy").toStdString(), "18123.46");
   EXPECT_TRUE(notes_.messages.empty());
-  EXPECT_EQ(StatusText().rfind("USD rate 99999999999999999999.5000 refused: Too Big Number; Rates updated", 0), 0u)
+  EXPECT_EQ(StatusText().rfind("USD rate 99999999999999999999.5000 refused: Too Big Number; 1.1650 kept; "
+                               "Rates updated; old rates kept: USD, GBP",
+                               0),
+            0u)
       << StatusText();
-  // A usable rate again: the refusal goes, the update's result stays.
-  Get("edcUsd")->setText("1.2");
-  EXPECT_EQ(Text("edUsd").toStdString(), "120.00");
-  EXPECT_EQ(StatusText().find("refused"), std::string::npos) << StatusText();
-  EXPECT_EQ(StatusText().rfind("Rates updated", 0), 0u) << StatusText();
+  Trigger("Close1");
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const std::string ini = ReadIni();
+  EXPECT_NE(ini.find("\nUSD=1.1650\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\nJPY=181.2346\n"), std::string::npos) << ini;
+  EXPECT_EQ(ini.find("9999999999"), std::string::npos) << ini;
+  Open();
+  EXPECT_EQ(Text("edcUsd").toStdString(), "1.1650");
+}
+
+// A typed rate that is refused stays in its box while the window is open,
+// but every save (Own Save, a click on "Updated:", closing) stores the last
+// good rate in its place: the one read, downloaded or saved last.
+TEST_F(MonvelFormTest, ATypedRefusedRateIsNeverStored) {
+  WriteIni(kStored);
+  PageServer server({HttpResponse(FixturePage())});
+  const auto usdInFile = [this] {
+    const std::string ini = ReadIni();
+    const size_t at = ini.find("\nUSD=");
+    return at == std::string::npos ? std::string("?") : ini.substr(at + 5, ini.find('\n', at + 1) - at - 5);
+  };
+  const auto close = [this] {
+    Trigger("Close1");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(MonvelForm, nullptr);
+  };
+  const auto typeUsd = [this](const char* text) {
+    QLineEdit* box = Get("edcUsd");
+    box->clear();
+    box->setFocus();
+    Type(box, text);
+  };
+  Open();
+  Get("edFeed")->setText("100");
+  typeUsd("1,5");
+  EXPECT_EQ(Text("edcUsd").toStdString(), "1,5");
+  EXPECT_EQ(StatusText(), "USD rate 1,5 refused: the rate takes a point: 1.5; 1.1650 kept");
+  close();
+  EXPECT_EQ(usdInFile(), "1.1650");
+  Open();
+  EXPECT_EQ(Text("edcUsd").toStdString(), "1.1650");
+
+  // Each way of saving keeps the last good rate.
+  Get("edFeed")->setText("100");
+  typeUsd("1.2");
+  Trigger("OwnSave1");
+  EXPECT_EQ(usdInFile(), "1.2");
+  typeUsd("1e308");
+  EXPECT_EQ(StatusText(), "USD rate 1e308 refused: Too Big Number; 1.2 kept");
+  Get<TClickLabel>("lbRefresh")->clicked();
+  EXPECT_EQ(usdInFile(), "1.2");
+  // A downloaded rate is the last good one too.
+  ASSERT_TRUE(GetRatesFrom(server.Url()));
+  ASSERT_EQ(Text("edcUsd").toStdString(), "1.1651");
+  typeUsd("abc");
+  EXPECT_EQ(StatusText().rfind("USD rate abc refused: not a number; 1.1651 kept; Rates updated", 0), 0u)
+      << StatusText();
+  close();
+  EXPECT_EQ(usdInFile(), "1.1651");
+  Open();
+  EXPECT_EQ(Text("edcUsd").toStdString(), "1.1651");
+  EXPECT_TRUE(notes_.messages.empty());
+}
+
+// The sums shown are always those of the amount shown, or none with the
+// reason in the status bar: no box opens while the amount is typed (it took
+// the next key, and "1e308" became "1e30" with the sums of "1e3").
+TEST_F(MonvelFormTest, TypedAmountsShowTheirOwnSumsOrNoneWithTheReason) {
+  WriteIni(kStored);
+  Open();
+  QLineEdit* feed = Get("edFeed");
+  feed->setFocus();
+  const struct {
+    const char* typed;
+    const char* eur;
+    const char* usd;
+    const char* status;
+  } cases[] = {
+      {"1e3", "1000.00", "1165.00", ""},
+      {"1e308", "", "", "Amount 1e308 refused: Too Big Number"},
+      {"1e30", "", "", "Amount 1e30 refused: Too Big Number"},
+      {"99999999", "99999999.0", "116499998", ""},
+      {"-5", "-5.00", "-5.82", ""},
+      {"abc", "", "", "Amount abc refused: not a number"},
+      {"", "", "", "Give the Amount of Value"},
+      {"1e3", "1000.00", "1165.00", ""},
+  };
+  for (const auto& c : cases) {
+    // Emptied key by key, then typed key by key, as a user does.
+    while (!feed->text().isEmpty()) {
+      QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+      QApplication::sendEvent(feed, &back);
+    }
+    Type(feed, c.typed);
+    EXPECT_EQ(feed->text().toStdString(), c.typed);
+    EXPECT_EQ(Text("edEur").toStdString(), c.eur) << c.typed;
+    EXPECT_EQ(Text("edUsd").toStdString(), c.usd) << c.typed;
+    EXPECT_EQ(StatusText(), c.status) << c.typed;
+  }
+  // A source click that makes the amount too big says so too, with no sum left from the old source.
+  feed->setText("5000000");
+  ASSERT_EQ(Text("edEur").toStdString(), "5000000.00");
+  Get<QRadioButton>("btItl")->click();
+  EXPECT_EQ(Get<QLabel>("lblFeed")->text(), "ITL");
+  EXPECT_EQ(Text("edEur").toStdString(), "");
+  EXPECT_EQ(StatusText(), "Amount 5000000 refused: Too Big Number");
+  Get<QRadioButton>("btEur")->click();
+  EXPECT_EQ(Text("edEur").toStdString(), "5000000.00");
+  EXPECT_EQ(StatusText(), "");
+  EXPECT_TRUE(notes_.messages.empty()) << notes_.messages.front();
+}
+
+// A status longer than the window is wide wraps onto more lines, and the
+// window grows by them: the amount and the rows keep their room, and "All
+// Values" still tells the compact size from the full one.
+TEST_F(MonvelFormTest, ALongStatusWrapsAndTheWindowGrowsForIt) {
+  WriteIni(kStored);
+  Open();
+  const QSize compact = MonvelForm->size();
+  auto* bar = Get<QStatusBar>("StatusBar1");
+  auto* status = Get<QLabel>("StatusBar1Text");
+  auto shownWhole = [&] {
+    QApplication::processEvents();
+    return status->height() >= status->heightForWidth(status->width()) &&
+           Get("edFeed")->mapTo(MonvelForm, QPoint(0, Get("edFeed")->height())).y() <= bar->y();
+  };
+  std::string codes;
+  for (const auto& c : kolvex::Currencies()) codes += std::string(c.code) + ", ";
+  const std::string longText = "Rates updated; old rates kept: " + codes + codes;
+  MonvelForm->ShowStatus(longText);
+  EXPECT_EQ(StatusText(), longText);
+  EXPECT_GT(MonvelForm->height(), compact.height());
+  EXPECT_EQ(MonvelForm->width(), compact.width());
+  EXPECT_TRUE(shownWhole());
+
+  Trigger("Size1");  // full, though the compact window grew past the full size's threshold
+  EXPECT_GT(MonvelForm->width(), compact.width());
+  EXPECT_TRUE(MonvelForm->SumEdit("GDR")->isVisibleTo(MonvelForm));
+  EXPECT_TRUE(shownWhole());
+  Trigger("Size1");
+  EXPECT_LT(MonvelForm->width(), compact.width() + 10);  // compact again (340 designed, 342 at creation)
+  EXPECT_GT(MonvelForm->height(), compact.height());
+  EXPECT_TRUE(shownWhole());
+
+  MonvelForm->ShowStatus("Rates updated");  // one line again: the height as it was
+  QApplication::processEvents();
+  EXPECT_EQ(MonvelForm->height(), compact.height());
 }

@@ -269,7 +269,7 @@ TEST_F(RateDownloadTest, ThreadReportsCopiesAndEndsOnStop) {
     info = i;
     finished = true;
   });
-  t->start(QThread::IdlePriority);
+  t->start(kDownloadPriority);
   ASSERT_TRUE(WaitFor([&] { return finished; }));
   EXPECT_EQ(status, "Ready");
   EXPECT_EQ(info, "Ready");

@@ -41,6 +41,10 @@ TEST(RateParserTest, RateLinesTakeOnlyPlainDecimalCommaRates) {
       {"USD", "USD", nullptr},
       {"USD\t1,5", "", nullptr},
       {"Valuta Medelkurs", "", nullptr},
+      // Read, but refused by the converter's rate rule.
+      {"USD 99999999999999999999,5", "USD", nullptr},
+      {"USD 100000000,0001", "USD", nullptr},
+      {"USD 100000000,0000", "USD", "100000000.0000"},
   };
   for (const auto& c : cases) {
     const RateLine r = ParseRateLine(c.line);
@@ -66,6 +70,39 @@ TEST(RateParserTest, FixturePageGivesTheSecondDateAndTheTakenRates) {
     EXPECT_NE(std::find(page.kept.begin(), page.kept.end(), kept), page.kept.end()) << kept;
   EXPECT_EQ(page.kept.size(), 35u - 5u);
   EXPECT_EQ(RateStatusText(page).rfind("Rates updated; old rates kept: GBP, NOK, DKK, CHF", 0), 0u);
+}
+
+// A rate that the converter would refuse is never taken from the page: the
+// old rate stays, and the status names the refused rate and the rate kept.
+TEST(RateParserTest, ARefusedPageRateKeepsTheOldOne) {
+  const RateLine line = ParseRateLine("USD 99999999999999999999,5");
+  EXPECT_EQ(line.refusedText, "99999999999999999999.5000");
+  EXPECT_EQ(line.refusal, "Too Big Number");
+  EXPECT_EQ(ParseRateLine("USD 1.5").refusal, "");  // unreadable lines stay silent
+
+  QByteArray body = kolvextest::FixturePage();
+  body.replace("USD   1,1651", "USD 99999999999999999999,5").replace("JPY 181,23455", "JPY 1000000000,0");
+  const RatePage page = ParseRatePage(kolvextest::HttpResponse(body).toStdString());
+  ASSERT_TRUE(page.updated) << page.reason;
+  EXPECT_EQ(page.rates.count("USD"), 0u);
+  EXPECT_EQ(page.rates.count("JPY"), 0u);
+  EXPECT_EQ(page.rates.at("EUR"), "1.0000");
+  for (const char* kept : {"USD", "JPY"})
+    EXPECT_NE(std::find(page.kept.begin(), page.kept.end(), kept), page.kept.end()) << kept;
+  ASSERT_EQ(page.refused.size(), 2u);
+  RowTexts kept;
+  kept[static_cast<size_t>(CurrencyIndex("USD"))] = "1.1650";
+  EXPECT_EQ(RateStatusText(page, kept).rfind("USD rate 99999999999999999999.5000 refused: Too Big Number; "
+                                             "1.1650 kept (1 more refused); Rates updated; old rates kept: USD, JPY, GBP",
+                                             0),
+            0u)
+      << RateStatusText(page, kept);
+
+  // A table whose every rate is refused brings none.
+  const RatePage none = ParseRatePage("HTTP/1.0 200 OK\r\n\r\nEUR 1e9\nUSD 99999999999999999999,5\n</table>\n");
+  EXPECT_FALSE(none.updated);
+  EXPECT_EQ(RateStatusText(none, kept),
+            "USD rate 99999999999999999999.5000 refused: Too Big Number; 1.1650 kept; Rates not updated: no rate in the table");
 }
 
 TEST(RateParserTest, TableRulesAndDateLines) {
