@@ -41,6 +41,9 @@ class DataFolderLock : public QObject {
   // waitMs only as the bound; a holder that died meanwhile is taken over at
   // the bound.
   Handover HandOver(int waitMs = 5000);
+  // The program is ending: a start from now on is not answered (its request
+  // would be taken and dropped) but waits for the lock to go and runs itself.
+  void StopAnswering() { server_.reset(); }
 
   static std::string LockFileName() { return "Kaprol3.lock"; }
 

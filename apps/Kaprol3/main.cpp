@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
   QTimer::singleShot(0, [] { platform::SignalProgramReady(platform::ProgramDir()); });
   if (!settled.empty()) QTimer::singleShot(0, [settled] { platform::ShowMessage(settled); });
   int rc = app.exec();
+  lock.StopAnswering();
   DestroyStartupForms();
   shell::SetRunningLock(nullptr);
   platform::SetSoundPlayer(nullptr);

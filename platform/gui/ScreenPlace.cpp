@@ -204,7 +204,10 @@ QPoint FramePlace(const QWidget* window) {
 }
 
 QPoint BesideWindow(const QWidget* window, const QWidget* owner) {
-  const QRect by = FrameRect(owner);
+  // The owner's client area with its frame's margins, also before the window
+  // manager has framed it (its frame is then known from the windows shown).
+  const QWindow* handle = owner->isVisible() ? owner->windowHandle() : nullptr;
+  const QRect by = (handle ? handle->geometry() : owner->geometry()).marginsAdded(FrameMargins(owner));
   const QSize size = Outline(window, QPoint()).size();
   const QRect area = FreeAreaFor(by);
   struct Side {

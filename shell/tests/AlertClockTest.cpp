@@ -119,7 +119,7 @@ class AlertClockTest : public ::testing::Test {
   // The time the clock face shows.
   std::string Face() const {
     const amclock::TimeOfDay t = MamForm->AMClock1->LastTime();
-    char text[16];
+    char text[24];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.Hour, t.Minute, t.Second);
     return text;
   }

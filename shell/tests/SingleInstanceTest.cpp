@@ -97,6 +97,22 @@ TEST(DataFolderLock, ASecondStartWaitsForAHolderThatListensLate) {
   }
 }
 
+// A start while the running copy ends is not taken and dropped: it waits
+// for the lock and runs itself.
+TEST(DataFolderLock, AStartWhileTheHolderEndsRunsItself) {
+  const fs::path dir = MakeTempDir("ending");
+  auto holder = std::make_unique<DataFolderLock>(dir.string());
+  ASSERT_EQ(holder->Acquire(), DataFolderLock::Result::Acquired);
+  int holderShown = 0;
+  QObject::connect(holder.get(), &DataFolderLock::ShowRequested, [&] { ++holderShown; });
+  holder->StopAnswering();
+  DataFolderLock second(dir.string());
+  ASSERT_EQ(second.Acquire(), DataFolderLock::Result::HeldByOther);
+  QTimer::singleShot(0, [&] { holder.reset(); });  // its windows freed, the lock goes
+  EXPECT_EQ(second.HandOver(60000), DataFolderLock::Handover::Acquired);
+  EXPECT_EQ(holderShown, 0);
+}
+
 // A holder that never answers (its hand-over could not listen) is waited for
 // only as long as the bound: the start then says so and leaves the lock.
 TEST(DataFolderLock, AHolderThatNeverAnswersIsWaitedForUpToTheBound) {

@@ -86,7 +86,7 @@ xcb_connection_t* X() { return qGuiApp->nativeInterface<QNativeInterface::QX11Ap
 
 xcb_atom_t Atom(const char* name) {
   xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(X(), xcb_intern_atom(X(), 0, std::strlen(name), name), nullptr);
-  const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+  const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
   std::free(r);
   return a;
 }
@@ -150,7 +150,7 @@ QAction* Entry(const char* name) { return MamForm->findChild<QAction*>(name); }
 struct Shown {
   const char* name;
   std::function<QWidget*()> open;
-  QPointer<QWidget> window;  // empty once freed (with its owner)
+  QPointer<QWidget> window = {};  // empty once freed (with its owner)
 };
 
 std::vector<Shown> Windows() {

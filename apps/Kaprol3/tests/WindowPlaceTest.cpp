@@ -307,7 +307,7 @@ TEST(WindowPlaces, TheProgramItselfOpensItsWindowsWhereTheyWereLeft) {
     const fs::path folder = ProgramFolder();
     struct Tool {
       QString title, key;
-      std::string left;
+      std::string left = {};
     };
     std::vector<Tool> tools = {{"Alma", "l"}, {"Sprunta3 File Copy", "t"}};
     for (int start = 0; start <= 2; ++start) {

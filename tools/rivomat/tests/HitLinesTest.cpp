@@ -161,7 +161,9 @@ TEST(RivomatHitLines, RandomFilesAsTheLineRuleFindsThem) {
     SCOPED_TRACE(::testing::PrintToString(bytes) + " / " + ::testing::PrintToString(search));
     ASSERT_EQ(Sieved(bytes, search, blocks), expected);
     ASSERT_EQ(Sieved(bytes, search), expected);
-    if (!expected.empty()) ASSERT_TRUE(MayHold(bytes, search));
+    if (!expected.empty()) {
+      ASSERT_TRUE(MayHold(bytes, search));
+    }
     (expected.empty() ? without : withHits) += 1;
   }
   // Both outcomes were tried often.

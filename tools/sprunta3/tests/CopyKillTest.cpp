@@ -137,7 +137,9 @@ void SweepKills(const FileSystemKind& kind, const fs::path& base = {}) {
             EXPECT_EQ(copy.seconds / 2, file.seconds / 2) << name << ": " << copy.seconds;
           else
             EXPECT_TRUE(copy.seconds == file.seconds && copy.nanoseconds == file.nanoseconds) << name << ": " << copy.seconds;
-          if (keepsModes) EXPECT_EQ(copy.mode, file.mode) << name;
+          if (keepsModes) {
+            EXPECT_EQ(copy.mode, file.mode) << name;
+          }
         }
         if (base.empty()) fs::remove_all(dst.parent_path());
         else fs::remove_all(dst);
