@@ -204,10 +204,13 @@ QPoint FramePlace(const QWidget* window) {
 }
 
 QPoint BesideWindow(const QWidget* window, const QWidget* owner) {
-  // The owner's client area with its frame's margins, also before the window
-  // manager has framed it (its frame is then known from the windows shown).
+  // The owner's frame. Before the window manager has framed it, the frame
+  // lies where the owner was placed and is as large as the frames of the
+  // windows shown make it (its client area alone would leave the box over
+  // its edge).
   const QWindow* handle = owner->isVisible() ? owner->windowHandle() : nullptr;
-  const QRect by = (handle ? handle->geometry() : owner->geometry()).marginsAdded(FrameMargins(owner));
+  QRect by = FrameRect(owner);
+  if (!handle || handle->frameMargins().isNull()) by.setSize(owner->size().grownBy(FrameMargins(owner)));
   const QSize size = Outline(window, QPoint()).size();
   const QRect area = FreeAreaFor(by);
   struct Side {
