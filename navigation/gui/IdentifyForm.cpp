@@ -228,8 +228,3 @@ TIdentifyForm* EnsureIdentifyForm(QWidget* Owner) {
   }
   return IdentifyForm;
 }
-
-void FreeIdentifyForm() {
-  delete IdentifyForm;
-  IdentifyForm = nullptr;
-}

@@ -47,5 +47,3 @@ class TIdentifyForm : public QWidget {
 extern TIdentifyForm* IdentifyForm;
 // Creates it hidden, owned by Owner, when absent.
 TIdentifyForm* EnsureIdentifyForm(QWidget* Owner);
-// Frees it when it exists.
-void FreeIdentifyForm();

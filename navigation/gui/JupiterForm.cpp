@@ -316,8 +316,3 @@ TJupiterForm* EnsureJupiterForm(QWidget* Owner) {
   }
   return JupiterForm;
 }
-
-void FreeJupiterForm() {
-  delete JupiterForm;
-  JupiterForm = nullptr;
-}

@@ -70,5 +70,3 @@ class TJupiterForm : public QWidget {
 extern TJupiterForm* JupiterForm;
 // Creates it hidden, owned by Owner, when absent.
 TJupiterForm* EnsureJupiterForm(QWidget* Owner);
-// Frees it when it exists.
-void FreeJupiterForm();

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 #include <QWidget>
@@ -259,10 +260,11 @@ void KeepPlace(QWidget* window, std::function<void()> store) {
 }
 
 void CloseAndFree(std::initializer_list<QWidget*> windows) {
-  for (QWidget* w : windows) {
-    if (!w) continue;
-    if (w->isVisible()) w->close();
-    delete w;
+  // One window's close or freeing may free another it owns.
+  std::vector<QPointer<QWidget>> left(windows.begin(), windows.end());
+  for (QPointer<QWidget>& w : left) {
+    if (w && w->isVisible()) w->close();
+    delete w.data();
   }
 }
 
