@@ -92,14 +92,7 @@ std::string DailyLine(int minute) {
 class AlertClockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const FreshFolders f = UseFreshFolders();
-    data = f.data;
-    fs::create_directories(data);
-    WriteBytes(data / "Kaprol3.txt", "");
-    WriteBytes(data / "Positiot.txt", "");
-    WriteBytes(data / "settings.ini",
-               "[PolavenForm]\nLatDeg=60\nLatMin=9.7\nLatPos=N\nLonDeg=24\nLonMin=57.3\nLonPos=E\n"
-               "Height=0\nTemp=10\nPressure=1010\n");
+    data = UseFreshQuietFolders().data;
   }
   void TearDown() override {
     DestroyStartupForms();

@@ -62,15 +62,9 @@ std::string S(year_month_day d) { return std::to_string(shell::DaySerial(d)); }
 class TrayCycleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const FreshFolders f = UseFreshFolders();
+    const FreshFolders f = UseFreshQuietFolders();
     prog = f.prog;
     data = f.data;
-    fs::create_directories(data);
-    WriteBytes(data / "Kaprol3.txt", "");
-    WriteBytes(data / "Positiot.txt", "");
-    WriteBytes(data / "settings.ini",
-               "[PolavenForm]\nLatDeg=60\nLatMin=9.7\nLatPos=N\nLonDeg=24\nLonMin=57.3\nLonPos=E\n"
-               "Height=0\nTemp=10\nPressure=1010\n");
     TEggForm::RestoreDelayMs = 0;
   }
   void TearDown() override {
